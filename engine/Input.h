@@ -1,0 +1,37 @@
+#pragma once
+// The per-tick snapshot of the player's controls. Keys are polled by virtual-key code
+// through the platform layer at the moment of Update.
+#include <cstdint>
+
+#include "engine/Values.h"
+
+struct TInputElement {
+  bool bState = false;
+  bool bStateOld = false;
+  int32_t iState = 0;
+  int32_t iStateOld = 0;
+  int32_t Delay = 0;
+
+  void UpdateState(bool ANewState);
+  void UpdateState(int32_t ANewState);
+  void CoolDown();
+  bool isKeyUp() const;
+  bool isMoved() const;
+  bool isPressed(int32_t ADelay);
+  bool isPressedUp(int32_t ADelay);
+};
+
+// Virtual-key codes of the controls (Win32 numbering, mapped to physical keys).
+enum : int {
+  vkLButton = 0x01, vkRButton = 0x02, vkReturn = 0x0D, vkEscape = 0x1B, vkSpace = 0x20,
+  vkSnapshot = 0x2C, vkA = 0x41, vkD = 0x44, vkR = 0x52, vkS = 0x53, vkW = 0x57, vkF1 = 0x70
+};
+
+struct TInput {
+  TInputElement Jump, Down, Left, Right, Reload, Fire1, MouseX, MouseY, Pause, PrintScreen;
+  int32_t MouseWheelDelta = 0;
+
+  void Update(TPoint AMouseCoord, int32_t AMouseWheelDelta);
+};
+
+extern TInput Input;

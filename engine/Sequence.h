@@ -1,0 +1,58 @@
+#pragma once
+// Frame animations loaded from ".seq" and ".dec" resources. Frames also carry gameplay
+// data (offsets, sounds, colours, texts); copies of a sequence share their frames.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Values.h"
+
+struct TSequenceItem {
+  int32_t SpriteID = 0;
+  int32_t SoundID = 0;
+  int32_t TextID = 0;
+  int32_t X = 0;
+  int32_t Y = 0;
+  TRGBA Color = colorWhite;
+  std::string Text;  // code page 1251
+};
+
+struct TSequence {
+  int32_t InitId = 0;
+  int32_t Count = 0;
+  bool Looped = false;
+  bool Autoreset = false;
+  bool AutoActive = false;
+  int32_t locAcc = 0;
+  bool FNewFrame = false;
+  int32_t FStartFrame = 0;
+  TAllows FContains;
+  bool Active = false;
+  int32_t AutoTrigLink = 0;
+  int32_t SpeedForward = 0;
+  int32_t SpeedBackward = 0;
+  int32_t Frame = 0;
+  TPoint Coord;
+  // Count + 1 frames; entry 0 is the empty frame. Null for a sequence without frames.
+  std::shared_ptr<const std::vector<TSequenceItem>> Items;
+
+  // Loads the pack resource AName (with its extension); a missing one gives an empty,
+  // stopped sequence.
+  static TSequence Create(const std::string& AName);
+  void Init();
+  void Reset(int32_t ToFrame);
+  void Update(int32_t ADir);
+
+  int32_t SpriteID() const { return Current().SpriteID; }
+  int32_t SoundID() const { return Current().SoundID; }
+  int32_t dX() const { return Current().X; }
+  int32_t dY() const { return Current().Y; }
+  TRGBA Color() const { return Current().Color; }
+  const std::string& Text() const { return Current().Text; }
+  bool isNewFrame() const { return FNewFrame; }
+  TAllows Contains() const { return FContains; }
+
+ private:
+  const TSequenceItem& Current() const;
+};

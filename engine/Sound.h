@@ -1,0 +1,49 @@
+#pragma once
+// The sound table: every ".wav" of the pack, in directory order, each with one channel of
+// its own; id 0 is the empty slot. Plus loose samples that the intro loads itself.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Stream.h"
+
+struct TSoundItem {
+  std::string Name;
+  uint32_t SampleID = 0;
+  uint32_t Channel = 0;
+
+  bool LoadFromStream(TMemoryStream& AStream, bool Looped);
+  void Play(float APan, float AVolume);
+  void Pan(float APan);
+  void Volume(float AVolume);
+};
+
+class TSound {
+ public:
+  explicit TSound(uintptr_t AHandle);
+  ~TSound();
+  TSound(const TSound&) = delete;
+  TSound& operator=(const TSound&) = delete;
+
+  void LoadFromStorage();
+  int32_t GetIdByName(const std::string& AName) const;
+  // Plays table sound AId on its own channel; ids outside 1..N play nothing.
+  void Play(int32_t AId, float APan, float AVolume);
+
+  uint32_t LoadSampleFromStream(TMemoryStream& AStream, bool isLooped);
+  bool PlaySample(uint32_t ASampleID) { return PlaySample(ASampleID, 0.0f, 1.0f); }
+  bool PlaySample(uint32_t ASampleID, float APan, float AVolume);
+  void SetPan(uint32_t ASampleID, float APan);
+  void SetVolume(uint32_t ASampleID, float AVolume);
+  void PauseAll();
+  void StartAll();
+  // Writes msg, CR LF, "(Error code: N)" to the debugger output.
+  void Error(const std::string& msg);
+
+  std::vector<TSoundItem> Items;
+
+ private:
+  uintptr_t FHandle = 0;
+};
+
+extern TSound* Sound;

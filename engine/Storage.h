@@ -1,0 +1,44 @@
+#pragma once
+// The resource pack: one zlib stream inflated whole into memory at start-up; resources are
+// handed out as copies by name (ASCII case-insensitive, first match in directory order).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Stream.h"
+
+#pragma pack(push, 1)
+struct TStorageItems {
+  uint8_t Name[256];  // length byte, then up to 255 characters
+  uint64_t Offset;
+  uint64_t Size;
+};
+#pragma pack(pop)
+static_assert(sizeof(TStorageItems) == 272);
+
+class TStorage {
+ public:
+  explicit TStorage(const std::string& AResourceFileName);
+  ~TStorage() = default;
+  TStorage(const TStorage&) = delete;
+  TStorage& operator=(const TStorage&) = delete;
+
+  // False when the file does not exist. A file that is not a zlib stream at all stops
+  // the game with a message naming the file (exit code not 0).
+  bool LoadResource();
+  bool GetRes(const std::string& AResName, TMemoryStream& AMS);
+  int32_t GetResList(const std::string& AMask);
+  uint32_t Count() const { return FCount; }
+  std::string ItemName(uint32_t Index) const;
+
+  std::vector<std::string> ResList;
+
+ private:
+  uint32_t FCount = 0;
+  std::vector<TStorageItems> FItems;
+  std::string FResourceFileName;
+  TMemoryStream FResourceStream;
+  std::vector<bool> FReportedBad;  // entries already reported as running past the data
+};
+
+extern TStorage* Storage;

@@ -1,0 +1,40 @@
+#pragma once
+// Text conventions of the pack's formats: number and boolean conversion, ASCII
+// case-insensitive names, key=value lookup, line splitting and code page 1251.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Leading blanks, optional sign, decimal digits; "$", "x", "X" or "0x" (after the sign)
+// select hexadecimal. Anything else, trailing blanks included, fails.
+bool TryStrToInt(const std::string& S, int32_t& Value);
+int32_t StrToIntDef(const std::string& S, int32_t Default);
+// A number (non-zero = true), or True/False in any case; anything else gives Default.
+bool StrToBoolDef(const std::string& S, bool Default);
+
+// Whole-string comparison ignoring the case of ASCII letters only.
+bool SameText(const std::string& A, const std::string& B);
+std::string UpperAscii(const std::string& S);
+// Substring search ignoring the case of ASCII letters.
+bool ContainsText(const std::string& Haystack, const std::string& Needle);
+
+// Trims spaces and control characters (bytes <= 32).
+std::string Trim(const std::string& S);
+std::string TrimLeft(const std::string& S);
+std::string TrimRight(const std::string& S);
+
+// Lines end at CR, LF or CR LF. A final line without an ending is kept; an empty text
+// has no lines.
+std::vector<std::string> SplitLines(const std::string& S);
+
+// Key=value lookup over lines: the first line whose text before its first "=" equals
+// AKey (ASCII case-insensitive, untrimmed) gives the text after that "=".
+bool FindKeyValue(const std::vector<std::string>& Lines, const std::string& AKey, std::string& Value);
+std::string KeyValueDef(const std::vector<std::string>& Lines, const std::string& AKey,
+                        const std::string& Default = std::string());
+
+// Text resources: a UTF-8 or UTF-16 (LE/BE) byte-order mark selects that encoding,
+// otherwise the bytes are code page 1251 already. The result is code page 1251.
+std::string DecodeTextResource(const std::string& Bytes);
+std::string Utf8ToCp1251(const std::string& Utf8);   // unmappable characters become '?'
+std::string Cp1251ToUtf8(const std::string& Cp1251);

@@ -1,0 +1,26 @@
+#pragma once
+// The top of the gameplay: which part of the game is showing, and the saved progress.
+#include <cstdint>
+
+enum TGameState : uint8_t { gsNone = 0, gsIntro = 1, gsMenu = 2, gsGame = 3, gsPause = 4, gsAbout = 5 };
+
+struct TGame {
+  uint64_t GameTicks = 0;
+  TGameState FGameState = gsNone;
+  bool ShowIntro = true;
+  int32_t FLastLevel = 0;
+
+  // Builds the camera, shots, decors, level, intro and player and picks the first state.
+  // Run on the global record: later steps (the menu load) reach back into TheGame.
+  void Create();
+  void LoadState();
+  void SaveState();
+  void SetGameState(TGameState AValue);
+  TGameState State() const { return FGameState; }
+  void SetLastLevel(int32_t AValue) { FLastLevel = AValue; }
+  int32_t LastLevel() const { return FLastLevel; }
+  void Update();
+  void Render();
+};
+
+extern TGame TheGame;

@@ -1,0 +1,73 @@
+#pragma once
+// The level: the cell grid read from a pack resource, its theme, triggers, respawn point
+// and hearts; the geometry queries over the grid; the per-tick update and the drawing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Sequence.h"
+#include "engine/Values.h"
+#include "game/LevelTypes.h"
+
+struct TSets {
+  int32_t Id = 0;
+  int32_t Count = 0;
+};
+
+struct TLevelTheme {
+  TRGBA BackWallColor = colorWhite;
+  TRGBA SideWallColor = colorWhite;
+  TRGBA PlatformColor = colorWhite;
+};
+
+struct TLevelItem {
+  int32_t RenderBack_Id = 0;
+  int32_t RenderFront_Id = 0;
+  TWallsType Type_Id = liNone;
+  int32_t WallU = 0, WallD = 0, WallL = 0, WallR = 0;
+  std::string Trigger;
+  int32_t TriggerDecorUID = 0;
+};
+
+enum TLevelState : uint8_t {
+  lsInit = 0, lsLoad = 1, lsPrepare = 2, lsCutScene = 3, lsPlay = 4, lsFadeOut = 5, lsEnd = 6, lsPause = 7
+};
+
+struct TLevel {
+  TSets Back, Solid, Shadow, WallD, WallL, WallU, WallR, Plat, SolidWhite, Bulb;
+  int32_t Title_Id = 0, Garg_Id = 0, Truck_Id = 0, Wheels_Id = 0;
+  int32_t RespX = 0, RespY = 0;
+  TLevelState State = lsInit;
+  TLevelTheme Theme;
+  TSequence seqMenuDoors;
+  TSequence seqExitTimer;
+  int32_t HeartCount = 0;
+  int32_t HeartSndID = 0;
+  int32_t CurrentLevel = 0;
+  std::vector<std::string> FHelp;  // code page 1251
+  int32_t FHelpScroll = 0;
+  int32_t Width = 0, Height = 0;
+  bool KillEmAll = false;
+  std::vector<std::vector<TLevelItem>> Items;  // Items[x][y]
+
+  // Construction: sprite sets, sequences, sound id, default theme and help text.
+  void Create();
+  void Init();
+  bool Load(int32_t ANumber);
+
+  // Geometry and collision.
+  bool IsValidItem(int32_t x, int32_t y) const;
+  TPoint XYtoCell(TPoint DeltaXY) const;
+  bool isCollide(TPoint ACoord, TWallsTypeSet WallTypes) const;
+  std::string GetTrigByCoord(TPoint ACoord) const;
+  float GetPan(int32_t aX) const;
+  int32_t RandomIdByCoord(int32_t x, int32_t y, int32_t AnId, int32_t ACount);
+  void UpdateWalls();
+  void CheckForWalls(int32_t x, int32_t y);
+
+  // One tick and one frame.
+  void Update();
+  void Render();
+};
+
+extern TLevel Level;

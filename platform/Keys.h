@@ -1,0 +1,16 @@
+#pragma once
+// Key and mouse-button polling by Win32 virtual-key code, read from physical keys so that
+// WASD stays in place on any keyboard layout.
+#include <functional>
+
+namespace platform {
+
+// True while the key or mouse button with virtual-key code Vk is held down.
+bool KeyDown(int Vk);
+
+// Replaces the source of key states (the headless runner and the tests feed scripted
+// input this way); an empty function restores polling of the real keyboard and mouse.
+using KeySource = std::function<bool(int Vk)>;
+void SetKeySource(KeySource Source);
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+// The renderer: GL context, the fixed-rate loop and frame counter, letterboxing and mouse
+// mapping, colours, blending, lines and screenshots. Owns the sprite atlas.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Values.h"
+#include "render/Sprites.h"
+
+enum TBlend : uint8_t { blNone = 0, blSub = 1, blAdd = 2, blMult = 3 };
+
+using TRenderProc = std::function<void()>;
+using TUpdateProc = std::function<void()>;
+
+class TOGL {
+ public:
+  explicit TOGL(uintptr_t ADrawHandle);
+  virtual ~TOGL();
+  TOGL(const TOGL&) = delete;
+  TOGL& operator=(const TOGL&) = delete;
+
+  // Creates the GL context on the window, sets the projection and loads the atlas.
+  void Init(TRenderProc ARenderProc, TUpdateProc AnUpdateProc);
+  // Without a window: no context, the atlas index loads without a texture, and every
+  // drawing call does nothing. Used by the headless runner and the logic tests.
+  void InitHeadless();
+  void Loop(int32_t UPS);
+  int32_t Get_Ticks() const;
+  void FUpdate();
+  void FRender();
+  void Resize(uint32_t AWidth, uint32_t AHeight);
+  TPoint CalcMouseCoords(TPoint AMouseFormCoords) const;
+  void Clear();
+  void Swap();
+  void Blend(TBlend ABlend);
+  void Color(float R, float G, float B, float A);
+  void Color(uint8_t R, uint8_t G, uint8_t B, uint8_t A);
+  void Color(TRGB AColor);
+  void Color(TRGBA AColor);
+  void DrawLine(TPoint Point1, TPoint Point2);
+  void CamDrawLine(TPoint Point1, TPoint Point2);
+  void DrawPoints(const std::vector<TPoint>& PointsAr);
+  void DrawGrid();
+  // Writes the drawn area as a 24-bit BMP into the per-user folder; false (and a line on
+  // stderr) when the file cannot be written.
+  bool ScreenShot();
+
+  int32_t FPS() const { return FPS_Last; }
+  TSprites& Sprites() { return FSprites; }
+  const TSprites& Sprites() const { return FSprites; }
+  bool HasContext() const { return FHasContext; }
+
+  bool Active = false;
+
+  int32_t RenderX = 0, RenderY = 0, RenderW = 0, RenderH = 0;
+  int32_t propW = 0, propH = 0;
+
+ private:
+  uintptr_t FDrawHandle = 0;
+  int32_t FPS_Ticks = 0;
+  int32_t FPS_Last = 0;
+  int32_t FPS_Current = 0;
+  int64_t Timer_Freq = 0;
+  TSprites FSprites;
+  TRenderProc FRenderProc;
+  TUpdateProc FUpdateProc;
+  bool FHasContext = false;
+};
+
+// The 54-byte header of a 24-bit bottom-up BMP of the given size.
+std::vector<uint8_t> BmpHeader(int32_t Width, int32_t Height);
+
+extern TOGL* OGL;

@@ -1,0 +1,60 @@
+#pragma once
+// The sprite atlas: one texture ("MegaTex.png") and its index of named rectangles
+// ("MegaTex.atl"), plus the 8 x 16 font that lives in the same image.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Stream.h"
+
+struct TTexture {
+  uint32_t ID = 0;
+  uint32_t Width = 0;
+  uint32_t Height = 0;
+
+  void Init() { ID = Width = Height = 0; }
+  // Decodes the PNG at the stream's position and, when a GL context exists, uploads it.
+  bool LoadFromStream(TMemoryStream& AStream);
+};
+
+#pragma pack(push, 1)
+struct TSpriteItem {
+  int32_t ID;
+  uint8_t Name[26];  // length byte, then 25 characters
+  int32_t Width;
+  int32_t Height;
+  int32_t TexCoorS;
+  int32_t TexCoorT;
+  double CentreX;
+  double CentreY;
+
+  void Init();
+  std::string NameText() const;
+};
+#pragma pack(pop)
+static_assert(sizeof(TSpriteItem) == 62);
+
+enum TFlipFlag : uint8_t { flHoriz = 1, flVert = 2 };
+using TFlip = uint8_t;  // set of TFlipFlag bits
+
+inline constexpr float dCorrection = 0.0001f;
+
+struct TSprites {
+  int32_t FontID = -1;
+  TTexture FMegaTex;
+  std::vector<TSpriteItem> Items;
+
+  void Clear();
+  bool LoadFromStream();
+  bool loadMegatex(TMemoryStream& AStream);
+  bool loadAtlas(TMemoryStream& AStream);
+  int32_t GetIdByName(const std::string& AName) const;
+
+  void Draw(uint32_t Id, int32_t x, int32_t y, double Angle, double CenterX, double CenterY,
+            TFlip Flip, double Sx, double Sy) const;
+  void DrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, double Sx, double Sy) const;
+  void CamDraw(uint32_t Id, int32_t x, int32_t y, double Angle, double CenterX, double CenterY,
+               TFlip Flip, double Sx, double Sy) const;
+  void CamDrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, double Sx, double Sy) const;
+  void TextOut(const std::string& AText, int32_t x, int32_t y) const;
+};

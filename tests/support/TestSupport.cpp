@@ -1,0 +1,95 @@
+#include "support/TestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/Utils.h"
+#include "render/uOGL.h"
+
+namespace testing_support {
+
+std::string MakeTempDir() {
+  std::string templ = (std::filesystem::temp_directory_path() / "grimhollow-test-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create a temporary folder");
+  return templ;
+}
+
+void WriteTextFile(const std::string& Path, const std::string& Content) {
+  std::ofstream out(Path, std::ios::binary);
+  out << Content;
+}
+
+std::string ReadTextFile(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TPackEntry TextEntry(const std::string& Name, const std::string& Text) {
+  return TPackEntry{Name, std::vector<uint8_t>(Text.begin(), Text.end())};
+}
+
+std::vector<uint8_t> AtlasIndexBytes(const std::vector<AtlasRect>& Rects) {
+  std::vector<uint8_t> out;
+  auto put32 = [&out](int32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+  };
+  put32(static_cast<int32_t>(Rects.size()));
+  for (size_t i = 0; i < Rects.size(); ++i) {
+    const auto& [name, w, h, s, t] = Rects[i];
+    put32(static_cast<int32_t>(i));
+    uint8_t nameField[26] = {};
+    size_t len = name.size() > 25 ? 25 : name.size();
+    nameField[0] = static_cast<uint8_t>(len);
+    for (size_t k = 0; k < len; ++k) nameField[1 + k] = static_cast<uint8_t>(name[k]);
+    out.insert(out.end(), nameField, nameField + 26);
+    put32(w);
+    put32(h);
+    put32(s);
+    put32(t);
+    for (int k = 0; k < 16; ++k) out.push_back(0);  // CentreX, CentreY
+  }
+  return out;
+}
+
+std::string WriteTestPack(const std::vector<TPackEntry>& Entries) {
+  std::string path = MakeTempDir() + "/Grimhollow.scd";
+  if (!WritePackFile(path, Entries)) throw std::runtime_error("cannot write the test pack");
+  return path;
+}
+
+void StopServices() {
+  delete OGL;
+  OGL = nullptr;
+  delete Sound;
+  Sound = nullptr;
+  delete Storage;
+  Storage = nullptr;
+  delete Settings;
+  Settings = nullptr;
+  delete Global;
+  Global = nullptr;
+}
+
+void StartServices(const std::vector<TPackEntry>& Entries, unsigned Seed) {
+  StopServices();
+  std::string appData = MakeTempDir();
+  setenv("APPDATA", appData.c_str(), 1);
+  std::string pack = WriteTestPack(Entries);
+  std::string folder = pack.substr(0, pack.size() - std::string("Grimhollow.scd").size());
+  Global = new TVars();
+  Settings = new TSettings(folder);
+  Storage = new TStorage(Settings->PgmPath() + "Grimhollow.scd");
+  Storage->LoadResource();
+  Sound = new TSound(0);
+  OGL = new TOGL(0);
+  OGL->InitHeadless();
+  Rng.Seed(Seed);
+}
+
+}  // namespace testing_support

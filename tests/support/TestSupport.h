@@ -1,0 +1,33 @@
+#pragma once
+// Fixtures shared by the test folders: temporary folders, tiny packs built with the game's
+// own pack writer, and start-up of the engine services without a window.
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/PackWriter.h"
+
+namespace testing_support {
+
+// A fresh empty folder under the system's temporary folder.
+std::string MakeTempDir();
+void WriteTextFile(const std::string& Path, const std::string& Content);
+std::string ReadTextFile(const std::string& Path);
+
+TPackEntry TextEntry(const std::string& Name, const std::string& Text);
+
+// An atlas index ("MegaTex.atl") with one entry per (name, width, height, s, t).
+using AtlasRect = std::tuple<std::string, int, int, int, int>;
+std::vector<uint8_t> AtlasIndexBytes(const std::vector<AtlasRect>& Rects);
+
+// Writes the entries as a pack file in a fresh temporary folder; answers its path.
+std::string WriteTestPack(const std::vector<TPackEntry>& Entries);
+
+// Creates the engine services the way the game does (flag store, settings with APPDATA
+// set to a fresh temporary folder, pack, sound table, a renderer without a window whose
+// atlas index comes from the pack) and seeds the generator. Replaces any earlier ones.
+void StartServices(const std::vector<TPackEntry>& Entries, unsigned Seed = 1);
+// Frees what StartServices made, in the game's close-down order.
+void StopServices();
+
+}  // namespace testing_support
