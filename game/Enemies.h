@@ -35,10 +35,17 @@ struct TEnemy {
   void GetDamage(int32_t Dmg);
   bool MoveLeft(int32_t dX);
   bool MoveRight(int32_t dX);
+  // Both directions of MoveLeft/MoveRight: AStep is -1 or +1, the probes those of the leading side.
+  bool MoveSideways(int32_t dX, int32_t AStep, int32_t AHi, int32_t AMed, int32_t ALow, int32_t ADown);
+  // What skeletons and ghosts share at creation: box, speeds, a random facing, a random tint
+  // (each of R, G, B picked from the pair) and the waiting state.
+  void InitWanderer(int32_t AColorLow, int32_t AColorHigh, uint8_t AAlpha);
   void Update();
   void SpiderUpdate();
   void SkeletonUpdate();
   void GhostUpdate();
+  // The death animation of every kind; ends in ensDead on its last frame.
+  void Dying();
   void Render();
 };
 
