@@ -68,6 +68,17 @@ struct TLevel {
   // One tick and one frame.
   void Update();
   void Render();
+
+  // Opacity of help line I on the pause screen at scroll Scroll; false when the line lies
+  // outside the 432-pixel window and is not drawn.
+  static bool HelpLineAlpha(int32_t I, int32_t Scroll, float& Alpha);
 };
+
+// The lines of a text resource of the pack in code page 1251; false (and no lines) when
+// the pack has no such resource.
+bool ReadTextLines(const std::string& AResName, std::vector<std::string>& Lines);
+
+// Width in pixels of an atlas sprite; 0 for an id the atlas does not hold.
+int32_t AtlasWidth(int32_t SpriteId);
 
 extern TLevel Level;

@@ -1,0 +1,33 @@
+#pragma once
+// The animated props of a level: doors, eyes, hearts and whatever the level file places.
+// Each is one sequence anchored at a level position.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Sequence.h"
+#include "engine/Values.h"
+
+struct TDecorItem {
+  std::string Name;
+  int32_t UID = 0;
+  TSequence Seq;  // Seq.Coord is the decor's position in level pixels
+  bool RemoveMe = false;
+};
+
+struct TDecors {
+  std::vector<TDecorItem> Decor;  // creation order, which is also drawing order
+
+  static TDecors Create() { return TDecors{}; }
+  void Init() { Decor.clear(); }
+  int32_t GetCount() const { return static_cast<int32_t>(Decor.size()); }
+  int32_t Count() const { return GetCount(); }
+  // Answers the new decor's index, which is also its UID.
+  int32_t Add(const std::string& AName, TPoint ACoord);
+  int32_t GetIdxByUID(int32_t aUID) const;
+  int32_t IdByName(const std::string& AName) const;
+  void Update();
+  void Render();
+};
+
+extern TDecors Decors;

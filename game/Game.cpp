@@ -1,0 +1,71 @@
+#include "game/Game.h"
+
+#include "engine/Settings.h"
+#include "game/Decors.h"
+#include "game/Intro.h"
+#include "game/Level.h"
+#include "game/Player.h"
+#include "game/Shots.h"
+#include "render/Camera.h"
+
+TGame TheGame;
+
+void TGame::Create() {
+  GameTicks = 0;
+  LoadState();
+  Camera = TCamera{};
+  Shots = TShots::Create();
+  Decors = TDecors::Create();
+  Level = TLevel{};
+  Level.Create();
+  Intro = TIntro{};
+  Intro.Create();
+  Player = TPlayer{};
+  Player.Create();
+  FGameState = gsNone;
+  SetGameState(gsNone);
+  if (ShowIntro) {
+    SetGameState(gsIntro);
+    Intro.Init();
+    Intro.State = insPrepare;
+  } else {
+    SetGameState(gsMenu);
+  }
+}
+
+void TGame::LoadState() {
+  ShowIntro = Settings ? Settings->GetValue("Game", "ShowIntro", true) : true;
+  SetLastLevel(Settings ? Settings->GetValue("Game", "LastLevel", int32_t{0}) : 0);
+}
+
+void TGame::SaveState() {
+  if (!Settings) return;
+  Settings->SetValue("Game", "ShowIntro", ShowIntro);
+  Settings->SetValue("Game", "LastLevel", FLastLevel);
+}
+
+void TGame::SetGameState(TGameState AValue) {
+  if (FGameState == gsNone && AValue == gsIntro) Intro.State = insPrepare;
+  // Entering the menu always reloads it, even from the menu itself.
+  if (AValue == gsMenu) Level.Load(0);
+  FGameState = AValue;
+}
+
+void TGame::Update() {
+  GameTicks += 1;
+  switch (FGameState) {
+    case gsIntro: Intro.Update(); break;
+    case gsMenu:
+    case gsGame: Level.Update(); break;
+    default: break;
+  }
+}
+
+void TGame::Render() {
+  switch (FGameState) {
+    case gsIntro: Intro.Render(); break;
+    case gsMenu:
+    case gsGame: Level.Render(); break;
+    default: break;
+  }
+}

@@ -1,0 +1,252 @@
+#include "game/Intro.h"
+
+#include <algorithm>
+
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Sound.h"
+#include "engine/Storage.h"
+#include "engine/Text.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "render/OGL.h"
+
+TIntro Intro;
+
+namespace {
+
+int32_t SpriteId(const std::string& AName) { return OGL ? OGL->Sprites().GetIdByName(AName) : -1; }
+
+uint32_t LoadSample(const std::string& AName, bool Looped) {
+  TMemoryStream ms;
+  if (!Storage || !Sound || !Storage->GetRes(AName, ms)) return 0;
+  return Sound->LoadSampleFromStream(ms, Looped);
+}
+
+void DrawScreen(int32_t Id, int32_t x, int32_t y) {
+  if (Id > 0) OGL->Sprites().DrawStatic(static_cast<uint32_t>(Id), x, y, 0, 1, 1);
+}
+
+bool InAbout(TIntroState s) { return s == insAboutIn || s == insAbout || s == insAboutOut; }
+
+}  // namespace
+
+void TIntro::Create() {
+  BackGround_Id = SpriteId("Town");
+  Truck_Id = SpriteId("Truck");
+  Wheels_Id = SpriteId("WheelBolts");
+  Road_Id = SpriteId("Road");
+  Title_Id = SpriteId("Title");
+  ReadTextLines("Radio.txt", FRadio);
+  ReadTextLines("Title.txt", Title_Text);
+  Radio1_Snd = LoadSample("Radio1.wav", false);
+  Radio2_Snd = LoadSample("Radio2.wav", false);
+  Engine_Snd = LoadSample("Truck(Loop).wav", true);
+  Title_Snd = LoadSample("Title.wav", false);
+  State = insNone;
+}
+
+void TIntro::Init() {
+  FadeInOut = 0;
+  State = insNone;
+  Ticks = 60;
+  Radio_Step = -1;
+  Radio_FaceId = -1;
+  Radio_Name.clear();
+  Radio_Text.clear();
+  BackGround_Position = 0;
+  Truck_Position = -5000;
+  Truck_Target = 3000;
+  Truck_Speed = 10;
+  Wheels_Turn = 0;
+  Road_Position = 0;
+  Title_Ticks = -1;
+  About_Ticks = 0;
+  Skip_Ticks = 0;
+  Skip_Target = 0;
+}
+
+void TIntro::Update() {
+  float& F = FadeInOut;
+
+  if (State == insPrepare) {
+    if (Sound) Sound->PlaySample(Engine_Snd, 0.9f, F / 4);
+    State = insFadeIn;
+  }
+
+  if (Truck_Position < Truck_Target)
+    Truck_Position += Truck_Speed;
+  else if (Truck_Position > Truck_Target)
+    Truck_Position -= Truck_Speed;
+  if (Truck_Position == Truck_Target) {
+    // Once arrived, the idling truck drifts to a new spot between x = 200 and 299.
+    Truck_Target = 2000 + 10 * Rng.Random(100);
+    Truck_Speed = 1;
+  }
+
+  BackGround_Position -= 1;
+  if (BackGround_Position < 0) BackGround_Position = 5120;
+  Road_Position -= 5;
+  if (Road_Position < 0) Road_Position += 512;
+  Wheels_Turn -= 10;
+  if (Wheels_Turn < 0) Wheels_Turn += 360;
+
+  if (State == insFadeIn) {
+    if (F >= 1)
+      State = insDialog;
+    else
+      F += 0.01f;
+  }
+
+  if (State == insDialog || State == insTitle || State == insEndDialog) {
+    if (Ticks > 0) Ticks -= 1;
+    if (Ticks < 30) Radio_FaceId = -1;
+    if (Ticks == 0) {
+      Radio_Step += 1;
+      if (Radio_Step >= 0 && Radio_Step < static_cast<int32_t>(FRadio.size())) {
+        const std::string& line = FRadio[static_cast<size_t>(Radio_Step)];
+        Radio_Name = Trim(line.substr(0, std::min<size_t>(7, line.size())));
+        Radio_Text = line.size() > 8 ? line.substr(8) : std::string();
+        Radio_FaceId = SpriteId(Radio_Name);
+        Ticks = std::max(5 * static_cast<int32_t>(Radio_Text.size()), 250);
+        if (Sound) Sound->PlaySample(Radio1_Snd, 0.0f, F / 2);
+        // The line that mentions "4" cues the title.
+        if (Radio_Text.find('4') != std::string::npos) {
+          Title_Ticks = 0;
+          State = insTitle;
+          if (Sound) Sound->PlaySample(Title_Snd, 0.0f, 1.0f);
+        }
+      }
+    }
+  }
+
+  if (State == insTitle) {
+    if (Title_Ticks >= 100)
+      State = insEndDialog;
+    else
+      Title_Ticks += 1;
+  }
+
+  if ((State == insAboutIn || State == insAbout) && Title_Ticks < 100) Title_Ticks += 1;
+
+  if (Title_Ticks == 100 && Ticks < 50) {
+    Truck_Target = 8000;
+    Truck_Speed = 10;
+  }
+
+  if (Truck_Position > 5000) State = insFadeOut;
+  if (Truck_Position > 7000) Truck_Speed = 0;
+
+  if (State == insFadeOut) {
+    if (F > 0) {
+      F -= 0.01f;
+    } else {
+      Truck_Position = -10000;
+      Truck_Speed = 0;
+      State = insAboutIn;
+      if (Title_Ticks < 0) Title_Ticks = 0;
+    }
+  }
+
+  if (State == insAboutIn) {
+    if (About_Ticks >= 100) {
+      State = insAbout;
+      About_Ticks = 500;
+    } else {
+      About_Ticks += 1;
+    }
+  }
+
+  const bool released = Input.Pause.isKeyUp();
+  if (released) {
+    if (State == insAboutIn || State == insAbout) {
+      About_Ticks = std::min(About_Ticks, 100);
+      State = insAbout;
+    } else {
+      State = insFadeOut;
+    }
+  }
+
+  if (State == insAbout) {
+    if (About_Ticks > 0) {
+      About_Ticks -= 1;
+      // The about screen holds at full strength until Esc lets it fade.
+      if (!released && About_Ticks == 99) About_Ticks = 100;
+    }
+    if (About_Ticks <= 0) State = insEnd;
+  }
+
+  if (F < 0) F = 0;
+
+  if (Sound) {
+    Sound->SetPan(Engine_Snd, static_cast<float>((Truck_Position / 10.0 - 320.0) / 320.0));
+    Sound->SetVolume(Engine_Snd, F / 5);
+  }
+
+  if (State == insEnd) {
+    TheGame.ShowIntro = false;
+    TheGame.SaveState();
+    TheGame.SetGameState(gsMenu);
+  }
+
+  if (Input.MouseX.isMoved() || Input.MouseY.isMoved()) Skip_Target = 200;
+  if (Skip_Ticks < Skip_Target)
+    Skip_Ticks += 1;
+  else if (Skip_Ticks > Skip_Target)
+    Skip_Ticks -= 1;
+  else
+    Skip_Target = 0;
+}
+
+void TIntro::Render() {
+  if (!OGL) return;
+  const TSprites& spr = OGL->Sprites();
+  const float F = FadeInOut;
+
+  OGL->Blend(blSub);
+  OGL->Color(F, F, F, F / 2);
+  const int32_t p = BackGround_Position / 10;
+  for (int32_t x : {p - 512, p, p + 512}) DrawScreen(BackGround_Id, x, 0);
+
+  OGL->Color(F, F, F, 1.0f);
+  const int32_t t = Truck_Position / 10;
+  DrawScreen(Truck_Id, t, 253);
+  if (Wheels_Id > 0) {
+    const uint32_t w = static_cast<uint32_t>(Wheels_Id);
+    spr.Draw(w, t + 31, 318, -Wheels_Turn, 0, 0, 0, 1, 1);
+    spr.Draw(w, t + 59, 318, 10 - Wheels_Turn, 0, 0, 0, 1, 1);
+    spr.Draw(w, t + 134, 318, -Wheels_Turn - 25, 0, 0, 0, 1, 1);
+  }
+  for (int32_t x : {Road_Position - 512, Road_Position, Road_Position + 512}) DrawScreen(Road_Id, x, 320);
+
+  if (Ticks > 0 && Radio_FaceId >= 0) {
+    DrawScreen(Radio_FaceId, 32, 380);
+    size_t start = 0;
+    for (int32_t k = 0;; ++k) {
+      const size_t bar = Radio_Text.find('|', start);
+      spr.TextOut(Radio_Text.substr(start, bar == std::string::npos ? std::string::npos : bar - start), 104,
+                  380 + 16 * k);
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+  }
+
+  if (Title_Ticks >= 0) {
+    OGL->Color(1.0f, 1.0f, 1.0f, static_cast<float>(Title_Ticks) / 100.0f);
+    DrawScreen(Title_Id, (640 - AtlasWidth(Title_Id)) / 2, 48);
+  }
+
+  if (Skip_Ticks > 0) {
+    static const std::string hint = Utf8ToCp1251("ESC-Пропустить");
+    const float g = InAbout(State) ? static_cast<float>(About_Ticks) / 100.0f : F;
+    OGL->Color(g, g, g, std::min(static_cast<float>(Skip_Ticks) / 100.0f, 0.4f));
+    spr.TextOut(hint, 512, 450);
+  }
+
+  if (InAbout(State)) {
+    OGL->Color(1.0f, 1.0f, 1.0f, std::min(static_cast<float>(About_Ticks) / 100.0f, 0.9f));
+    for (size_t i = 0; i < Title_Text.size(); ++i)
+      spr.TextOut(Title_Text[i], (640 - 8 * static_cast<int32_t>(Title_Text[i].size())) / 2,
+                  140 + 20 * static_cast<int32_t>(i));
+  }
+}

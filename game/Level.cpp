@@ -1,0 +1,207 @@
+#include "game/Level.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Sound.h"
+#include "engine/Storage.h"
+#include "engine/Text.h"
+#include "engine/Vars.h"
+#include "game/Decors.h"
+#include "game/Enemies.h"
+#include "game/Game.h"
+#include "game/Shots.h"
+#include "platform/Paths.h"
+#include "render/Camera.h"
+#include "render/OGL.h"
+
+TLevel Level;
+
+namespace {
+
+// A grid this large is a broken file, not a level: refuse it before allocating anything.
+constexpr int32_t cMaxGridSide = 4096;
+constexpr int64_t cMaxGridCells = 1048576;
+
+TSets SpriteSet(const char* AName, int32_t ACount) {
+  return TSets{OGL ? OGL->Sprites().GetIdByName(AName) : -1, ACount};
+}
+
+int32_t SpriteId(const char* AName) { return OGL ? OGL->Sprites().GetIdByName(AName) : -1; }
+
+bool StartsWithText(const std::string& S, const std::string& Prefix) {
+  return S.size() >= Prefix.size() && SameText(S.substr(0, Prefix.size()), Prefix);
+}
+
+}  // namespace
+
+bool ReadTextLines(const std::string& AResName, std::vector<std::string>& Lines) {
+  Lines.clear();
+  TMemoryStream ms;
+  if (!Storage || !Storage->GetRes(AResName, ms)) return false;
+  Lines = SplitLines(DecodeTextResource(std::string(ms.Data.begin(), ms.Data.end())));
+  return true;
+}
+
+void TLevel::Create() {
+  State = lsInit;
+  Back = SpriteSet("Back01", 6);
+  Solid = SpriteSet("Solid", 1);
+  SolidWhite = SpriteSet("SolidWhite", 1);
+  Bulb = SpriteSet("Bulb", 8);
+  Plat = SpriteSet("Platform01", 1);
+  Shadow = SpriteSet("Shadow", 1);
+  WallD = SpriteSet("Wall D01", 4);
+  WallL = SpriteSet("Wall L01", 4);
+  WallU = SpriteSet("Wall U01", 4);
+  WallR = SpriteSet("Wall R01", 4);
+  Title_Id = SpriteId("Title");
+  Garg_Id = SpriteId("Gargoyl");
+  Truck_Id = SpriteId("Truck");
+  Wheels_Id = SpriteId("WheelBolts");
+  seqMenuDoors = TSequence::Create("Menu_Doors.seq");
+  seqExitTimer = TSequence::Create("ExitTimer.seq");
+  HeartSndID = Sound ? Sound->GetIdByName("HeartGet.wav") : -1;
+  Theme = TLevelTheme{colorWhite, colorWhite, colorWhite};
+  ReadTextLines("Help.txt", FHelp);
+}
+
+void TLevel::Init() {
+  State = lsInit;
+  KillEmAll = false;
+  if (Global) Global->Init();
+  Decors.Init();
+  Enemies.Init();
+  Shots.Init();
+  CurrentLevel = 0;
+  Items.clear();
+  // The grid is 0 x 0 now; keeping the size in step keeps every query inside it.
+  Width = Height = 0;
+  RespX = RespY = 0;
+  const TRGBA grey{50, 50, 50, 255};
+  Theme = TLevelTheme{grey, grey, grey};
+  seqMenuDoors.Reset(0);
+  seqExitTimer.Reset(0);
+}
+
+bool TLevel::Load(int32_t ANumber) {
+  HeartCount = 0;
+  State = lsLoad;
+  Init();
+  Width = Height = 0;
+
+  const std::string resName = "Level" + std::to_string(ANumber);
+  std::vector<std::string> lines;
+  const bool found = ReadTextLines(resName, lines);
+  std::string problem;
+  if (!found) {
+    problem = "the resource pack has no level \"" + resName + "\"";
+  } else {
+    const int32_t w = StrToIntDef(KeyValueDef(lines, "Width"), 0);
+    const int32_t h = StrToIntDef(KeyValueDef(lines, "Height"), 0);
+    if (w < 0 || h < 0 || w > cMaxGridSide || h > cMaxGridSide ||
+        static_cast<int64_t>(w) * h > cMaxGridCells)
+      problem = "level \"" + resName + "\" has a grid of " + std::to_string(w) + " x " + std::to_string(h) +
+                " cells; a side must be 0 to 4096 and the grid at most 1048576 cells";
+  }
+  if (!problem.empty()) {
+    // Without a menu level there is nothing to fall back to.
+    if (ANumber == 0) {
+      platform::FatalMessage("Grimhollow cannot start: " + problem + ".");
+      std::exit(1);
+    }
+    // A missing number is the ordinary way back to the menu after the last level.
+    if (found) platform::DebugOutput(problem + "; returning to the menu");
+    TheGame.SetGameState(gsMenu);
+    return false;
+  }
+
+  CurrentLevel = ANumber;
+  if (ANumber > 0) {
+    TheGame.SetLastLevel(ANumber);
+    TheGame.SaveState();
+  }
+
+  Width = StrToIntDef(KeyValueDef(lines, "Width"), 0);
+  Height = StrToIntDef(KeyValueDef(lines, "Height"), 0);
+  KillEmAll = StrToBoolDef(KeyValueDef(lines, "KillEmAll"), false);
+
+  const struct {
+    const char* Key;
+    TRGBA* Color;
+  } colours[] = {{"BackWallColor", &Theme.BackWallColor},
+                 {"SideWallColor", &Theme.SideWallColor},
+                 {"PlatformColor", &Theme.PlatformColor}};
+  for (const auto& c : colours) {
+    const std::string text = KeyValueDef(lines, c.Key);
+    if (Global) Global->VarList.push_back(std::string("%") + c.Key + "=" + text);
+    c.Color->FromString(text);
+  }
+
+  Items.assign(static_cast<size_t>(Width), std::vector<TLevelItem>(static_cast<size_t>(Height)));
+
+  for (int32_t y = 0; y < Height; ++y) {
+    const std::string* row = y < static_cast<int32_t>(lines.size()) ? &lines[static_cast<size_t>(y)] : nullptr;
+    for (int32_t x = 0; x < Width; ++x) {
+      TLevelItem& cell = Items[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      cell = TLevelItem{};
+      // A short row or a missing row reads as open space.
+      const char ch = (row && x < static_cast<int32_t>(row->size())) ? (*row)[static_cast<size_t>(x)] : ' ';
+      const TPoint cellTopLeft{32 * x, 32 * y};
+      cell.Type_Id = liBackWall;
+      switch (ch) {
+        case '#': cell.Type_Id = liSolid; break;
+        case '-': cell.Type_Id = liPlatform; break;
+        case '|': cell.Type_Id = liInvWall; break;
+        case '~': cell.Type_Id = liLava; break;
+        case '=': cell.Type_Id = liAcid; break;
+        case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+          cell.Trigger = KeyValueDef(lines, std::string("Trig") + ch);
+          break;
+        case '*': {
+          ++HeartCount;
+          const int32_t u = Decors.Add("Heart.dec", TPoint{32 * x + 8, 32 * y + 16});
+          cell.Trigger = "%Heart";
+          cell.TriggerDecorUID = u + 1;
+          break;
+        }
+        case '@':
+          RespX = 32 * x + 16;
+          RespY = 32 * y + 31;
+          if (CurrentLevel != 0) {
+            Decors.Add("DoorClose.dec", TPoint{32 * x, 32 * y + 32});
+            Decors.Add("DoorFrame.dec", TPoint{32 * x, 32 * y + 32});
+          }
+          break;
+        case 'x': {
+          cell.Trigger = "%Exit";
+          Decors.Add("Exit_Door.dec", TPoint{32 * x, 32 * y + 32});
+          Decors.Add("DoorFrame.dec", TPoint{32 * x, 32 * y + 32});
+          const int32_t eyes = Decors.Add("Exit_Eyes.dec", TPoint{32 * x, 32 * y - 32});
+          Decors.Decor[static_cast<size_t>(eyes)].Seq.Reset(1);
+          break;
+        }
+        case 'w': Enemies.Add(enmSpider, cellTopLeft, false); break;
+        case 's': Enemies.Add(enmSkeleton, cellTopLeft, false); break;
+        case 'S': Enemies.Add(enmSkeleton, cellTopLeft, true); break;
+        case 'g': Enemies.Add(enmGhost, cellTopLeft, false); break;
+        default: break;
+      }
+    }
+  }
+
+  for (size_t i = static_cast<size_t>(Height); i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos || !StartsWithText(line.substr(0, eq), "Decor")) continue;
+    const std::string value = line.substr(eq + 1);
+    const size_t at = value.find('@');
+    if (at == std::string::npos) continue;
+    Decors.Add(Trim(value.substr(0, at)), PointFromString(Trim(value.substr(at + 1))));
+  }
+
+  UpdateWalls();
+  Camera.Init(Width * 32, Height * 32, TPoint{RespX, RespY});
+  State = lsPrepare;
+  return true;
+}

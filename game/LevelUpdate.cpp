@@ -1,0 +1,274 @@
+#include <algorithm>
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Sound.h"
+#include "engine/Text.h"
+#include "engine/Vars.h"
+#include "game/Decors.h"
+#include "game/Enemies.h"
+#include "game/Game.h"
+#include "game/Intro.h"
+#include "game/Level.h"
+#include "game/Player.h"
+#include "game/Shots.h"
+#include "render/Camera.h"
+#include "render/OGL.h"
+
+namespace {
+
+bool FlagSet(int32_t Id) { return Global && Global->Vars[Id].BoolFlag; }
+
+void SetFlag(int32_t Id, bool Value) {
+  if (Global) Global->Vars[Id].BoolFlag = Value;
+}
+
+// An exit trigger leads out only while the level allows finishing.
+bool IsOpenExit(const std::string& s) {
+  return !Trim(s).empty() && SameText(s, "%Exit") && FlagSet(varAllowToFinish);
+}
+
+void CamSprite(const TSprites& Sprites, int32_t Id, int32_t x, int32_t y, TFlip Flip = 0) {
+  if (Id > 0) Sprites.CamDrawStatic(static_cast<uint32_t>(Id), x, y, Flip, 1, 1);
+}
+
+}  // namespace
+
+int32_t AtlasWidth(int32_t SpriteId) {
+  if (!OGL || SpriteId < 0) return 0;
+  const auto& items = OGL->Sprites().Items;
+  if (static_cast<size_t>(SpriteId) >= items.size()) return 0;
+  return items[static_cast<size_t>(SpriteId)].Width;
+}
+
+bool TLevel::HelpLineAlpha(int32_t I, int32_t Scroll, float& Alpha) {
+  const int32_t y = 16 * I - Scroll;
+  if (y <= 0 || y >= 432) return false;
+  if (y < 40)
+    Alpha = static_cast<float>(y) / 40.0f;
+  else if (y > 392)
+    Alpha = static_cast<float>(432 - y) / 40.0f;
+  else
+    Alpha = 1.0f;
+  return true;
+}
+
+void TLevel::Update() {
+  if (State == lsFadeOut || State == lsEnd) {
+    seqExitTimer.Update(1);
+    // A timer without frames ends at once.
+    if (seqExitTimer.Frame >= seqExitTimer.Count) {
+      TheGame.SaveState();
+      if (OGL) OGL->Active = false;
+    }
+    return;
+  }
+  if (State == lsInit) return;
+
+  if (State == lsPause) {
+    const int32_t wheel = Input.MouseWheelDelta;
+    FHelpScroll -= 8 * ((wheel > 0) - (wheel < 0));
+    if (Input.Down.bState) FHelpScroll += 1;
+    if (Input.Jump.bState) FHelpScroll -= 1;
+    if (FHelpScroll < 0) FHelpScroll = 0;
+    // Applied last: with 27 lines or fewer the limit is negative and pins the text lower.
+    const int32_t limit = (static_cast<int32_t>(FHelp.size()) - 1) * 16 - 432;
+    if (FHelpScroll > limit) FHelpScroll = limit;
+    if (Input.Pause.isPressed(60)) State = lsPlay;
+    return;
+  }
+
+  if (State == lsPlay && Input.Pause.isPressed(60)) {
+    FHelpScroll = 0;
+    State = lsPause;
+    return;
+  }
+
+  if (State == lsPrepare) {
+    Player.Enabled = false;
+    Player.Position = TPoint{RespX, RespY};
+    Player.seqWalking.Reset(1);
+    if (TheGame.State() == gsGame) {
+      State = lsPlay;
+      Player.AmmoCount = 8;
+      Player.SetState(psReady);
+      Player.Enabled = true;
+    }
+  }
+
+  if (TheGame.State() == gsMenu) {
+    if (State == lsPrepare) {
+      seqMenuDoors.Reset(0);
+      Player.doGetReady();
+      State = lsCutScene;
+      Player.SetState(psPrepare);
+    }
+    if (State == lsCutScene) {
+      if (Player.sqGetReady.isNewFrame() && !Player.sqGetReady.Active) seqMenuDoors.Reset(1);
+      // The door cutscene carries its events in the Y offsets of its frames.
+      const int32_t event = seqMenuDoors.dY();
+      const bool entered = seqMenuDoors.isNewFrame();
+      if (event == 1 && entered && seqMenuDoors.SoundID() > 0 && Sound)
+        Sound->Play(seqMenuDoors.SoundID(), 0.0f, 0.5f);
+      if (event == 2 && entered) {
+        SetFlag(varAllowToContinue, TheGame.LastLevel() > 0);
+        SetFlag(varAllowToFinish, true);
+        SetFlag(varAllowToNewGame, true);
+        for (const char* eyes : {"Continue_Eyes.dec", "Exit_Eyes.dec", "NewGame_Eyes.dec"}) {
+          const int32_t i = Decors.IdByName(eyes);
+          if (i >= 0) Decors.Decor[static_cast<size_t>(i)].Seq.Reset(1);
+        }
+      }
+      if (event == 3 && entered) {
+        seqMenuDoors.Reset(0);
+        Player.doReload();
+        Player.SetState(psReady);
+        Player.Enabled = true;
+        State = lsPlay;
+      }
+      seqMenuDoors.Update(1);
+    }
+    if (State == lsPlay) {
+      const std::string s = GetTrigByCoord(Player.Position);
+      if (IsOpenExit(s)) {
+        seqExitTimer.Reset(1);
+        State = lsFadeOut;
+      }
+      if (SameText(s, "%Intro")) {
+        TheGame.SetGameState(gsIntro);
+        Intro.Init();
+        Intro.State = insPrepare;
+      }
+      if (SameText(s, "%Continue") && TheGame.LastLevel() > 0) {
+        TheGame.SetGameState(gsGame);
+        Load(TheGame.LastLevel());
+      }
+      if (SameText(s, "%NewGame")) {
+        TheGame.SetGameState(gsGame);
+        Load(1);
+      }
+    }
+  }
+
+  if (TheGame.State() != gsMenu && State == lsPlay) {
+    if (HeartCount == Player.Hearts && (!KillEmAll || Enemies.Count() == 0)) SetFlag(varAllowToFinish, true);
+
+    const TPoint c = XYtoCell(Player.Position);
+    if (IsValidItem(c.X, c.Y)) {
+      TLevelItem& cell = Items[static_cast<size_t>(c.X)][static_cast<size_t>(c.Y)];
+      if (cell.TriggerDecorUID > 0 && SameText(cell.Trigger, "%Heart")) {
+        const int32_t i = Decors.GetIdxByUID(cell.TriggerDecorUID - 1);
+        if (i >= 0) Decors.Decor[static_cast<size_t>(i)].RemoveMe = true;
+        cell.TriggerDecorUID = 0;
+        if (Sound) Sound->Play(HeartSndID, GetPan(Player.Position.X), 1.0f);
+        Player.Hearts += 1;
+      }
+    }
+
+    if (IsOpenExit(GetTrigByCoord(Player.Position))) {
+      Player.Hearts = 0;
+      TheGame.SetGameState(gsGame);
+      Load(CurrentLevel + 1);
+      return;
+    }
+  }
+
+  Camera.Update();
+  Decors.Update();
+  Player.Update();
+  // A dying hero freezes the enemies and the shots around him.
+  if (Player.State() != psDiyng) {
+    Enemies.Update();
+    Shots.Update();
+  }
+  Camera.SetTargetPoint(Player.Position, Player.TargetPoint);
+}
+
+void TLevel::Render() {
+  if (!OGL) return;
+  const TSprites& spr = OGL->Sprites();
+  auto cell = [this](int32_t x, int32_t y) -> const TLevelItem& {
+    return Items[static_cast<size_t>(x)][static_cast<size_t>(y)];
+  };
+
+  OGL->Blend(blSub);
+  OGL->Color(Theme.BackWallColor);
+  for (int32_t y = 0; y < Height; ++y)
+    for (int32_t x = 0; x < Width; ++x) CamSprite(spr, cell(x, y).RenderBack_Id, 32 * x, 32 * y);
+
+  OGL->Blend(blSub);
+  OGL->Color(0.1f, 0.1f, 0.1f, 0.7f);
+  for (int32_t y = 0; y < Height; ++y)
+    for (int32_t x = 0; x < Width; ++x)
+      if (cell(x, y).WallD > 0 || cell(x, y).WallR > 0) CamSprite(spr, Shadow.Id, 32 * x, 32 * y);
+
+  for (int32_t y = 0; y < Height; ++y)
+    for (int32_t x = 0; x < Width; ++x) {
+      const TLevelItem& c = cell(x, y);
+      const int32_t px = 32 * x, py = 32 * y;
+      OGL->Blend(blSub);
+      // Rock is drawn again in whatever colour the previous cell left in force.
+      if (c.Type_Id == liSolid) CamSprite(spr, c.RenderBack_Id, px, py);
+      OGL->Color(Theme.SideWallColor);
+      for (int32_t wall : {c.WallU, c.WallD, c.WallL, c.WallR})
+        if (wall > 0) CamSprite(spr, wall, px, py);
+      if (c.Type_Id == liLava || c.Type_Id == liAcid) {
+        OGL->Blend(blAdd);
+        if (c.Type_Id == liLava)
+          OGL->Color(0.9f, 0.1f, 0.1f, 0.2f);
+        else
+          OGL->Color(0.1f, 0.9f, 0.1f, 0.2f);
+        CamSprite(spr, Bulb.Id, px, py);
+      } else {
+        CamSprite(spr, c.RenderFront_Id, px, py);
+      }
+    }
+
+  OGL->Blend(blSub);
+  OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
+
+  if (TheGame.State() == gsMenu) {
+    CamSprite(spr, Title_Id, (640 - AtlasWidth(Title_Id)) / 2, 48);
+    OGL->Color(0.5f, 0.5f, 0.5f, 1.0f);
+    CamSprite(spr, Garg_Id, 565, 42);
+    CamSprite(spr, Garg_Id, 16, 42, flHoriz);
+    CamSprite(spr, Truck_Id, 18, 242);
+    if (Wheels_Id > 0)
+      for (int32_t wx : {49, 77, 152}) spr.CamDraw(static_cast<uint32_t>(Wheels_Id), wx, 307, 0, 0, 0, 0, 1, 1);
+    if (seqMenuDoors.dY() == 1) {
+      static const std::string status = Utf8ToCp1251("Банч: На позиции");
+      OGL->Blend(blSub);
+      OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
+      spr.TextOut(status, RespX - 16, RespY - 64);
+    }
+  }
+
+  Decors.Render();
+  Enemies.Render();
+  Shots.Render();
+  Player.Render();
+
+  if (State == lsFadeOut) {
+    OGL->Blend(blSub);
+    const float a = seqExitTimer.Count > 0
+                        ? static_cast<float>(seqExitTimer.Frame) / static_cast<float>(seqExitTimer.Count)
+                        : 1.0f;
+    OGL->Color(1.0f, 1.0f, 1.0f, a);
+    if (Solid.Id > 0) spr.DrawStatic(static_cast<uint32_t>(Solid.Id), 0, 0, 0, 20, 15);
+  }
+
+  if (State == lsPause) {
+    static const std::string pause = Utf8ToCp1251("-= ПАУЗА =-");
+    OGL->Blend(blSub);
+    OGL->Color(1.0f, 1.0f, 1.0f, 0.8f);
+    if (Solid.Id > 0) spr.DrawStatic(static_cast<uint32_t>(Solid.Id), 0, 0, 0, 20, 15);
+    OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
+    spr.TextOut(pause, 280, 8);
+    for (int32_t i = 0; i < static_cast<int32_t>(FHelp.size()); ++i) {
+      float alpha = 0;
+      if (!HelpLineAlpha(i, FHelpScroll, alpha)) continue;
+      OGL->Color(1.0f, 1.0f, 1.0f, alpha);
+      spr.TextOut(FHelp[static_cast<size_t>(i)], 8, 16 * i - FHelpScroll + 24);
+    }
+  }
+}
