@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/PackWriter.h"
+#include "engine/Storage.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using testing_support::MakeTempDir;
+using testing_support::TextEntry;
+using testing_support::WriteTestPack;
+
+std::string Bytes(const TMemoryStream& S) { return std::string(S.Data.begin(), S.Data.end()); }
+
+std::string WriteRaw(const std::vector<uint8_t>& FileBytes) {
+  std::string path = MakeTempDir() + "/Grimhollow.scd";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(FileBytes.data()),
+                                               static_cast<std::streamsize>(FileBytes.size()));
+  return path;
+}
+
+void PutLE(std::vector<uint8_t>& Image, size_t At, uint64_t Value, int Bytes) {
+  for (int i = 0; i < Bytes; ++i) Image[At + i] = static_cast<uint8_t>(Value >> (8 * i));
+}
+
+TEST(PackWriterTest, ImageLayoutIsCountDirectoryThenResources) {
+  std::vector<uint8_t> image = BuildPackImage({TextEntry("A.txt", "xy"), TextEntry("Level1", "z")});
+  ASSERT_EQ(image.size(), 4u + 2 * 272 + 3);
+  EXPECT_EQ(image[0], 2);
+  EXPECT_EQ(image[1] | image[2] | image[3], 0);
+  EXPECT_EQ(image[4], 5);
+  EXPECT_EQ(std::string(image.begin() + 5, image.begin() + 10), "A.txt");
+  EXPECT_EQ(image[4 + 256], static_cast<uint8_t>(548 & 0xFF));
+  EXPECT_EQ(image[4 + 257], static_cast<uint8_t>(548 >> 8));
+  EXPECT_EQ(image[4 + 264], 2);
+  EXPECT_EQ(image[4 + 272], 6);
+  EXPECT_EQ(image[4 + 272 + 256], static_cast<uint8_t>(550 & 0xFF));
+  EXPECT_EQ(std::string(image.begin() + 548, image.end()), "xyz");
+  // Same entries, same bytes.
+  EXPECT_EQ(CompressPack(image), CompressPack(BuildPackImage({TextEntry("A.txt", "xy"), TextEntry("Level1", "z")})));
+}
+
+TEST(PackWriterTest, RefusesNamesLongerThan255) {
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(WritePackFile(MakeTempDir() + "/p.scd", {TextEntry(std::string(256, 'n'), "x")}));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("255"), std::string::npos);
+}
+
+TEST(StorageTest, RoundTripFirstMatchAndCaseInsensitiveNames) {
+  TStorage s(WriteTestPack({TextEntry("Walking.seq", "Count=2"), TextEntry("Jump.wav", "RIFF"),
+                            TextEntry("walking.SEQ", "second"), TextEntry("Empty.txt", ""),
+                            TextEntry("Truck(Loop).wav", "loop")}));
+  ASSERT_TRUE(s.LoadResource());
+  EXPECT_EQ(s.Count(), 5u);
+  for (const char* name : {"Walking.seq", "WALKING.SEQ", "walking.seq"}) {
+    TMemoryStream ms;
+    ASSERT_TRUE(s.GetRes(name, ms)) << name;
+    EXPECT_EQ(Bytes(ms), "Count=2");
+    EXPECT_EQ(ms.Position, 0u);
+  }
+  TMemoryStream empty;
+  EXPECT_TRUE(s.GetRes("empty.txt", empty));
+  EXPECT_EQ(empty.Size(), 0u);
+
+  TMemoryStream untouched;
+  untouched.Data = {1, 2, 3};
+  untouched.Position = 2;
+  EXPECT_FALSE(s.GetRes("Walking", untouched));
+  EXPECT_FALSE(s.GetRes("Walking.seq ", untouched));
+  EXPECT_EQ(untouched.Data, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(untouched.Position, 2u);
+
+  EXPECT_EQ(s.GetResList(".wav"), 2);
+  EXPECT_EQ(s.ResList, (std::vector<std::string>{"Jump.wav", "Truck(Loop).wav"}));
+  EXPECT_EQ(s.GetResList("WALKING"), 2);
+  EXPECT_EQ(s.ResList, (std::vector<std::string>{"Walking.seq", "walking.SEQ"}));
+  EXPECT_EQ(s.GetResList(".png"), 0);
+  EXPECT_TRUE(s.ResList.empty());
+}
+
+TEST(StorageTest, MissingFileLoadsNothingAndSaysNothing) {
+  TStorage s(MakeTempDir() + "/Grimhollow.scd");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(s.LoadResource());
+  TMemoryStream ms;
+  EXPECT_FALSE(s.GetRes("Level0", ms));
+  EXPECT_EQ(s.GetResList(""), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(StorageTest, SmallDirectories) {
+  {
+    TStorage s(WriteRaw(CompressPack({0, 0, 0, 0})));
+    ASSERT_TRUE(s.LoadResource());
+    EXPECT_EQ(s.Count(), 0u);
+    EXPECT_EQ(s.GetResList(""), 0);
+  }
+  {
+    // An entry with the empty name matches no real name.
+    TStorage s(WriteTestPack({TextEntry("", "nameless"), TextEntry("B", "b")}));
+    ASSERT_TRUE(s.LoadResource());
+    TMemoryStream ms;
+    EXPECT_FALSE(s.GetRes("A", ms));
+    EXPECT_TRUE(s.GetRes("b", ms));
+    EXPECT_EQ(Bytes(ms), "b");
+  }
+}
+
+TEST(StorageTest, ResourcesMayShareBytesAndTrailingGarbageIsIgnored) {
+  std::vector<uint8_t> image = BuildPackImage({TextEntry("A", "hello"), TextEntry("B", "")});
+  PutLE(image, 4 + 272 + 256, 4 + 2 * 272 + 1, 8);  // B points into A's bytes
+  PutLE(image, 4 + 272 + 264, 3, 8);
+  std::vector<uint8_t> file = CompressPack(image);
+  file.insert(file.end(), {'j', 'u', 'n', 'k'});
+  TStorage s(WriteRaw(file));
+  ASSERT_TRUE(s.LoadResource());
+  TMemoryStream ms;
+  ASSERT_TRUE(s.GetRes("B", ms));
+  EXPECT_EQ(Bytes(ms), "ell");
+}
+
+TEST(StorageTest, CutShortPackKeepsWhatItInflated) {
+  std::vector<TPackEntry> entries = {TextEntry("First", "first bytes")};
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += static_cast<char>((i * 7919) % 251);
+  entries.push_back(TextEntry("Big", big));
+  entries.push_back(TextEntry("Last", "last"));
+  std::vector<uint8_t> file = CompressPack(BuildPackImage(entries));
+  file.resize(file.size() / 2);
+  TStorage s(WriteRaw(file));
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(s.LoadResource());
+  EXPECT_EQ(s.Count(), 3u);
+  TMemoryStream first, last, last2;
+  ASSERT_TRUE(s.GetRes("First", first));
+  EXPECT_EQ(Bytes(first), "first bytes");
+  EXPECT_FALSE(s.GetRes("Last", last));
+  EXPECT_FALSE(s.GetRes("Last", last2));
+  std::string err = testing::internal::GetCapturedStderr();
+  // Reported once, naming the resource.
+  EXPECT_NE(err.find("\"Last\""), std::string::npos) << err;
+  EXPECT_EQ(err.find("\"Last\""), err.rfind("\"Last\"")) << err;
+}
+
+TEST(StorageTest, DamagedDirectoriesNeverReachPastTheData) {
+  struct Case {
+    const char* what;
+    uint32_t count;
+    uint64_t offset, size;
+    bool found;
+  } cases[] = {
+      {"count far beyond the data", 0x7FFFFFFF, 0, 0, true},
+      {"offset past the end", 1, 1u << 20, 1, false},
+      {"size past the end", 1, 4 + 272, 2, false},
+      {"offset plus size wraps around", 1, 4 + 272, ~0ull, false},
+      {"huge offset", 1, ~0ull, 0, false},
+      {"exactly to the end", 1, 4 + 272, 1, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> image = BuildPackImage({TextEntry("R", "x")});
+    PutLE(image, 0, c.count, 4);
+    if (c.offset || c.size) {
+      PutLE(image, 4 + 256, c.offset, 8);
+      PutLE(image, 4 + 264, c.size, 8);
+    }
+    TStorage s(WriteRaw(CompressPack(image)));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(s.LoadResource()) << c.what;
+    EXPECT_LE(s.Count(), 2u) << c.what;
+    TMemoryStream ms;
+    EXPECT_EQ(s.GetRes("R", ms), c.found) << c.what;
+    if (c.found) {
+      EXPECT_EQ(Bytes(ms), "x") << c.what;
+    }
+    EXPECT_EQ(s.GetResList("R"), 1) << c.what;
+    testing::internal::GetCapturedStderr();
+  }
+}
+
+TEST(StorageTest, DirectoryCutInsideAnEntryKeepsZeroEntries) {
+  std::vector<uint8_t> image = BuildPackImage({TextEntry("A", ""), TextEntry("B", "")});
+  image.resize(4 + 272 + 10);  // the second entry holds only its name length and part of its name
+  TStorage s(WriteRaw(CompressPack(image)));
+  ASSERT_TRUE(s.LoadResource());
+  EXPECT_EQ(s.Count(), 2u);
+  EXPECT_EQ(s.ItemName(1), "B");
+  TMemoryStream ms;
+  EXPECT_TRUE(s.GetRes("B", ms));  // offset and size stay zero: an empty resource
+  EXPECT_EQ(ms.Size(), 0u);
+}
+
+TEST(StorageDeathTest, NotAZlibStreamStopsTheGameNamingTheFile) {
+  for (std::string content : {std::string("this is not a zlib stream"), std::string("\x78\x9C\xFF\xFF\xFF\xFF", 6)}) {
+    std::string path = WriteRaw(std::vector<uint8_t>(content.begin(), content.end()));
+    EXPECT_EXIT(
+        {
+          TStorage s(path);
+          s.LoadResource();
+        },
+        testing::ExitedWithCode(1), "Grimhollow.scd");
+  }
+}
+
+}  // namespace
