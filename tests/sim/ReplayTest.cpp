@@ -1,0 +1,94 @@
+// Level replays: recorded input that finishes each level from its respawn point, and one
+// that plays the whole game from a fresh start, run through the runner with a fixed seed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/Json.h"
+#include "sim/SimRun.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+bool LevelSourceExists(int Number) {
+  return std::filesystem::exists(std::string(GRIMHOLLOW_SOURCE_DIR) + "/assets/levels/Level" + std::to_string(Number));
+}
+
+// The text after "Key": up to the next comma or brace, quotes removed.
+std::string FieldAfter(const std::string& Line, const std::string& Key) {
+  size_t at = Line.find(Key);
+  if (at == std::string::npos) return "";
+  at += Key.size();
+  size_t end = Line.find_first_of(",}", at);
+  std::string v = Line.substr(at, end - at);
+  if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
+  return v;
+}
+
+class LevelReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelReplay, FinishesTheLevelIntoTheNext) {
+  const int number = GetParam();
+  const std::string script = ReplayFolder() + "/Level" + std::to_string(number) + ".txt";
+  ASSERT_TRUE(std::filesystem::exists(script)) << script;
+  SimResult r = RunSim({"--pack", RealPackPath(), "--appdata", testing_support::MakeTempDir(), "--seed", "1",
+                        "--level", std::to_string(number), "--input", script, "--dump", "last"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  std::vector<Json> lines = ParseJsonLines(r.Out);
+  ASSERT_EQ(lines.size(), 1u);
+  const Json& last = lines[0];
+  if (LevelSourceExists(number + 1)) {
+    EXPECT_EQ(last["game"]["state"].Str(), "gsGame");
+    EXPECT_EQ(last["level"]["number"].Int(), number + 1);
+    EXPECT_EQ(last["game"]["lastLevel"].Int(), number + 1);
+  } else {
+    // Past the last level the game returns to the menu.
+    EXPECT_EQ(last["game"]["state"].Str(), "gsMenu");
+    EXPECT_EQ(last["level"]["number"].Int(), 0);
+    EXPECT_EQ(last["game"]["lastLevel"].Int(), number);
+  }
+  EXPECT_EQ(last["player"]["hearts"].Int(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelReplay, ::testing::Range(1, 9),
+                         [](const ::testing::TestParamInfo<int>& Info) { return "Level" + std::to_string(Info.param); });
+
+TEST(GameReplay, PlaysFromAFreshStartThroughEveryLevelBackToTheMenuAndQuits) {
+  const std::string appData = testing_support::MakeTempDir();
+  const std::string script = ReplayFolder() + "/Game.txt";
+  ASSERT_TRUE(std::filesystem::exists(script)) << script;
+  SimResult r = RunSim({"--pack", RealPackPath(), "--appdata", appData, "--seed", "1", "--input", script,
+                        "--dump", "every"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+
+  // The order in which game states and levels showed up, one entry per change.
+  std::vector<std::string> seen;
+  std::string lastLine;
+  std::istringstream in(r.Out);
+  for (std::string line; std::getline(in, line);) {
+    std::string where = FieldAfter(line, "\"game\":{\"state\":") + " " + FieldAfter(line, "\"level\":{\"number\":");
+    if (FieldAfter(line, "\"game\":{\"state\":") == "gsIntro") where = "gsIntro";
+    if (seen.empty() || seen.back() != where) seen.push_back(where);
+    lastLine = line;
+  }
+  std::vector<std::string> expected = {"gsIntro", "gsMenu 0"};
+  int levels = 0;
+  while (LevelSourceExists(levels + 1)) expected.push_back("gsGame " + std::to_string(++levels));
+  expected.push_back("gsMenu 0");
+  EXPECT_EQ(seen, expected);
+  EXPECT_GE(levels, 8);
+
+  // The run ended by the menu's exit, before the script ran out, and the settings were kept.
+  Json last = Json::Parse(lastLine);
+  EXPECT_EQ(last["level"]["state"].Str(), "lsFadeOut");
+  EXPECT_FALSE(last["game"]["showIntro"].Bool());
+  EXPECT_EQ(last["game"]["lastLevel"].Int(), levels);
+  std::string ini = testing_support::ReadTextFile(appData + "/Grimhollow/Settings.ini");
+  EXPECT_NE(ini.find("LastLevel=" + std::to_string(levels)), std::string::npos) << ini;
+}
+
+}  // namespace

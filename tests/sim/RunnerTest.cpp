@@ -1,0 +1,300 @@
+// The runner on a tiny pack: what it reports after a level load and a few ticks of walking,
+// the tables it prints on request, and how it rejects bad arguments and script lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Sound.h"
+#include "engine/Utils.h"
+#include "render/uOGL.h"
+#include "sim/Json.h"
+#include "sim/SimRun.h"
+#include "support/TestSupport.h"
+
+using testing_support::TextEntry;
+
+namespace {
+
+std::pair<int64_t, int64_t> Pt(int64_t X, int64_t Y) { return {X, Y}; }
+
+// A mono 8-bit WAV of a few samples: enough for the sound table to take it.
+std::vector<uint8_t> TinyWav() {
+  std::vector<uint8_t> w;
+  auto put = [&w](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const uint32_t samples = 8;
+  w.insert(w.end(), {'R', 'I', 'F', 'F'});
+  put(36 + samples, 4);
+  w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  put(16, 4);
+  put(1, 2);      // PCM
+  put(1, 2);      // mono
+  put(22050, 4);  // rate
+  put(22050, 4);  // bytes per second
+  put(1, 2);      // block align
+  put(8, 2);      // bits
+  w.insert(w.end(), {'d', 'a', 't', 'a'});
+  put(samples, 4);
+  for (uint32_t i = 0; i < samples; ++i) w.push_back(128);
+  return w;
+}
+
+// Respawn at cell (1, 1), a heart at (3, 1), the exit at (4, 1), one decor line.
+const char* const kLevel1 =
+    "######\r\n"
+    "#@ *x#\r\n"
+    "######\r\n"
+    "Width=6\r\n"
+    "Height=3\r\n"
+    "BackWallColor=(10,20,30)\r\n"
+    "Decor1=Torch.dec@(40,8)\r\n";
+
+std::vector<TPackEntry> FixtureEntries() {
+  return {
+      TPackEntry{"MegaTex.atl", testing_support::AtlasIndexBytes({{"Back01", 32, 32, 0, 0},
+                                                                  {"Solid", 32, 32, 32, 0},
+                                                                  {"Heart", 16, 16, 64, 0}})},
+      TextEntry("Level1", kLevel1),
+      TextEntry("Exit_Eyes.dec", "Count=2\r\nSpeedForward=100\r\nLooped=True\r\n"),
+      TPackEntry{"Jump.wav", TinyWav()},
+      TPackEntry{"HeartGet.wav", TinyWav()},
+  };
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Pack = testing_support::WriteTestPack(FixtureEntries());
+    AppData = testing_support::MakeTempDir();
+    Dir = testing_support::MakeTempDir();
+  }
+  std::string Script(const std::string& Name, const std::string& Text) {
+    std::string path = Dir + "/" + Name;
+    testing_support::WriteTextFile(path, Text);
+    return path;
+  }
+  std::vector<std::string> Base() { return {"--pack", Pack, "--appdata", AppData, "--seed", "7"}; }
+
+  std::string Pack, AppData, Dir;
+};
+
+TEST_F(RunnerTest, ReportsTheLoadedLevelAndWalking) {
+  std::vector<std::string> args = Base();
+  args.insert(args.end(), {"--level", "1", "--cells", "--dump", "every", "--input",
+                           Script("walk.txt", "# walk right, aiming right\n\n10 right mouse 600 100\n")});
+  SimResult r = RunSim(args);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  std::vector<Json> lines = ParseJsonLines(r.Out);
+  // The cells line of the load, then ticks 0 to 10.
+  ASSERT_EQ(lines.size(), 12u);
+
+  const Json& cells = lines[0]["cells"];
+  EXPECT_EQ(cells["level"].Int(), 1);
+  EXPECT_EQ(cells["width"].Int(), 6);
+  EXPECT_EQ(cells["height"].Int(), 3);
+  ASSERT_EQ(cells["rows"].Size(), 3u);
+  ASSERT_EQ(cells["rows"][1].Size(), 6u);
+  EXPECT_EQ(cells["rows"][0][0]["t"].Str(), "liSolid");
+  EXPECT_EQ(cells["rows"][1][1]["t"].Str(), "liBackWall");
+  EXPECT_EQ(cells["rows"][1][3]["trig"].Str(), "%Heart");
+  EXPECT_EQ(cells["rows"][1][4]["trig"].Str(), "%Exit");
+  EXPECT_EQ(cells["rows"][1][2]["trig"].Str(), "");
+  // Rock facing the open row has an edge toward it and none toward the border.
+  EXPECT_GT(cells["rows"][0][1]["d"].Int(), 0);
+  EXPECT_EQ(cells["rows"][0][1]["u"].Int(), 0);
+
+  const Json& t0 = lines[1];
+  EXPECT_EQ(t0["tick"].Int(), 0);
+  EXPECT_EQ(t0["game"]["state"].Str(), "gsGame");
+  EXPECT_EQ(t0["game"]["lastLevel"].Int(), 1);
+  EXPECT_TRUE(t0["game"]["showIntro"].Bool());
+  EXPECT_EQ(t0["level"]["number"].Int(), 1);
+  EXPECT_EQ(t0["level"]["state"].Str(), "lsPrepare");
+  EXPECT_EQ(t0["level"]["width"].Int(), 6);
+  EXPECT_EQ(t0["level"]["height"].Int(), 3);
+  EXPECT_EQ(t0["level"]["resp"].Point(), Pt(48, 63));
+  EXPECT_EQ(t0["level"]["heartCount"].Int(), 1);
+  EXPECT_FALSE(t0["level"]["killEmAll"].Bool());
+
+  // Decors in creation order: entry door pair, heart, exit door pair, eyes, then the decor line.
+  const Json& decors = t0["decors"];
+  ASSERT_EQ(decors.Size(), 7u);
+  const struct {
+    const char* Name;
+    int64_t X, Y;
+  } expected[] = {{"DoorClose.dec", 32, 64}, {"DoorFrame.dec", 32, 64}, {"Heart.dec", 104, 48},
+                  {"Exit_Door.dec", 128, 64}, {"DoorFrame.dec", 128, 64}, {"Exit_Eyes.dec", 128, 0},
+                  {"Torch.dec", 40, 8}};
+  for (size_t i = 0; i < 7; ++i) {
+    SCOPED_TRACE(expected[i].Name);
+    EXPECT_EQ(decors[i]["name"].Str(), expected[i].Name);
+    EXPECT_EQ(decors[i]["uid"].Int(), static_cast<int64_t>(i));
+    EXPECT_EQ(decors[i]["coord"].Point(), Pt(expected[i].X, expected[i].Y));
+  }
+  EXPECT_EQ(decors[5]["frame"].Int(), 1);
+  EXPECT_TRUE(decors[5]["active"].Bool());
+  EXPECT_FALSE(decors[6]["active"].Bool());
+
+  // The first tick places the hero at the respawn point and he walks 2 pixels a tick.
+  for (int tick = 1; tick <= 10; ++tick) {
+    const Json& t = lines[1 + tick];
+    SCOPED_TRACE(tick);
+    EXPECT_EQ(t["tick"].Int(), tick);
+    EXPECT_EQ(t["game"]["ticks"].Int(), tick);
+    EXPECT_EQ(t["level"]["state"].Str(), "lsPlay");
+    EXPECT_EQ(t["player"]["pos"].Point(), Pt(48 + 2 * tick, 63));
+    EXPECT_EQ(t["player"]["state"].Str(), "psReady");
+    EXPECT_EQ(t["player"]["vstatus"].Str(), "msLanded");
+    EXPECT_EQ(t["player"]["ammo"].Int(), 8);
+    EXPECT_EQ(t["player"]["direction"].Int(), 1);
+    EXPECT_TRUE(t["player"]["enabled"].Bool());
+    EXPECT_EQ(t["player"]["hearts"].Int(), 0);
+    EXPECT_FALSE(t["flags"]["varAllowToFinish"].Bool());
+    EXPECT_EQ(t["enemies"].Size(), 0u);
+    EXPECT_EQ(t["shots"].Size(), 0u);
+  }
+  EXPECT_EQ(lines[11]["player"]["target"].Point(), Pt(600, 100));
+}
+
+TEST_F(RunnerTest, CollectsTheHeartAndOpensTheExit) {
+  std::vector<std::string> args = Base();
+  // 24 ticks bring the hero's feet from x 48 to 96, the heart's cell; the exit opens a tick later.
+  args.insert(args.end(), {"--level", "1", "--dump", "every", "--input",
+                           Script("heart.txt", "23 right mouse 600 100\n1 right\n1 -\n")});
+  SimResult r = RunSim(args);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  std::vector<Json> lines = ParseJsonLines(r.Out);
+  ASSERT_EQ(lines.size(), 26u);
+  EXPECT_EQ(lines[23]["player"]["hearts"].Int(), 0);
+  EXPECT_EQ(lines[24]["player"]["pos"].Point(), Pt(96, 63));
+  EXPECT_EQ(lines[24]["player"]["hearts"].Int(), 1);
+  EXPECT_EQ(lines[24]["decors"].Size(), 6u) << "the heart decor goes in the tick it is taken";
+  EXPECT_FALSE(lines[24]["flags"]["varAllowToFinish"].Bool());
+  EXPECT_TRUE(lines[25]["flags"]["varAllowToFinish"].Bool());
+  EXPECT_EQ(lines[25]["player"]["pos"].Point(), Pt(96, 63));
+}
+
+TEST_F(RunnerTest, TicksPastTheScriptRunWithoutInput) {
+  std::vector<std::string> args = Base();
+  args.insert(args.end(), {"--level", "1", "--dump", "last", "--ticks", "8", "--input",
+                           Script("short.txt", "3 right mouse 600 100\n")});
+  SimResult r = RunSim(args);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  std::vector<Json> lines = ParseJsonLines(r.Out);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["tick"].Int(), 8);
+  EXPECT_EQ(lines[0]["player"]["pos"].Point(), Pt(54, 63));
+
+  args = Base();
+  args.insert(args.end(), {"--level", "1", "--dump", "none", "--ticks", "3"});
+  r = RunSim(args);
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Out, "");
+}
+
+TEST_F(RunnerTest, PrintsTheAtlasAndSoundTablesInIdOrder) {
+  std::vector<std::string> args = Base();
+  args.insert(args.end(), {"--atlas", "--sounds", "--dump", "none"});
+  SimResult r = RunSim(args);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  std::vector<Json> lines = ParseJsonLines(r.Out);
+  ASSERT_EQ(lines.size(), 2u);
+
+  // The game's own lookups, on the same pack, must agree with the printed positions.
+  testing_support::StartServices(FixtureEntries());
+  const Json& atlas = lines[0]["atlas"];
+  for (const char* name : {"Back01", "Solid", "Heart"}) {
+    int32_t id = OGL->Sprites().GetIdByName(name);
+    ASSERT_GE(id, 0) << name;
+    ASSERT_LT(static_cast<size_t>(id), atlas.Size()) << name;
+    EXPECT_EQ(atlas[static_cast<size_t>(id)].Str(), name);
+  }
+  const Json& sounds = lines[1]["sounds"];
+  EXPECT_EQ(sounds[0].Str(), "") << "id 0 is the empty slot";
+  for (const char* name : {"Jump.wav", "HeartGet.wav"}) {
+    int32_t id = Sound->GetIdByName(name);
+    ASSERT_GT(id, 0) << name;
+    ASSERT_LT(static_cast<size_t>(id), sounds.Size()) << name;
+    EXPECT_EQ(sounds[static_cast<size_t>(id)].Str(), name);
+  }
+  testing_support::StopServices();
+}
+
+TEST_F(RunnerTest, RejectsBadArguments) {
+  const std::string missingPack = Dir + "/none.scd";
+  const struct {
+    std::vector<std::string> Args;
+    const char* Message;
+  } cases[] = {
+      {{}, "--pack"},
+      {{"--pack"}, "--pack"},
+      {{"--pack", missingPack}, "none.scd"},
+      {{"--pack", Pack, "--seed", "x"}, "--seed"},
+      {{"--pack", Pack, "--seed", "-1"}, "--seed"},
+      {{"--pack", Pack, "--ticks", "-5"}, "--ticks"},
+      {{"--pack", Pack, "--ticks", "5x"}, "--ticks"},
+      {{"--pack", Pack, "--level", "one"}, "--level"},
+      {{"--pack", Pack, "--dump", "some"}, "--dump"},
+      {{"--pack", Pack, "--frobnicate"}, "--frobnicate"},
+      {{"--pack", Pack, "--input", Dir + "/missing.txt"}, "missing.txt"},
+      {{"--pack", Pack, "--appdata"}, "--appdata"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.Args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    SimResult r = RunSim(c.Args);
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+  }
+}
+
+TEST_F(RunnerTest, RejectsBadScriptLinesNamingTheLine) {
+  const struct {
+    const char* Line;
+    const char* Message;
+  } cases[] = {
+      {"abc right", "tick count"},
+      {"0 right", "tick count"},
+      {"-3 right", "tick count"},
+      {"5", "controls missing"},
+      {"5 right,fly", "\"fly\""},
+      {"5 right,", "\"\""},
+      {"5 Right", "\"Right\""},
+      {"5 right mouse 10", "mouse"},
+      {"5 right mouse 10 y", "mouse"},
+      {"5 right wheel", "wheel"},
+      {"5 right extra", "\"extra\""},
+      {"5 right mouse 1 2 mouse 3 4", "\"mouse\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    std::string path = Script("bad.txt", std::string("# fine so far\n3 -\n") + c.Line + "\n4 left\n");
+    std::vector<std::string> args = Base();
+    args.insert(args.end(), {"--input", path});
+    SimResult r = RunSim(args);
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_NE(r.Err.find("bad.txt:3:"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+  }
+}
+
+TEST_F(RunnerTest, AcceptsEveryControlAndTheWheel) {
+  std::vector<std::string> args = Base();
+  args.insert(args.end(), {"--level", "1", "--dump", "last", "--input",
+                           Script("all.txt", "2 left,right,jump,down,fire,reload,print mouse -5 7 wheel -120  # all at once\n"
+                                             "1 pause wheel 3\n")});
+  SimResult r = RunSim(args);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  std::vector<Json> lines = ParseJsonLines(r.Out);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["tick"].Int(), 3);
+  // Pause pressed while the level plays opens its help page.
+  EXPECT_EQ(lines[0]["level"]["state"].Str(), "lsPause");
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+# Runner layer: grimhollow-sim on a fixture pack and on the real pack (level replays).
+file(GLOB SIM_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+if(SIM_TEST_SOURCES AND TARGET grimhollow-sim)
+  if(NOT DEFINED GRIMHOLLOW_PACK_FILE)
+    set(GRIMHOLLOW_PACK_FILE ${CMAKE_BINARY_DIR}/Grimhollow.scd)
+  endif()
+  add_executable(tests_sim ${SIM_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/../support/TestSupport.cpp)
+  target_include_directories(tests_sim PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+  target_link_libraries(tests_sim PRIVATE grimhollow_core GTest::gtest GTest::gtest_main)
+  target_compile_definitions(tests_sim PRIVATE
+    GRIMHOLLOW_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    GRIMHOLLOW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    GRIMHOLLOW_SIM_PATH="$<TARGET_FILE:grimhollow-sim>"
+    GRIMHOLLOW_PACK_PATH="${GRIMHOLLOW_PACK_FILE}")
+  add_dependencies(tests_sim grimhollow-sim)
+  gtest_discover_tests(tests_sim
+    PROPERTIES LABELS runner
+    DISCOVERY_TIMEOUT 60)
+endif()

@@ -1,0 +1,19 @@
+#pragma once
+// The runner's input script: one line per run of ticks, "COUNT CONTROLS [mouse X Y] [wheel W]".
+// CONTROLS is "-" or a comma list of left, right, jump, down, fire, reload, pause, print;
+// the mouse stays where the last line put it, the wheel counts only on its own line's ticks;
+// "#" starts a comment.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScriptStep {
+  int64_t Count = 0;
+  std::vector<int> Keys;  // virtual-key codes held during the run
+  int32_t MouseX = 0, MouseY = 0;
+  int32_t Wheel = 0;
+};
+
+// Parses the text of a script; on a bad line answers false with Error naming the line.
+bool ParseInputScript(const std::string& Text, const std::string& FileName,
+                      std::vector<ScriptStep>& Steps, std::string& Error);

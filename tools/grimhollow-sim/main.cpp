@@ -1,0 +1,222 @@
+// grimhollow-sim: the game's own logic run headless (no window, no GL, no audio device),
+// driven by an input script and reporting its state as JSON Lines.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Utils.h"
+#include "game/UMain.h"
+#include "platform/Keys.h"
+#include "render/uOGL.h"
+#include "tools/grimhollow-sim/InputScript.h"
+#include "tools/grimhollow-sim/StateDump.h"
+
+namespace {
+
+enum class DumpMode { None, Last, Every };
+
+struct Options {
+  std::string Pack;
+  uint32_t Seed = 1;
+  std::string AppData;
+  bool HaveLevel = false;
+  int32_t LevelNumber = 0;
+  std::string InputFile;
+  int64_t Ticks = 0;
+  DumpMode Dump = DumpMode::Every;
+  bool Cells = false, Atlas = false, Sounds = false;
+};
+
+const char* const kUsage =
+    "usage: grimhollow-sim --pack PACK [--seed N] [--appdata DIR] [--level N] [--input FILE]\n"
+    "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds]\n";
+
+[[noreturn]] void Fail(const std::string& Why) {
+  std::cerr << "grimhollow-sim: " << Why << "\n" << kUsage;
+  std::exit(2);
+}
+
+template <typename T>
+T ParseNumberArg(const std::string& Option, const std::string& Text, T Min, T Max) {
+  size_t used = 0;
+  long long v = 0;
+  try {
+    v = std::stoll(Text, &used, 10);
+  } catch (...) {
+    used = 0;
+  }
+  if (used == 0 || used != Text.size() || v < static_cast<long long>(Min) || v > static_cast<long long>(Max))
+    Fail(Option + " needs an integer from " + std::to_string(Min) + " to " + std::to_string(Max) + ", not \"" + Text + "\"");
+  return static_cast<T>(v);
+}
+
+Options ParseArguments(int argc, char** argv) {
+  Options o;
+  bool havePack = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Fail(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--pack") {
+      o.Pack = value();
+      havePack = true;
+    } else if (arg == "--seed") {
+      o.Seed = ParseNumberArg<uint32_t>(arg, value(), 0, UINT32_MAX);
+    } else if (arg == "--appdata") {
+      o.AppData = value();
+      if (o.AppData.empty()) Fail("--appdata needs a folder");
+    } else if (arg == "--level") {
+      o.LevelNumber = ParseNumberArg<int32_t>(arg, value(), 0, INT32_MAX);
+      o.HaveLevel = true;
+    } else if (arg == "--input") {
+      o.InputFile = value();
+    } else if (arg == "--ticks") {
+      o.Ticks = ParseNumberArg<int64_t>(arg, value(), 0, INT64_MAX);
+    } else if (arg == "--dump") {
+      std::string mode = value();
+      if (mode == "none") o.Dump = DumpMode::None;
+      else if (mode == "last") o.Dump = DumpMode::Last;
+      else if (mode == "every") o.Dump = DumpMode::Every;
+      else Fail("--dump takes none, last or every, not \"" + mode + "\"");
+    } else if (arg == "--cells") {
+      o.Cells = true;
+    } else if (arg == "--atlas") {
+      o.Atlas = true;
+    } else if (arg == "--sounds") {
+      o.Sounds = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else {
+      Fail("unknown argument \"" + arg + "\"");
+    }
+  }
+  if (!havePack) Fail("--pack is required");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(o.Pack, ec)) Fail("pack file \"" + o.Pack + "\" does not exist");
+  return o;
+}
+
+std::vector<ScriptStep> ReadScript(const std::string& FileName) {
+  std::vector<ScriptStep> steps;
+  if (FileName.empty()) return steps;
+  std::ifstream in(FileName, std::ios::binary);
+  if (!in) Fail("cannot read the input script \"" + FileName + "\"");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!ParseInputScript(text.str(), FileName, steps, error)) {
+    std::cerr << "grimhollow-sim: " << error << "\n";
+    std::exit(2);
+  }
+  return steps;
+}
+
+void StartGame(const Options& o) {
+  // Nothing may reach a real audio device, whatever the sound layer does with its handle.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!o.AppData.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.AppData, ec);
+    setenv("APPDATA", std::filesystem::absolute(o.AppData, ec).string().c_str(), 1);
+  }
+  std::filesystem::path pack = std::filesystem::absolute(o.Pack);
+  std::string folder = pack.parent_path().string() + "/";
+
+  Global = new TVars();
+  Settings = new TSettings(folder);
+  Storage = new TStorage(pack.string());
+  if (!Storage->LoadResource()) {
+    std::cerr << "grimhollow-sim: cannot read the pack \"" << o.Pack << "\"\n";
+    std::exit(2);
+  }
+  Sound = new TSound(0);
+  OGL = new TOGL(0);
+  OGL->InitHeadless();
+  Rng.Seed(o.Seed);
+  TheGame.Create();
+  if (o.HaveLevel) {
+    TheGame.SetGameState(gsGame);
+    Level.Load(o.LevelNumber);
+  }
+}
+
+void StopGame(const Options& o) {
+  // Only a run with its own settings folder writes settings, as the game does when it closes.
+  if (!o.AppData.empty()) Settings->Save();
+  platform::SetKeySource(nullptr);
+  delete OGL;
+  OGL = nullptr;
+  delete Sound;
+  Sound = nullptr;
+  delete Storage;
+  Storage = nullptr;
+  delete Settings;
+  Settings = nullptr;
+  delete Global;
+  Global = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = ParseArguments(argc, argv);
+  std::vector<ScriptStep> steps = ReadScript(o.InputFile);
+
+  int64_t scriptTicks = 0;
+  for (const ScriptStep& s : steps) scriptTicks += s.Count;
+  int64_t total = std::max(o.Ticks, scriptTicks);
+
+  StartGame(o);
+  std::ostream& out = std::cout;
+  if (o.Atlas) out << DumpAtlas() << "\n";
+  if (o.Sounds) out << DumpSounds() << "\n";
+  auto reportLoad = [&]() {
+    if (o.Cells && Level.State == lsPrepare) out << DumpCells() << "\n";
+  };
+  reportLoad();
+  if (o.Dump == DumpMode::Every) out << DumpTick(0) << "\n";
+
+  ScriptStep idle;
+  std::vector<int> held;
+  platform::SetKeySource([&held](int Vk) {
+    for (int k : held)
+      if (k == Vk) return true;
+    return false;
+  });
+
+  OGL->Active = true;
+  size_t stepIndex = 0;
+  int64_t usedInStep = 0;
+  int64_t tick = 0;
+  while (tick < total && OGL->Active) {
+    const ScriptStep* step = &idle;
+    if (stepIndex < steps.size()) {
+      step = &steps[stepIndex];
+      // Past the script's end the mouse stays where it was, with no key held.
+      idle.MouseX = step->MouseX;
+      idle.MouseY = step->MouseY;
+    }
+    held = step == &idle ? std::vector<int>{} : step->Keys;
+    Input.Update(TPoint{step->MouseX, step->MouseY}, step == &idle ? 0 : step->Wheel);
+    TheGame.Update();
+    ++tick;
+    if (step != &idle && ++usedInStep >= step->Count) {
+      ++stepIndex;
+      usedInStep = 0;
+    }
+    reportLoad();
+    if (o.Dump == DumpMode::Every) out << DumpTick(tick) << "\n";
+  }
+  if (o.Dump == DumpMode::Last) out << DumpTick(tick) << "\n";
+  out.flush();
+  StopGame(o);
+  return 0;
+}
