@@ -13,4 +13,7 @@ bool KeyDown(int Vk);
 using KeySource = std::function<bool(int Vk)>;
 void SetKeySource(KeySource Source);
 
+// The virtual-key code of a physical key (an SDL scancode number); 0 when it has none.
+int VirtualKeyOfScancode(int Scancode);
+
 }  // namespace platform

@@ -43,8 +43,8 @@ class TOGL {
   void CamDrawLine(TPoint Point1, TPoint Point2);
   void DrawPoints(const std::vector<TPoint>& PointsAr);
   void DrawGrid();
-  // Writes the drawn area as a 24-bit BMP into the per-user folder; false (and a line on
-  // stderr) when the file cannot be written.
+  // Writes the drawn area of the back buffer as a 24-bit BMP into the per-user folder;
+  // false (and a line on stderr) when the file cannot be written.
   bool ScreenShot();
 
   int32_t FPS() const { return FPS_Last; }
@@ -67,6 +67,7 @@ class TOGL {
   TRenderProc FRenderProc;
   TUpdateProc FUpdateProc;
   bool FHasContext = false;
+  bool FScreenShotPending = false;  // Print Screen seen; the next render writes the shot
 };
 
 // The 54-byte header of a 24-bit bottom-up BMP of the given size.

@@ -1,0 +1,3 @@
+#include "app/MainForm.h"
+
+int main() { return RunApplication(); }

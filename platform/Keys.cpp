@@ -1,0 +1,94 @@
+#include "platform/Keys.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+
+KeySource& Source() {
+  static KeySource source;
+  return source;
+}
+
+// Win32 virtual-key code to the physical key in the US layout position.
+SDL_Scancode ScancodeOf(int Vk) {
+  if (Vk >= 0x41 && Vk <= 0x5A) return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (Vk - 0x41));
+  if (Vk == 0x30) return SDL_SCANCODE_0;
+  if (Vk >= 0x31 && Vk <= 0x39) return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (Vk - 0x31));
+  if (Vk >= 0x70 && Vk <= 0x7B) return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (Vk - 0x70));
+  switch (Vk) {
+    case 0x08: return SDL_SCANCODE_BACKSPACE;
+    case 0x09: return SDL_SCANCODE_TAB;
+    case 0x0D: return SDL_SCANCODE_RETURN;
+    case 0x13: return SDL_SCANCODE_PAUSE;
+    case 0x1B: return SDL_SCANCODE_ESCAPE;
+    case 0x20: return SDL_SCANCODE_SPACE;
+    case 0x21: return SDL_SCANCODE_PAGEUP;
+    case 0x22: return SDL_SCANCODE_PAGEDOWN;
+    case 0x23: return SDL_SCANCODE_END;
+    case 0x24: return SDL_SCANCODE_HOME;
+    case 0x25: return SDL_SCANCODE_LEFT;
+    case 0x26: return SDL_SCANCODE_UP;
+    case 0x27: return SDL_SCANCODE_RIGHT;
+    case 0x28: return SDL_SCANCODE_DOWN;
+    case 0x2C: return SDL_SCANCODE_PRINTSCREEN;
+    case 0x2D: return SDL_SCANCODE_INSERT;
+    case 0x2E: return SDL_SCANCODE_DELETE;
+    default: return SDL_SCANCODE_UNKNOWN;
+  }
+}
+
+bool ModifierDown(const Uint8* State, SDL_Scancode Left, SDL_Scancode Right) {
+  return State[Left] || State[Right];
+}
+
+}  // namespace
+
+int VirtualKeyOfScancode(int Scancode) {
+  const auto sc = static_cast<SDL_Scancode>(Scancode);
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 0x41 + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return 0x31 + (sc - SDL_SCANCODE_1);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 0x70 + (sc - SDL_SCANCODE_F1);
+  switch (sc) {
+    case SDL_SCANCODE_0: return 0x30;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return 0x0D;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return 0x10;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return 0x11;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return 0x12;
+    default: break;
+  }
+  for (int vk = 0x08; vk <= 0x2E; ++vk)
+    if (ScancodeOf(vk) == sc && sc != SDL_SCANCODE_UNKNOWN) return vk;
+  return 0;
+}
+
+bool KeyDown(int Vk) {
+  if (Source()) return Source()(Vk);
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  if (Vk == 0x01 || Vk == 0x02 || Vk == 0x04) {
+    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    if (Vk == 0x01) return buttons & SDL_BUTTON(SDL_BUTTON_LEFT);
+    if (Vk == 0x02) return buttons & SDL_BUTTON(SDL_BUTTON_RIGHT);
+    return buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE);
+  }
+  const Uint8* state = SDL_GetKeyboardState(nullptr);
+  switch (Vk) {
+    case 0x10: return ModifierDown(state, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
+    case 0x11: return ModifierDown(state, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
+    case 0x12: return ModifierDown(state, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
+    default: break;
+  }
+  const SDL_Scancode sc = ScancodeOf(Vk);
+  if (sc == SDL_SCANCODE_UNKNOWN) return false;
+  if (Vk == 0x0D) return state[SDL_SCANCODE_RETURN] || state[SDL_SCANCODE_KP_ENTER];
+  return state[sc] != 0;
+}
+
+void SetKeySource(KeySource ASource) { Source() = std::move(ASource); }
+
+}  // namespace platform

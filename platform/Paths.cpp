@@ -1,0 +1,72 @@
+#include "platform/Paths.h"
+
+#include <SDL.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+std::string NonEmptyEnv(const char* Name) {
+  const char* value = std::getenv(Name);
+  return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec) {
+    char* base = SDL_GetBasePath();
+    std::string folder = base ? base : "./";
+    SDL_free(base);
+    if (folder.empty() || folder.back() != PathDelimiter) folder += PathDelimiter;
+    return folder;
+  }
+  std::string folder = exe.parent_path().string();
+  if (folder.empty() || folder.back() != PathDelimiter) folder += PathDelimiter;
+  return folder;
+}
+
+std::string UserBaseFolder() {
+  std::string base = NonEmptyEnv("APPDATA");
+  if (base.empty()) base = NonEmptyEnv("XDG_CONFIG_HOME");
+  if (base.empty()) {
+    std::string home = NonEmptyEnv("HOME");
+    if (home.empty()) {
+      if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    base = home.empty() ? std::string(".config") : home + "/.config";
+  }
+  while (base.size() > 1 && base.back() == PathDelimiter) base.pop_back();
+  return base;
+}
+
+bool CreateFolders(const std::string& Path) {
+  std::error_code ec;
+  std::filesystem::create_directories(Path, ec);
+  return std::filesystem::is_directory(Path, ec);
+}
+
+void DebugOutput(const std::string& Text) {
+  std::fputs(Text.c_str(), stderr);
+  if (Text.empty() || Text.back() != '\n') std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+void FatalMessage(const std::string& Text) {
+  DebugOutput(Text);
+  // Only an interactive game shows the box: a test or a tool without a window must not
+  // wait for someone to click it.
+  if (SDL_WasInit(SDL_INIT_VIDEO) && NonEmptyEnv("GRIMHOLLOW_NO_MESSAGE_BOX").empty())
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Grimhollow", Text.c_str(), nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,301 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "platform/Keys.h"
+#include "platform/Paths.h"
+
+namespace platform {
+
+namespace {
+
+struct MainWindowState {
+  SDL_Window* Window = nullptr;
+  WindowHandlers Handlers;
+  std::string Caption;
+  bool ClosePending = false;
+  bool FullScreen = false;
+  WindowRect NormalRect;  // outer rect before the full-screen form
+  int32_t MinOuterWidth = 0, MinOuterHeight = 0;
+  bool PointerHidden = false;
+};
+
+MainWindowState& State() {
+  static MainWindowState state;
+  return state;
+}
+
+void Borders(int& Top, int& Left, int& Bottom, int& Right) {
+  Top = Left = Bottom = Right = 0;
+  if (State().Window && !(SDL_GetWindowFlags(State().Window) & SDL_WINDOW_BORDERLESS))
+    SDL_GetWindowBordersSize(State().Window, &Top, &Left, &Bottom, &Right);
+}
+
+void ApplyMinimumSize() {
+  MainWindowState& s = State();
+  if (!s.Window) return;
+  int top, left, bottom, right;
+  Borders(top, left, bottom, right);
+  int w = s.MinOuterWidth - left - right;
+  int h = s.MinOuterHeight - top - bottom;
+  SDL_SetWindowMinimumSize(s.Window, w > 1 ? w : 1, h > 1 ? h : 1);
+}
+
+void NotifyResize() {
+  MainWindowState& s = State();
+  if (!s.Handlers.Resize || !s.Window) return;
+  int32_t w, h;
+  GetClientSize(w, h);
+  s.Handlers.Resize(w, h);
+}
+
+void RequestClose() {
+  MainWindowState& s = State();
+  if (!s.Window || s.ClosePending) return;
+  if (!s.Handlers.CloseQuery || s.Handlers.CloseQuery()) s.ClosePending = true;
+}
+
+void Dispatch(const SDL_Event& Event) {
+  MainWindowState& s = State();
+  switch (Event.type) {
+    case SDL_QUIT:
+      // SIGTERM and SIGINT arrive here: treat them as the user closing the window.
+      RequestClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (!s.Window || Event.window.windowID != SDL_GetWindowID(s.Window)) break;
+      switch (Event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (s.Handlers.Activate) s.Handlers.Activate();
+          NotifyResize();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (s.Handlers.Deactivate) s.Handlers.Deactivate();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: NotifyResize(); break;
+        case SDL_WINDOWEVENT_SHOWN: ApplyMinimumSize(); break;
+        default: break;
+      }
+      break;
+    case SDL_KEYUP:
+      if (s.Handlers.KeyUp) {
+        const Uint16 mod = Event.key.keysym.mod;
+        KeyModifiers m;
+        m.Shift = (mod & KMOD_SHIFT) != 0;
+        m.Ctrl = (mod & KMOD_CTRL) != 0;
+        m.Alt = (mod & KMOD_ALT) != 0;
+        const int vk = VirtualKeyOfScancode(Event.key.keysym.scancode);
+        if (vk) s.Handlers.KeyUp(vk, m);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (s.Handlers.Wheel && Event.wheel.y != 0) {
+        int32_t y = Event.wheel.y;
+        if (Event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        s.Handlers.Wheel(y * 120);
+      }
+      break;
+    default: break;
+  }
+}
+
+void FinishClose() {
+  MainWindowState& s = State();
+  s.ClosePending = false;
+  if (s.Handlers.Close) s.Handlers.Close();
+  if (s.Window) {
+    SDL_DestroyWindow(s.Window);
+    s.Window = nullptr;
+  }
+}
+
+}  // namespace
+
+bool InitApplication() {
+  // Closing the window is a request the game answers; SDL must not turn it into a quit.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    DebugOutput(std::string("Cannot open the display: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+uintptr_t CreateMainWindow(const std::string& Caption, int32_t ClientWidth, int32_t ClientHeight,
+                           int32_t MinOuterWidth, int32_t MinOuterHeight) {
+  MainWindowState& s = State();
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  s.Window = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ClientWidth,
+                              ClientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (!s.Window) {
+    DebugOutput(std::string("Cannot create the main window: ") + SDL_GetError());
+    return 0;
+  }
+  s.Caption = Caption;
+  s.MinOuterWidth = MinOuterWidth;
+  s.MinOuterHeight = MinOuterHeight;
+  s.ClosePending = false;
+  s.FullScreen = false;
+  ApplyMinimumSize();
+  return reinterpret_cast<uintptr_t>(s.Window);
+}
+
+uintptr_t MainWindowHandle() { return reinterpret_cast<uintptr_t>(State().Window); }
+
+bool MainWindowExists() { return State().Window != nullptr; }
+
+void SetWindowHandlers(WindowHandlers Handlers) { State().Handlers = std::move(Handlers); }
+
+void DetachResizeHandler() { State().Handlers.Resize = nullptr; }
+
+void ShowWindowNormal() {
+  SDL_Window* w = State().Window;
+  if (!w) return;
+  SDL_ShowWindow(w);
+  SDL_RestoreWindow(w);
+  ApplyMinimumSize();
+}
+
+WindowRect GetWindowOuterRect() {
+  WindowRect r;
+  SDL_Window* w = State().Window;
+  if (!w) return r;
+  int x, y, cw, ch, top, left, bottom, right;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &cw, &ch);
+  Borders(top, left, bottom, right);
+  r.Left = x - left;
+  r.Top = y - top;
+  r.Width = cw + left + right;
+  r.Height = ch + top + bottom;
+  return r;
+}
+
+void SetWindowPosition(int32_t Left, int32_t Top) {
+  SDL_Window* w = State().Window;
+  if (!w) return;
+  int top, left, bottom, right;
+  Borders(top, left, bottom, right);
+  SDL_SetWindowPosition(w, Left + left, Top + top);
+}
+
+void GetClientSize(int32_t& Width, int32_t& Height) {
+  Width = Height = 0;
+  SDL_Window* w = State().Window;
+  if (!w) return;
+  int cw = 0, ch = 0;
+  if (SDL_GL_GetCurrentContext()) SDL_GL_GetDrawableSize(w, &cw, &ch);
+  else SDL_GetWindowSize(w, &cw, &ch);
+  if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) cw = ch = 0;
+  Width = cw;
+  Height = ch;
+}
+
+void SetCaption(const std::string& Caption) {
+  MainWindowState& s = State();
+  if (!s.Window || Caption == s.Caption) return;
+  s.Caption = Caption;
+  SDL_SetWindowTitle(s.Window, Caption.c_str());
+}
+
+void SetFullScreenForm(bool FullScreen) {
+  MainWindowState& s = State();
+  if (!s.Window || FullScreen == s.FullScreen) return;
+  if (FullScreen) {
+    // Our own geometry instead of the window manager's maximize: it also works where no
+    // window manager runs, and covers the whole display as a borderless maximized window.
+    s.NormalRect = GetWindowOuterRect();
+    int display = SDL_GetWindowDisplayIndex(s.Window);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    SDL_SetWindowBordered(s.Window, SDL_FALSE);
+    SDL_SetWindowMinimumSize(s.Window, 1, 1);
+    SDL_SetWindowPosition(s.Window, bounds.x, bounds.y);
+    SDL_SetWindowSize(s.Window, bounds.w, bounds.h);
+    SDL_RaiseWindow(s.Window);
+  } else {
+    SDL_SetWindowBordered(s.Window, SDL_TRUE);
+    SDL_RestoreWindow(s.Window);
+    int top, left, bottom, right;
+    Borders(top, left, bottom, right);
+    SDL_SetWindowSize(s.Window, s.NormalRect.Width - left - right, s.NormalRect.Height - top - bottom);
+    SDL_SetWindowPosition(s.Window, s.NormalRect.Left + left, s.NormalRect.Top + top);
+    ApplyMinimumSize();
+  }
+  s.FullScreen = FullScreen;
+  NotifyResize();
+}
+
+void SetPointerHidden(bool Hidden) {
+  State().PointerHidden = Hidden;
+  SDL_ShowCursor(Hidden ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void GetCursorClientPos(int32_t& X, int32_t& Y) {
+  X = Y = 0;
+  SDL_Window* w = State().Window;
+  if (!w) return;
+  int gx, gy, wx, wy;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(w, &wx, &wy);
+  int pw = 0, ph = 0, cw = 0, ch = 0;
+  SDL_GetWindowSize(w, &cw, &ch);
+  if (SDL_GL_GetCurrentContext()) SDL_GL_GetDrawableSize(w, &pw, &ph);
+  // Window coordinates are points; on a high-density display the client has more pixels.
+  if (cw > 0 && pw > 0 && pw != cw) {
+    X = (gx - wx) * pw / cw;
+    Y = (gy - wy) * ph / ch;
+  } else {
+    X = gx - wx;
+    Y = gy - wy;
+  }
+}
+
+void PumpMessages() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Dispatch(event);
+}
+
+void CloseMainWindow() { RequestClose(); }
+
+void RunMessageLoop() {
+  MainWindowState& s = State();
+  while (s.Window) {
+    SDL_Event event;
+    while (s.Window && !s.ClosePending && SDL_PollEvent(&event)) Dispatch(event);
+    if (s.ClosePending) {
+      FinishClose();
+      break;
+    }
+    if (s.Handlers.Idle) s.Handlers.Idle();
+    if (s.ClosePending) {
+      FinishClose();
+      break;
+    }
+    if (s.Window && SDL_WaitEventTimeout(&event, 100)) Dispatch(event);
+  }
+}
+
+void ShutdownApplication() {
+  if (State().Window) {
+    SDL_DestroyWindow(State().Window);
+    State().Window = nullptr;
+  }
+  SDL_Quit();
+}
+
+}  // namespace platform
