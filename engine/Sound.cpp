@@ -1,0 +1,123 @@
+#include "engine/Sound.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Storage.h"
+#include "engine/Text.h"
+#include "platform/Audio.h"
+#include "platform/Paths.h"
+
+TSound* Sound = nullptr;
+
+namespace {
+
+// Table sounds and loose samples are mixed at this rate on the default device.
+constexpr int csSampleRate = 44100;
+
+float ClampPan(float APan) {
+  if (std::isnan(APan) || APan < -0.9f) return -0.9f;
+  if (APan > 0.9f) return 0.9f;
+  return APan;
+}
+
+// The sample handle of a whole sound file read from the stream's position; 0 when the
+// stream is empty or the layer refuses the data.
+uint32_t LoadSample(TMemoryStream& AStream, bool Looped) {
+  if (AStream.Position >= AStream.Size()) return 0;
+  const uint8_t* data = AStream.Data.data() + AStream.Position;
+  const size_t length = AStream.Size() - AStream.Position;
+  AStream.Position = AStream.Size();
+  return platform::audio::SampleLoad(data, length, Looped);
+}
+
+}  // namespace
+
+bool TSoundItem::LoadFromStream(TMemoryStream& AStream, bool Looped) {
+  if (AStream.Position >= AStream.Size()) return false;
+  SampleID = LoadSample(AStream, Looped);
+  if (SampleID != 0) Channel = platform::audio::SampleGetChannel(SampleID);
+  return SampleID != 0;
+}
+
+void TSoundItem::Play(float APan, float AVolume) {
+  platform::audio::SetPan(Channel, APan);
+  platform::audio::SetVolume(Channel, AVolume);
+  platform::audio::ChannelPlay(Channel);
+}
+
+void TSoundItem::Pan(float APan) { platform::audio::SetPan(SampleID, ClampPan(APan)); }
+
+void TSoundItem::Volume(float AVolume) { platform::audio::SetVolume(SampleID, AVolume); }
+
+TSound::TSound(uintptr_t AHandle) : FHandle(AHandle) {
+  if (!platform::audio::Init(csSampleRate)) Error("Error initializing audio!");
+  Items.clear();
+  LoadFromStorage();
+}
+
+TSound::~TSound() {
+  platform::audio::Free();
+  Items.clear();
+}
+
+void TSound::LoadFromStorage() {
+  Items.assign(1, TSoundItem{});
+  if (!Storage) return;
+  const int32_t count = Storage->GetResList(".wav");
+  const std::vector<std::string> names = Storage->ResList;
+  for (int32_t i = 0; i < count && i < static_cast<int32_t>(names.size()); ++i) {
+    TMemoryStream stream;
+    Storage->GetRes(names[i], stream);
+    TSoundItem item;
+    item.Name = names[i];
+    item.LoadFromStream(stream, ContainsText(names[i], "(Loop)"));
+    Items.push_back(item);
+  }
+}
+
+int32_t TSound::GetIdByName(const std::string& AName) const {
+  const std::string name = Trim(AName);
+  if (name.empty()) return -1;
+  for (size_t i = 0; i < Items.size(); ++i)
+    if (SameText(Items[i].Name, name)) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void TSound::Play(int32_t AId, float APan, float AVolume) {
+  if (AId < 1 || AId >= static_cast<int32_t>(Items.size())) return;
+  Items[AId].Play(APan, AVolume);
+}
+
+uint32_t TSound::LoadSampleFromStream(TMemoryStream& AStream, bool isLooped) {
+  if (AStream.Position >= AStream.Size()) return 0;
+  const uint32_t sample = LoadSample(AStream, isLooped);
+  if (sample == 0) Error("Error loading sample!");
+  return sample;
+}
+
+bool TSound::PlaySample(uint32_t ASampleID, float APan, float AVolume) {
+  if (ASampleID == 0) return false;
+  const uint32_t channel = platform::audio::SampleGetChannel(ASampleID);
+  platform::audio::SetPan(channel, APan);
+  platform::audio::SetVolume(channel, AVolume);
+  if (platform::audio::ChannelPlay(channel)) return true;
+  Error("Error playing sample!");
+  return false;
+}
+
+void TSound::SetPan(uint32_t ASampleID, float APan) {
+  if (!platform::audio::SetPan(ASampleID, ClampPan(APan))) Error("Pan error!");
+}
+
+void TSound::SetVolume(uint32_t ASampleID, float AVolume) {
+  if (!platform::audio::SetVolume(ASampleID, AVolume)) Error("Volume error!");
+}
+
+void TSound::PauseAll() { platform::audio::Pause(); }
+
+void TSound::StartAll() { platform::audio::Start(); }
+
+void TSound::Error(const std::string& msg) {
+  platform::DebugOutput(msg + "\r\n(Error code: " + std::to_string(platform::audio::LastError()) + ")");
+}

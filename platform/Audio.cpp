@@ -1,0 +1,300 @@
+#include "platform/Audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::audio {
+
+namespace {
+
+// A channel handle is its sample's handle with this bit set, so either one finds the pair.
+constexpr uint32_t ChannelTag = 0x80000000u;
+
+struct Sample {
+  std::vector<float> Frames;  // interleaved stereo at the mixing rate
+  bool Looped = false;
+  bool ChannelMade = false;
+  bool Playing = false;
+  size_t Position = 0;  // in frames
+  float Volume = 1.0f;
+  float Pan = 0.0f;
+
+  size_t FrameCount() const { return Frames.size() / 2; }
+};
+
+// The device's callback runs on SDL's audio thread; everything it reads is guarded here.
+std::mutex StateLock;
+std::unordered_map<uint32_t, std::unique_ptr<Sample>> Samples;
+uint32_t NextHandle = 1;
+bool Initialized = false;
+bool WithoutDevice = false;
+bool Paused = false;
+int Rate = MixRate;
+int LastErrorCode = ErrOk;
+SDL_AudioDeviceID Device = 0;
+
+bool Fail(int Code) {
+  LastErrorCode = Code;
+  return false;
+}
+
+uint32_t NoHandle(int Code) {
+  LastErrorCode = Code;
+  return 0;
+}
+
+bool Succeed() {
+  LastErrorCode = ErrOk;
+  return true;
+}
+
+Sample* FindSample(uint32_t Handle) {
+  auto it = Samples.find(Handle & ~ChannelTag);
+  return it == Samples.end() ? nullptr : it->second.get();
+}
+
+Sample* FindChannel(uint32_t Handle) {
+  if ((Handle & ChannelTag) == 0) return nullptr;
+  Sample* s = FindSample(Handle);
+  return s && s->ChannelMade ? s : nullptr;
+}
+
+// A sample handle stands for its channel, which the intro relies on for its engine loop.
+Sample* FindChannelOrSample(uint32_t Handle) {
+  if (Handle & ChannelTag) return FindChannel(Handle);
+  return FindSample(Handle);
+}
+
+void MixLocked(float* Out, size_t Frames) {
+  std::fill(Out, Out + Frames * 2, 0.0f);
+  if (!Initialized || Paused) return;
+  for (auto& [handle, owned] : Samples) {
+    Sample& s = *owned;
+    if (!s.Playing || s.FrameCount() == 0) continue;
+    // Balance, not constant power: the centre plays both sides at full volume.
+    const float left = s.Volume * (s.Pan > 0.0f ? 1.0f - s.Pan : 1.0f);
+    const float right = s.Volume * (s.Pan < 0.0f ? 1.0f + s.Pan : 1.0f);
+    for (size_t i = 0; i < Frames && s.Playing; ++i) {
+      Out[2 * i] += s.Frames[2 * s.Position] * left;
+      Out[2 * i + 1] += s.Frames[2 * s.Position + 1] * right;
+      if (++s.Position >= s.FrameCount()) {
+        s.Position = 0;
+        if (!s.Looped) s.Playing = false;
+      }
+    }
+  }
+  for (size_t i = 0; i < Frames * 2; ++i) Out[i] = std::clamp(Out[i], -1.0f, 1.0f);
+}
+
+void DeviceCallback(void*, Uint8* Stream, int Length) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  MixLocked(reinterpret_cast<float*>(Stream), static_cast<size_t>(Length) / (2 * sizeof(float)));
+}
+
+// Any WAV that SDL reads, converted to interleaved float stereo at the mixing rate.
+bool DecodeWav(const void* Buffer, size_t Length, int TargetRate, std::vector<float>& Frames) {
+  SDL_RWops* rw = SDL_RWFromConstMem(Buffer, static_cast<int>(Length));
+  if (!rw) return false;
+  SDL_AudioSpec spec;
+  Uint8* pcm = nullptr;
+  Uint32 pcmLength = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &pcmLength)) return false;
+  bool ok = false;
+  SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, static_cast<int>(spec.freq),
+                                               AUDIO_F32SYS, 2, TargetRate);
+  if (stream && SDL_AudioStreamPut(stream, pcm, static_cast<int>(pcmLength)) == 0 &&
+      SDL_AudioStreamFlush(stream) == 0) {
+    const int available = SDL_AudioStreamAvailable(stream);
+    Frames.resize(static_cast<size_t>(available) / sizeof(float));
+    const int got = SDL_AudioStreamGet(stream, Frames.data(), available);
+    if (got >= 0) {
+      Frames.resize(static_cast<size_t>(got) / sizeof(float));
+      Frames.resize(Frames.size() / 2 * 2);
+      ok = !Frames.empty();
+    }
+  }
+  if (stream) SDL_FreeAudioStream(stream);
+  SDL_FreeWAV(pcm);
+  return ok;
+}
+
+bool OpenDevice(int Frequency) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want;
+  SDL_zero(want);
+  want.freq = Frequency;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = DeviceCallback;
+  Device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (Device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(Device, 0);
+  return true;
+}
+
+}  // namespace
+
+void UseNoDevice(bool NoDevice) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  WithoutDevice = NoDevice;
+}
+
+bool Init(int Frequency) {
+  {
+    std::lock_guard<std::mutex> guard(StateLock);
+    if (Initialized) return Fail(ErrAlreadyInitialized);
+    if (Frequency <= 0) return Fail(ErrIllegalParameter);
+    Rate = Frequency;
+    Paused = false;
+    if (WithoutDevice) {
+      Initialized = true;
+      return Succeed();
+    }
+  }
+  // The callback takes the lock itself, so the device opens outside it.
+  if (!OpenDevice(Frequency)) {
+    std::lock_guard<std::mutex> guard(StateLock);
+    return Fail(ErrNoDevice);
+  }
+  std::lock_guard<std::mutex> guard(StateLock);
+  Initialized = true;
+  return Succeed();
+}
+
+bool IsInitialized() {
+  std::lock_guard<std::mutex> guard(StateLock);
+  return Initialized;
+}
+
+void Free() {
+  SDL_AudioDeviceID device = 0;
+  {
+    std::lock_guard<std::mutex> guard(StateLock);
+    device = Device;
+    Device = 0;
+  }
+  // Closing waits for a running callback, which needs the lock; so close outside it.
+  if (device != 0) {
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  std::lock_guard<std::mutex> guard(StateLock);
+  Samples.clear();
+  Initialized = false;
+  Paused = false;
+  LastErrorCode = ErrOk;
+}
+
+int LastError() {
+  std::lock_guard<std::mutex> guard(StateLock);
+  return LastErrorCode;
+}
+
+uint32_t SampleLoad(const void* Buffer, size_t Length, bool Looped) {
+  int rate;
+  {
+    std::lock_guard<std::mutex> guard(StateLock);
+    if (!Initialized) return NoHandle(ErrNotInitialized);
+    if (!Buffer || Length == 0 || Length > static_cast<size_t>(INT32_MAX)) return NoHandle(ErrIllegalParameter);
+    rate = Rate;
+  }
+  // Decoding can take a while; the mixer keeps running meanwhile.
+  auto sample = std::make_unique<Sample>();
+  const bool decoded = DecodeWav(Buffer, Length, rate, sample->Frames);
+  std::lock_guard<std::mutex> guard(StateLock);
+  if (!decoded) return NoHandle(ErrFileFormat);
+  sample->Looped = Looped;
+  const uint32_t handle = NextHandle;
+  NextHandle = NextHandle + 1 >= ChannelTag ? 1 : NextHandle + 1;
+  Samples[handle] = std::move(sample);
+  Succeed();
+  return handle;
+}
+
+uint32_t SampleGetChannel(uint32_t SampleHandle) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  if (SampleHandle & ChannelTag) return NoHandle(ErrHandle);
+  Sample* s = FindSample(SampleHandle);
+  if (!s) return NoHandle(ErrHandle);
+  s->ChannelMade = true;
+  s->Playing = false;
+  s->Position = 0;
+  s->Volume = 1.0f;
+  s->Pan = 0.0f;
+  Succeed();
+  return SampleHandle | ChannelTag;
+}
+
+bool SetPan(uint32_t Handle, float Pan) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  Sample* s = FindChannelOrSample(Handle);
+  if (!s) return Fail(ErrHandle);
+  if (std::isnan(Pan)) return Fail(ErrIllegalParameter);
+  s->Pan = std::clamp(Pan, -1.0f, 1.0f);
+  return Succeed();
+}
+
+bool SetVolume(uint32_t Handle, float Volume) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  Sample* s = FindChannelOrSample(Handle);
+  if (!s) return Fail(ErrHandle);
+  if (std::isnan(Volume)) return Fail(ErrIllegalParameter);
+  s->Volume = std::clamp(Volume, 0.0f, 1.0f);
+  return Succeed();
+}
+
+bool ChannelPlay(uint32_t Handle) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  Sample* s = FindChannel(Handle);
+  if (!s) return Fail(ErrHandle);
+  if (!s->Playing) {
+    s->Position = 0;
+    s->Playing = true;
+  }
+  return Succeed();
+}
+
+bool ChannelIsPlaying(uint32_t Handle) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  Sample* s = FindChannel(Handle);
+  return s && s->Playing;
+}
+
+namespace {
+
+// SDL pauses a device under the lock its callback runs in, and the callback waits for
+// StateLock: so the device is paused or resumed only after StateLock is released.
+void SetPaused(bool Value) {
+  SDL_AudioDeviceID device;
+  {
+    std::lock_guard<std::mutex> guard(StateLock);
+    Paused = Value;
+    device = Device;
+    Succeed();
+  }
+  if (device != 0) SDL_PauseAudioDevice(device, Value ? 1 : 0);
+}
+
+}  // namespace
+
+void Pause() { SetPaused(true); }
+
+void Start() { SetPaused(false); }
+
+void RenderMix(float* Out, size_t Frames) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  MixLocked(Out, Frames);
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,306 @@
+#include "render/Sprites.h"
+
+#include <GL/gl.h>
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Storage.h"
+#include "engine/Text.h"
+#include "platform/Paths.h"
+#include "render/Camera.h"
+#include "render/OGL.h"
+
+namespace {
+
+// Larger images are refused before anything is allocated for them.
+constexpr uint32_t csMaxImageSide = 16384;
+
+bool HasGLContext() { return OGL != nullptr && OGL->HasContext(); }
+
+struct PngReader {
+  const uint8_t* Data;
+  size_t Size;
+  size_t Position;
+  char Message[256];
+  jmp_buf Jump;
+};
+
+void PngRead(png_structp Png, png_bytep Out, png_size_t Length) {
+  auto* reader = static_cast<PngReader*>(png_get_io_ptr(Png));
+  if (reader->Size - reader->Position < Length) png_error(Png, "the image data ends too early");
+  std::memcpy(Out, reader->Data + reader->Position, Length);
+  reader->Position += Length;
+}
+
+void PngFail(png_structp Png, png_const_charp Message) {
+  auto* reader = static_cast<PngReader*>(png_get_error_ptr(Png));
+  std::snprintf(reader->Message, sizeof(reader->Message), "%s", Message);
+  std::longjmp(reader->Jump, 1);
+}
+
+void PngWarn(png_structp, png_const_charp) {}
+
+// Decodes to 8-bit RGBA rows from the top: palette, grey and RGB images are expanded, 16-bit
+// channels reduced, and an image without alpha becomes opaque. Answers an empty string on
+// success, otherwise what is wrong with the data.
+std::string DecodePng(const uint8_t* Data, size_t Size, uint32_t MaxSide, uint32_t& Width, uint32_t& Height,
+                      std::vector<uint8_t>& Pixels) {
+  if (Size < 8 || png_sig_cmp(Data, 0, 8) != 0) return "it is not a PNG image";
+  PngReader reader{Data, Size, 0, {}, {}};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, PngFail, PngWarn);
+  if (!png) return "out of memory";
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return "out of memory";
+  }
+  // Nothing that needs a destructor lives between here and the jumps out of libpng.
+  if (setjmp(reader.Jump)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    Pixels.clear();
+    return std::string("the image data is damaged (") + reader.Message + ")";
+  }
+  png_set_read_fn(png, &reader, PngRead);
+  // Our own size check below gives the clearer message.
+  png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+  png_read_info(png, info);
+  const uint32_t w = png_get_image_width(png, info);
+  const uint32_t h = png_get_image_height(png, info);
+  if (w > MaxSide || h > MaxSide) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return "the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+           std::to_string(MaxSide) + " pixels per side that the graphics driver takes";
+  }
+  const int colorType = png_get_color_type(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unsupported pixel layout");
+  Pixels.assign(static_cast<size_t>(w) * h * 4, 0);
+  for (int pass = 0; pass < passes; ++pass)
+    for (uint32_t y = 0; y < h; ++y) png_read_row(png, Pixels.data() + static_cast<size_t>(y) * w * 4, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  Width = w;
+  Height = h;
+  return std::string();
+}
+
+uint32_t MaxTextureSide() {
+  GLint glMax = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMax);
+  if (glMax <= 0) return csMaxImageSide;
+  return std::min(csMaxImageSide, static_cast<uint32_t>(glMax));
+}
+
+// Why the last TTexture::LoadFromStream failed, for the message that stops the game.
+std::string LastTextureError;
+
+[[noreturn]] void StopGame(const std::string& Text) {
+  platform::FatalMessage(Text);
+  std::exit(1);
+}
+
+struct TexRect {
+  double s, s1, t, t1;
+};
+
+TexRect SpriteTexRect(const TSpriteItem& Item, const TTexture& Tex, TFlip Flip) {
+  const double W = Tex.Width, H = Tex.Height;
+  TexRect r{Item.TexCoorS / W + dCorrection, (Item.TexCoorS + Item.Width) / W - dCorrection, Item.TexCoorT / H,
+            (Item.TexCoorT + Item.Height) / H};
+  if (Flip & flHoriz) std::swap(r.s, r.s1);
+  if (Flip & flVert) std::swap(r.t, r.t1);
+  return r;
+}
+
+void BeginTextured() {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_ALPHA_TEST);
+  glEnable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+bool TTexture::LoadFromStream(TMemoryStream& AStream) {
+  Init();
+  LastTextureError.clear();
+  // Without a GL context nothing would ever sample the image, so it is not even decoded.
+  if (!HasGLContext()) return true;
+  const size_t start = std::min(AStream.Position, AStream.Size());
+  std::vector<uint8_t> pixels;
+  uint32_t w = 0, h = 0;
+  LastTextureError = DecodePng(AStream.Data.data() + start, AStream.Size() - start, MaxTextureSide(), w, h, pixels);
+  if (!LastTextureError.empty()) return false;
+  Width = w;
+  Height = h;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  ID = name;
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels.data());
+  return true;
+}
+
+void TSpriteItem::Init() { std::memset(this, 0, sizeof(*this)); }
+
+std::string TSpriteItem::NameText() const {
+  const size_t length = std::min<size_t>(Name[0], 25);
+  return std::string(reinterpret_cast<const char*>(Name + 1), length);
+}
+
+void TSprites::Clear() {
+  Items.clear();
+  FontID = -1;
+}
+
+bool TSprites::LoadFromStream() {
+  TMemoryStream stream;
+  const bool imageFound = Storage != nullptr && Storage->GetRes("MegaTex.png", stream);
+  // The headless runner draws nothing, so only a game with a GL context needs the image.
+  if (!imageFound && HasGLContext())
+    StopGame("The atlas image \"MegaTex.png\" is missing from the resource pack.");
+  stream.Position = 0;
+  if (!loadMegatex(stream)) {
+    if (HasGLContext())
+      StopGame("The atlas image \"MegaTex.png\" in the resource pack cannot be used: " + LastTextureError + ".");
+    return false;
+  }
+  stream.Clear();
+  if (Storage) Storage->GetRes("MegaTex.atl", stream);
+  return loadAtlas(stream);
+}
+
+bool TSprites::loadMegatex(TMemoryStream& AStream) {
+  FMegaTex.Init();
+  return FMegaTex.LoadFromStream(AStream);
+}
+
+bool TSprites::loadAtlas(TMemoryStream& AStream) {
+  Clear();
+  AStream.Position = 0;
+  uint8_t countBytes[4];
+  if (AStream.Read(countBytes, 4) < 4) return false;
+  const uint32_t count = static_cast<uint32_t>(countBytes[0]) | static_cast<uint32_t>(countBytes[1]) << 8 |
+                         static_cast<uint32_t>(countBytes[2]) << 16 | static_cast<uint32_t>(countBytes[3]) << 24;
+  if (count == 0) return false;
+  // A count beyond the data would only add all-zero entries; those the data cannot reach
+  // are not made, so a damaged count cannot exhaust memory.
+  const size_t reachable = (AStream.Size() - AStream.Position + sizeof(TSpriteItem) - 1) / sizeof(TSpriteItem);
+  const size_t entries = std::min<size_t>(count, reachable);
+  Items.resize(entries);
+  for (size_t i = 0; i < entries; ++i) {
+    Items[i].Init();
+    AStream.Read(&Items[i], sizeof(TSpriteItem));
+    if (SameText(Items[i].NameText(), "Font")) FontID = static_cast<int32_t>(i);
+  }
+  return true;
+}
+
+int32_t TSprites::GetIdByName(const std::string& AName) const {
+  const std::string name = Trim(AName);
+  if (name.empty()) return -1;
+  for (size_t i = 0; i < Items.size(); ++i)
+    if (SameText(Items[i].NameText(), name)) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void TSprites::Draw(uint32_t Id, int32_t x, int32_t y, double Angle, double CenterX, double CenterY, TFlip Flip,
+                    double Sx, double Sy) const {
+  if (Id == 0 || Id >= Items.size() || !HasGLContext()) return;
+  const TSpriteItem& item = Items[Id];
+  const TexRect r = SpriteTexRect(item, FMegaTex, Flip);
+  BeginTextured();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glTranslated(x, y, 0.0);
+  glRotated(Angle, 0.0, 0.0, 1.0);
+  const double w = item.Width, h = item.Height;
+  const double left = Sx * w * CenterX - Sx * w * 0.5;
+  const double right = Sx * w * CenterX + Sx * w * 0.5;
+  const double top = Sy * h * CenterY - Sy * h * 0.5;
+  const double bottom = Sy * h * CenterY + Sy * h * 0.5;
+  glBegin(GL_QUADS);
+  glTexCoord2d(r.s, r.t);
+  glVertex2d(left, top);
+  glTexCoord2d(r.s1, r.t);
+  glVertex2d(right, top);
+  glTexCoord2d(r.s1, r.t1);
+  glVertex2d(right, bottom);
+  glTexCoord2d(r.s, r.t1);
+  glVertex2d(left, bottom);
+  glEnd();
+  glPopMatrix();
+}
+
+void TSprites::DrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, double Sx, double Sy) const {
+  if (Id == 0 || Id >= Items.size() || !HasGLContext()) return;
+  const TSpriteItem& item = Items[Id];
+  const TexRect r = SpriteTexRect(item, FMegaTex, Flip);
+  BeginTextured();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslated(x, y, 0.0);
+  const double w = item.Width * Sx, h = item.Height * Sy;
+  glBegin(GL_QUADS);
+  glTexCoord2d(r.s, r.t);
+  glVertex2d(0.0, 0.0);
+  glTexCoord2d(r.s1, r.t);
+  glVertex2d(w, 0.0);
+  glTexCoord2d(r.s1, r.t1);
+  glVertex2d(w, h);
+  glTexCoord2d(r.s, r.t1);
+  glVertex2d(0.0, h);
+  glEnd();
+}
+
+void TSprites::CamDraw(uint32_t Id, int32_t x, int32_t y, double Angle, double CenterX, double CenterY, TFlip Flip,
+                       double Sx, double Sy) const {
+  const TPoint upperLeft = Camera.GetUpperLeft();
+  Draw(Id, x - upperLeft.X, y - upperLeft.Y, Angle, CenterX, CenterY, Flip, Sx, Sy);
+}
+
+void TSprites::CamDrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, double Sx, double Sy) const {
+  const TPoint upperLeft = Camera.GetUpperLeft();
+  DrawStatic(Id, x - upperLeft.X, y - upperLeft.Y, Flip, Sx, Sy);
+}
+
+void TSprites::TextOut(const std::string& AText, int32_t x, int32_t y) const {
+  if (FontID < 0 || static_cast<size_t>(FontID) >= Items.size() || Trim(AText).empty() || !HasGLContext()) return;
+  const TSpriteItem& font = Items[static_cast<size_t>(FontID)];
+  const double W = FMegaTex.Width, H = FMegaTex.Height;
+  BeginTextured();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslated(x, y, 0.0);
+  glBegin(GL_QUADS);
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const unsigned c = static_cast<uint8_t>(AText[i]);
+    const double u = font.TexCoorS + 8.0 * (c % 16), v = font.TexCoorT + 16.0 * (c / 16);
+    const double left = 8.0 * static_cast<double>(i);
+    glTexCoord2d(u / W, v / H);
+    glVertex2d(left, 0.0);
+    glTexCoord2d((u + 8) / W, v / H);
+    glVertex2d(left + 8, 0.0);
+    glTexCoord2d((u + 8) / W, (v + 16) / H);
+    glVertex2d(left + 8, 16.0);
+    glTexCoord2d(u / W, (v + 16) / H);
+    glVertex2d(left, 16.0);
+  }
+  glEnd();
+}
