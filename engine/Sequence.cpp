@@ -1,0 +1,149 @@
+#include "engine/Sequence.h"
+
+#include <cstdio>
+
+#include "engine/Sound.h"
+#include "engine/Storage.h"
+#include "engine/Text.h"
+#include "engine/Vars.h"
+#include "render/OGL.h"
+
+namespace {
+
+// More frames than any animation needs: a larger count is a broken file, not a request
+// for a huge allocation.
+constexpr int32_t kMaxFrames = 4096;
+
+const TSequenceItem kEmptyFrame{};
+
+std::string Cut255(const std::string& S) { return S.size() > 255 ? S.substr(0, 255) : S; }
+
+int32_t SpriteIdByName(const std::string& AName) { return OGL ? OGL->Sprites().GetIdByName(AName) : -1; }
+
+int32_t SoundIdByName(const std::string& AName) { return Sound ? Sound->GetIdByName(AName) : -1; }
+
+TRGBA FrameColor(const std::string& AValue) {
+  TRGBA color = colorWhite;
+  if (AValue.empty()) return color;
+  if (AValue[0] == '%') {
+    std::string text;
+    if (Global && Global->GetVar(AValue, text)) color.FromString(text);
+    return color;
+  }
+  color.FromString(AValue);
+  return color;
+}
+
+}  // namespace
+
+TSequence TSequence::Create(const std::string& AName) {
+  TSequence seq;
+  TMemoryStream ms;
+  if (!Storage || !Storage->GetRes(AName, ms)) return seq;
+  const std::vector<std::string> lines = SplitLines(DecodeTextResource(ms.RemainingAsString()));
+  auto value = [&lines](const std::string& AKey) { return KeyValueDef(lines, AKey); };
+
+  const int32_t count = StrToIntDef(value("Count"), 0);
+  if (count <= 0) return seq;
+  if (count > kMaxFrames) {
+    std::fprintf(stderr, "%s: Count=%d is more than %d frames; the sequence is left without frames\n",
+                 AName.c_str(), count, kMaxFrames);
+    return seq;
+  }
+  seq.Count = count;
+
+  const std::string initName = Trim(Cut255(value("InitId")));
+  seq.InitId = initName.empty() ? 0 : SpriteIdByName(initName);
+  seq.SpeedForward = StrToIntDef(value("SpeedForward"), 0);
+  seq.SpeedBackward = StrToIntDef(value("SpeedBackward"), 0);
+  seq.Looped = StrToBoolDef(value("Looped"), false);
+  seq.Autoreset = StrToBoolDef(value("AutoReset"), true);
+  seq.AutoActive = StrToBoolDef(value("AutoActive"), false);
+  seq.FContains.LoadFromString(value("Contains"));
+  seq.AutoTrigLink = Global ? Global->GetIdByString(value("AutoTrigLink")) : 0;
+
+  auto items = std::make_shared<std::vector<TSequenceItem>>(static_cast<size_t>(count) + 1);
+  seq.FStartFrame = 1;
+  for (int32_t n = 1; n <= count; ++n) {
+    TSequenceItem& item = (*items)[static_cast<size_t>(n)];
+    const std::string prefix = "Frame" + std::to_string(n);
+    auto frameValue = [&](const char* ASuffix) { return Cut255(value(prefix + ASuffix)); };
+
+    const std::string spr = Trim(frameValue("_Spr"));
+    if (!spr.empty())
+      item.SpriteID = SpriteIdByName(spr);
+    else if (seq.InitId > 0)
+      item.SpriteID = seq.InitId + n - 1;
+    const std::string snd = frameValue("_Snd");
+    if (!snd.empty()) item.SoundID = SoundIdByName(snd + ".wav");
+    item.Y = StrToIntDef(frameValue("_Y"), 0);
+    item.X = StrToIntDef(frameValue("_X"), 0);
+    // A skip on the last frame keeps a loop on that frame instead of running past the end.
+    if (!frameValue("_Skip").empty()) seq.FStartFrame = n < count ? n + 1 : count;
+    item.Color = FrameColor(frameValue("_Color"));
+    item.Text = frameValue("_Text");
+  }
+  seq.Items = std::move(items);
+  return seq;
+}
+
+void TSequence::Init() {
+  InitId = 0;
+  Count = 0;
+  locAcc = 0;
+  SpeedForward = 0;
+  SpeedBackward = 0;
+  Frame = 0;
+  Looped = false;
+  Active = false;
+  FNewFrame = false;
+  Autoreset = true;
+  Items.reset();
+}
+
+void TSequence::Reset(int32_t ToFrame) {
+  locAcc = 0;
+  Frame = ToFrame;
+  FNewFrame = true;
+  Active = ToFrame != 0;
+}
+
+void TSequence::Update(int32_t ADir) {
+  FNewFrame = false;
+  if (!Active) return;
+  if (AutoTrigLink > 0) {
+    const int32_t target = (Global && Global->BoolById(AutoTrigLink)) ? 2 : 1;
+    if (Frame != target) Reset(target);
+    return;
+  }
+  if (ADir > 0) {
+    if (SpeedForward <= 0) return;
+    if (++locAcc <= SpeedForward) return;
+    locAcc = 0;
+    if (Frame != Count) {
+      ++Frame;
+      FNewFrame = true;
+    } else if (Looped) {
+      Frame = FStartFrame;
+    } else if (Autoreset) {
+      Reset(0);
+    }
+  } else if (ADir < 0) {
+    if (SpeedBackward <= 0) return;
+    if (--locAcc > 0) return;
+    locAcc = SpeedBackward;
+    if (Frame > FStartFrame) {
+      --Frame;
+      FNewFrame = true;
+    } else if (Looped) {
+      Frame = Count;
+    } else if (Autoreset) {
+      Reset(0);
+    }
+  }
+}
+
+const TSequenceItem& TSequence::Current() const {
+  if (!Items || Frame < 0 || Frame > Count || static_cast<size_t>(Frame) >= Items->size()) return kEmptyFrame;
+  return (*Items)[static_cast<size_t>(Frame)];
+}
