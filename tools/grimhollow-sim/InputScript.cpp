@@ -47,50 +47,61 @@ bool ParseControls(const std::string& Token, std::vector<int>& Keys, std::string
 
 }  // namespace
 
+LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::string& FileName,
+                           TPoint& Mouse, ScriptStep& Step, std::string& Error) {
+  auto fail = [&](const std::string& Why) {
+    Error = FileName + ":" + std::to_string(LineNo) + ": " + Why;
+    return LineResult::Bad;
+  };
+  std::string text = Line.substr(0, Line.find('#'));
+  std::istringstream words(text);
+  std::vector<std::string> tokens;
+  for (std::string w; words >> w;) tokens.push_back(w);
+  if (tokens.empty()) return LineResult::Empty;
+
+  Step = ScriptStep{};
+  if (!ParseNumber(tokens[0], Step.Count) || Step.Count < 1)
+    return fail("the tick count \"" + tokens[0] + "\" is not a positive integer");
+  if (tokens.size() < 2) return fail("controls missing after the tick count (use - for none)");
+  std::string why;
+  if (!ParseControls(tokens[1], Step.Keys, why)) return fail(why);
+
+  TPoint mouse = Mouse;
+  bool haveMouse = false, haveWheel = false;
+  for (size_t i = 2; i < tokens.size();) {
+    if (tokens[i] == "mouse" && !haveMouse) {
+      if (i + 2 >= tokens.size() || !ParseNumber(tokens[i + 1], mouse.X) || !ParseNumber(tokens[i + 2], mouse.Y))
+        return fail("\"mouse\" needs two integers X Y");
+      haveMouse = true;
+      i += 3;
+    } else if (tokens[i] == "wheel" && !haveWheel) {
+      if (i + 1 >= tokens.size() || !ParseNumber(tokens[i + 1], Step.Wheel))
+        return fail("\"wheel\" needs one integer");
+      haveWheel = true;
+      i += 2;
+    } else {
+      return fail("unexpected \"" + tokens[i] +
+                  "\" (after the controls only mouse X Y and wheel W may follow, once each)");
+    }
+  }
+  Mouse = mouse;
+  Step.MouseX = mouse.X;
+  Step.MouseY = mouse.Y;
+  return LineResult::Step;
+}
+
 bool ParseInputScript(const std::string& Text, const std::string& FileName,
                       std::vector<ScriptStep>& Steps, std::string& Error) {
   std::istringstream in(Text);
-  std::string line;
+  TPoint mouse;
   int lineNo = 0;
-  int32_t mouseX = 0, mouseY = 0;
-  auto fail = [&](const std::string& Why) {
-    Error = FileName + ":" + std::to_string(lineNo) + ": " + Why;
-    return false;
-  };
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::vector<std::string> tokens;
-    for (std::string w; words >> w;) tokens.push_back(w);
-    if (tokens.empty()) continue;
-
+  for (std::string line; std::getline(in, line);) {
     ScriptStep step;
-    if (!ParseNumber(tokens[0], step.Count) || step.Count < 1)
-      return fail("the tick count \"" + tokens[0] + "\" is not a positive integer");
-    if (tokens.size() < 2) return fail("controls missing after the tick count (use - for none)");
-    std::string why;
-    if (!ParseControls(tokens[1], step.Keys, why)) return fail(why);
-
-    bool haveMouse = false, haveWheel = false;
-    for (size_t i = 2; i < tokens.size();) {
-      if (tokens[i] == "mouse" && !haveMouse) {
-        if (i + 2 >= tokens.size() || !ParseNumber(tokens[i + 1], mouseX) || !ParseNumber(tokens[i + 2], mouseY))
-          return fail("\"mouse\" needs two integers X Y");
-        haveMouse = true;
-        i += 3;
-      } else if (tokens[i] == "wheel" && !haveWheel) {
-        if (i + 1 >= tokens.size() || !ParseNumber(tokens[i + 1], step.Wheel))
-          return fail("\"wheel\" needs one integer");
-        haveWheel = true;
-        i += 2;
-      } else {
-        return fail("unexpected \"" + tokens[i] + "\" (after the controls only mouse X Y and wheel W may follow, once each)");
-      }
+    switch (ParseScriptLine(line, ++lineNo, FileName, mouse, step, Error)) {
+      case LineResult::Bad: return false;
+      case LineResult::Step: Steps.push_back(std::move(step)); break;
+      case LineResult::Empty: break;
     }
-    step.MouseX = mouseX;
-    step.MouseY = mouseY;
-    Steps.push_back(std::move(step));
   }
   return true;
 }

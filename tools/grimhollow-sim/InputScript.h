@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Values.h"
+
 struct ScriptStep {
   int64_t Count = 0;
   std::vector<int> Keys;  // virtual-key codes held during the run
@@ -14,6 +16,13 @@ struct ScriptStep {
   int32_t Wheel = 0;
 };
 
-// Parses the text of a script; on a bad line answers false with Error naming the line.
+enum class LineResult { Empty, Step, Bad };
+
+// Parses one line (number LineNo of FileName). Mouse holds the position set by earlier
+// lines and is updated by a "mouse" part. On Bad, Error names the file and line.
+LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::string& FileName,
+                           TPoint& Mouse, ScriptStep& Step, std::string& Error);
+
+// Parses the text of a whole script; on a bad line answers false with Error naming the line.
 bool ParseInputScript(const std::string& Text, const std::string& FileName,
                       std::vector<ScriptStep>& Steps, std::string& Error);

@@ -33,7 +33,7 @@ struct Options {
 };
 
 const char* const kUsage =
-    "usage: grimhollow-sim --pack PACK [--seed N] [--appdata DIR] [--level N] [--input FILE]\n"
+    "usage: grimhollow-sim --pack PACK [--seed N] [--appdata DIR] [--level N] [--input FILE|-]\n"
     "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds]\n";
 
 [[noreturn]] void Fail(const std::string& Why) {
@@ -104,20 +104,60 @@ Options ParseArguments(int argc, char** argv) {
   return o;
 }
 
-std::vector<ScriptStep> ReadScript(const std::string& FileName) {
-  std::vector<ScriptStep> steps;
-  if (FileName.empty()) return steps;
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) Fail("cannot read the input script \"" + FileName + "\"");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  if (!ParseInputScript(text.str(), FileName, steps, error)) {
-    std::cerr << "grimhollow-sim: " << error << "\n";
-    std::exit(2);
+// The script's runs of ticks, one at a time. A file is read and checked whole before the
+// game starts; "-" reads standard input line by line as the ticks need it, so that a
+// controlling program can choose each input after seeing the state it led to.
+class ScriptSource {
+ public:
+  explicit ScriptSource(const std::string& FileName) : FName(FileName), FStreaming(FileName == "-") {
+    if (FName.empty() || FStreaming) return;
+    std::ifstream in(FName, std::ios::binary);
+    if (!in) Fail("cannot read the input script \"" + FName + "\"");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ParseInputScript(text.str(), FName, FSteps, error)) {
+      std::cerr << "grimhollow-sim: " << error << "\n";
+      std::exit(2);
+    }
   }
-  return steps;
-}
+
+  bool Streaming() const { return FStreaming; }
+  int64_t KnownTicks() const {
+    int64_t n = 0;
+    for (const ScriptStep& s : FSteps) n += s.Count;
+    return n;
+  }
+
+  // The next run of ticks; false at the end of the script.
+  bool Next(ScriptStep& Step) {
+    if (!FStreaming) {
+      if (FNext >= FSteps.size()) return false;
+      Step = FSteps[FNext++];
+      return true;
+    }
+    std::string line, error;
+    while (std::getline(std::cin, line)) {
+      switch (ParseScriptLine(line, ++FLineNo, "standard input", FMouse, Step, error)) {
+        case LineResult::Step: return true;
+        case LineResult::Empty: break;
+        case LineResult::Bad:
+          std::cout.flush();
+          std::cerr << "grimhollow-sim: " << error << "\n";
+          std::exit(2);
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::string FName;
+  bool FStreaming = false;
+  std::vector<ScriptStep> FSteps;
+  size_t FNext = 0;
+  int FLineNo = 0;
+  TPoint FMouse;
+};
 
 void StartGame(const Options& o) {
   // Nothing may reach a real audio device, whatever the sound layer does with its handle.
@@ -168,11 +208,9 @@ void StopGame(const Options& o) {
 
 int main(int argc, char** argv) {
   Options o = ParseArguments(argc, argv);
-  std::vector<ScriptStep> steps = ReadScript(o.InputFile);
-
-  int64_t scriptTicks = 0;
-  for (const ScriptStep& s : steps) scriptTicks += s.Count;
-  int64_t total = std::max(o.Ticks, scriptTicks);
+  ScriptSource script(o.InputFile);
+  // A script read whole runs to its end or to --ticks, whichever is longer.
+  int64_t minimum = std::max(o.Ticks, script.KnownTicks());
 
   StartGame(o);
   std::ostream& out = std::cout;
@@ -183,8 +221,8 @@ int main(int argc, char** argv) {
   };
   reportLoad();
   if (o.Dump == DumpMode::Every) out << DumpTick(0) << "\n";
+  if (script.Streaming()) out.flush();
 
-  ScriptStep idle;
   std::vector<int> held;
   platform::SetKeySource([&held](int Vk) {
     for (int k : held)
@@ -192,28 +230,33 @@ int main(int argc, char** argv) {
     return false;
   });
 
-  OGL->Active = true;
-  size_t stepIndex = 0;
-  int64_t usedInStep = 0;
+  ScriptStep step;
+  int64_t leftInStep = 0;
+  bool scriptEnded = false;
+  TPoint mouse;
   int64_t tick = 0;
-  while (tick < total && OGL->Active) {
-    const ScriptStep* step = &idle;
-    if (stepIndex < steps.size()) {
-      step = &steps[stepIndex];
-      // Past the script's end the mouse stays where it was, with no key held.
-      idle.MouseX = step->MouseX;
-      idle.MouseY = step->MouseY;
+  OGL->Active = true;
+  while (OGL->Active) {
+    if (leftInStep == 0 && !scriptEnded) {
+      if (script.Next(step)) leftInStep = step.Count;
+      else scriptEnded = true;
     }
-    held = step == &idle ? std::vector<int>{} : step->Keys;
-    Input.Update(TPoint{step->MouseX, step->MouseY}, step == &idle ? 0 : step->Wheel);
+    if (scriptEnded && tick >= minimum) break;
+    int32_t wheel = 0;
+    held.clear();
+    if (!scriptEnded) {
+      held = step.Keys;
+      mouse = TPoint{step.MouseX, step.MouseY};
+      wheel = step.Wheel;
+      --leftInStep;
+    }
+    // Past the script's end the mouse stays where it was and no key is held.
+    Input.Update(mouse, wheel);
     TheGame.Update();
     ++tick;
-    if (step != &idle && ++usedInStep >= step->Count) {
-      ++stepIndex;
-      usedInStep = 0;
-    }
     reportLoad();
     if (o.Dump == DumpMode::Every) out << DumpTick(tick) << "\n";
+    if (script.Streaming()) out.flush();
   }
   if (o.Dump == DumpMode::Last) out << DumpTick(tick) << "\n";
   out.flush();
