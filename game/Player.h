@@ -55,6 +55,8 @@ struct TPlayer {
   int32_t MissAim() const;
   TFlip FlipDirection() const;
   bool IsAllowToShot() const;
+  // Whether the aim-point sight is drawn: not during a reload, nor while the muzzle is in rock.
+  bool AimSightVisible() const;
   void doShot();
   void doReload();
   void Render();

@@ -64,6 +64,8 @@ bool TPlayer::IsAllowToShot() const {
   return !sqShot.Active && !sqReload.Active && !sqDryfire.Active && !Level.isCollide(MuzzlePoint, cSetRock);
 }
 
+bool TPlayer::AimSightVisible() const { return !sqReload.Active && !Level.isCollide(MuzzlePoint, cSetRock); }
+
 void TPlayer::doShot() {
   if (!IsAllowToShot()) return;
   if (AmmoCount == 0) {
@@ -139,7 +141,7 @@ void TPlayer::Render() {
       OGL->Color(1.0f, 0.5f, 0.0f, 0.4f);
     sprites.CamDraw(Sight1, TargetPoint.X, TargetPoint.Y, 0, 0, 0, 0, 1, 1);
 
-    if (!sqReload.Active && !Level.isCollide(MuzzlePoint, cSetRock)) {
+    if (AimSightVisible()) {
       OGL->Color(1.0f, 1.0f, 1.0f, IsAllowToShot() && AmmoCount > 0 ? 0.5f : 0.2f);
       sprites.CamDraw(Sight2, aimPoint.X, aimPoint.Y, 0, 0, 0, 0, 1, 1);
     }
