@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <utility>
 
 #include "platform/Keys.h"
@@ -20,6 +21,7 @@ struct MainWindowState {
   WindowRect NormalRect;  // outer rect before the full-screen form
   int32_t MinOuterWidth = 0, MinOuterHeight = 0;
   bool PointerHidden = false;
+  std::array<Uint16, SDL_NUM_SCANCODES> ModifiersAtPress{};
 };
 
 MainWindowState& State() {
@@ -83,9 +85,18 @@ void Dispatch(const SDL_Event& Event) {
         default: break;
       }
       break;
+    case SDL_KEYDOWN:
+      if (Event.key.keysym.scancode < SDL_NUM_SCANCODES) s.ModifiersAtPress[Event.key.keysym.scancode] = Event.key.keysym.mod;
+      break;
     case SDL_KEYUP:
       if (s.Handlers.KeyUp) {
-        const Uint16 mod = Event.key.keysym.mod;
+        // Alt+Enter also counts when Alt is let go a moment before Enter: the modifiers held
+        // when the key went down are added to those still held.
+        Uint16 mod = Event.key.keysym.mod;
+        if (Event.key.keysym.scancode < SDL_NUM_SCANCODES) {
+          mod |= s.ModifiersAtPress[Event.key.keysym.scancode];
+          s.ModifiersAtPress[Event.key.keysym.scancode] = 0;
+        }
         KeyModifiers m;
         m.Shift = (mod & KMOD_SHIFT) != 0;
         m.Ctrl = (mod & KMOD_CTRL) != 0;

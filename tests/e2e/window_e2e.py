@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""The real game under an X server, driven by xdotool and watched through its caption,
+its window geometry, Settings.ini and a Print Screen screenshot.
+
+Usage: window_e2e.py GRIMHOLLOW_EXECUTABLE ARTEFACT_FOLDER
+Without a DISPLAY it runs itself again under xvfb-run."""
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+CAPTION = re.compile(r"^Grimhollow - \[FPS: \d{2,}\]$")
+
+
+class Failure(Exception):
+    pass
+
+
+def xdotool(*args, check=True):
+    result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
+    if check and result.returncode != 0:
+        raise Failure(f"xdotool {' '.join(map(str, args))} failed: {result.stderr.strip()}")
+    return result.stdout.strip()
+
+
+def wait_for(what, probe, timeout=30.0, interval=0.2):
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        last = probe()
+        if last:
+            return last
+        time.sleep(interval)
+    raise Failure(f"timed out waiting for {what} (last seen: {last!r})")
+
+
+def geometry(window):
+    out = xdotool("getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def display_size():
+    w, h = xdotool("getdisplaygeometry").split()
+    return int(w), int(h)
+
+
+def read_settings(path):
+    sections, current = {}, None
+    with open(path, encoding="latin-1") as f:
+        for line in f.read().splitlines():
+            m = re.match(r"^\[(.*)\]$", line)
+            if m:
+                current = sections.setdefault(m.group(1), {})
+            elif current is not None and "=" in line:
+                key, value = line.split("=", 1)
+                current[key] = value
+    return sections
+
+
+def send_close_request(window):
+    """What the close button does: a WM_DELETE_WINDOW message to the window."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class XEvent(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise Failure("cannot open the X display to send the close request")
+    event = XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+class Game:
+    def __init__(self, exe, appdata, log_path):
+        env = dict(os.environ)
+        env["APPDATA"] = appdata
+        env.setdefault("SDL_AUDIODRIVER", "dummy")
+        env["GRIMHOLLOW_NO_MESSAGE_BOX"] = "1"
+        self.log = open(log_path, "w")
+        self.proc = subprocess.Popen([exe], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.window = None
+
+    def wait_for_caption(self):
+        def probe():
+            if self.proc.poll() is not None:
+                raise Failure(f"the game ended early with exit code {self.proc.returncode}")
+            ids = xdotool("search", "--pid", self.proc.pid, check=False).split()
+            for wid in ids:
+                name = xdotool("getwindowname", wid, check=False)
+                if CAPTION.match(name):
+                    return wid, name
+            return None
+
+        self.window, caption = wait_for("the caption 'Grimhollow - [FPS: NN]'", probe, timeout=60)
+        return caption
+
+    def wait_for_exit(self, timeout=20):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise Failure("the game did not end after the close request")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def save_screen(artefacts, name):
+    if shutil.which("import"):
+        subprocess.run(["import", "-window", "root", os.path.join(artefacts, name)], capture_output=True)
+
+
+def keep_bmp(bmp, artefacts, name):
+    target = os.path.join(artefacts, name)
+    if shutil.which("convert") and subprocess.run(["convert", bmp, target], capture_output=True).returncode == 0:
+        return
+    shutil.copy(bmp, os.path.splitext(target)[0] + ".bmp")
+
+
+def first_run(exe, appdata, artefacts):
+    game = Game(exe, appdata, os.path.join(artefacts, "first-run.log"))
+    try:
+        caption = game.wait_for_caption()
+        print(f"caption: {caption}")
+        screen_w, screen_h = display_size()
+        x, y, w, h = geometry(game.window)
+        check((w, h) == (1280, 960), f"client area {w}x{h}, expected 1280x960")
+        check((x, y) == ((screen_w - 1280) // 2, (screen_h - 960) // 2), f"first start not centred: at {x},{y}")
+        normal = (x, y, w, h)
+        save_screen(artefacts, "first-run.png")
+
+        xdotool("windowfocus", "--sync", game.window)
+        xdotool("key", "--clearmodifiers", "alt+Return")
+        wait_for("the full-screen form", lambda: geometry(game.window) == (0, 0, screen_w, screen_h), timeout=10)
+        save_screen(artefacts, "full-screen.png")
+        xdotool("key", "--clearmodifiers", "alt+Return")
+        wait_for("the normal window after the second Alt+Enter", lambda: geometry(game.window) == normal, timeout=10)
+        # Enter without Alt leaves the window alone.
+        xdotool("key", "Return")
+        time.sleep(0.5)
+        check(geometry(game.window) == normal, "Enter without Alt changed the window")
+
+        shots_folder = os.path.join(appdata, "Grimhollow")
+        xdotool("keydown", "Print")
+        time.sleep(0.3)
+        xdotool("keyup", "Print")
+        shots = wait_for("a Print Screen screenshot", lambda: [f for f in os.listdir(shots_folder) if f.endswith(".bmp")],
+                         timeout=10)
+        check(len(shots) == 1, f"expected one screenshot, found {shots}")
+        check(re.match(r"^Grimhollow \d{4}-\d\d-\d\d \d\d_\d\d_\d\d\.bmp$", shots[0]), f"screenshot name {shots[0]}")
+        bmp = os.path.join(shots_folder, shots[0])
+        time.sleep(0.5)
+        with open(bmp, "rb") as f:
+            data = f.read()
+        check(data[:2] == b"BM", "screenshot is not a BMP")
+        check(len(data) == 54 + 1280 * 960 * 3, f"screenshot holds {len(data)} bytes")
+        check(any(data[54:]), "screenshot is all black")
+        keep_bmp(bmp, artefacts, "print-screen.png")
+
+        xdotool("windowmove", "--sync", game.window, 100, 150)
+        wait_for("the moved window", lambda: geometry(game.window)[:2] == (100, 150), timeout=10)
+        send_close_request(game.window)
+        code = game.wait_for_exit()
+        check(code == 0, f"exit code {code} after the close button")
+    finally:
+        game.stop()
+    window = read_settings(os.path.join(appdata, "Grimhollow", "Settings.ini")).get("Window", {})
+    check(window.get("Left") == "100" and window.get("Top") == "150", f"stored place {window}")
+    check(window.get("Width") == "1280" and window.get("Height") == "960", f"stored size {window}")
+
+
+def second_run(exe, appdata, artefacts):
+    game = Game(exe, appdata, os.path.join(artefacts, "second-run.log"))
+    try:
+        game.wait_for_caption()
+        check(geometry(game.window) == (100, 150, 1280, 960),
+              f"second start at {geometry(game.window)}, expected the stored 100,150")
+        save_screen(artefacts, "second-run.png")
+        game.proc.send_signal(signal.SIGTERM)
+        code = game.wait_for_exit()
+        check(code == 0, f"exit code {code} after SIGTERM")
+    finally:
+        game.stop()
+    window = read_settings(os.path.join(appdata, "Grimhollow", "Settings.ini")).get("Window", {})
+    check(window.get("Left") == "100" and window.get("Top") == "150", f"stored place after SIGTERM {window}")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24", sys.executable, *sys.argv])
+    exe, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(os.path.join(sys.argv[2], "window"))
+    os.makedirs(artefacts, exist_ok=True)
+    appdata = tempfile.mkdtemp(prefix="grimhollow-e2e-")
+    try:
+        first_run(exe, appdata, artefacts)
+        second_run(exe, appdata, artefacts)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        for log in ("first-run.log", "second-run.log"):
+            path = os.path.join(artefacts, log)
+            if os.path.exists(path):
+                with open(path, errors="replace") as f:
+                    print(f"--- {log} (last lines)\n" + "".join(f.readlines()[-20:]), file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(appdata, ignore_errors=True)
+    print("window, full screen, screenshot, close and stored place: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
