@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up everything (packages, build, resource pack) and starts the game.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/prepare.sh
+install_missing_packages
+build_everything build
+exec ./build/Grimhollow

@@ -1,0 +1,39 @@
+# Shared by run.sh and test.sh: installs the Debian packages the build and the tests need
+# and builds everything into build/. Source it; it changes nothing else.
+
+GRIMHOLLOW_PACKAGES=(
+  build-essential cmake ninja-build pkg-config python3
+  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri
+)
+
+install_missing_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${GRIMHOLLOW_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null; then
+      sudo=(sudo)
+    else
+      echo "These packages are missing and installing them needs root: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build_everything() {
+  local build_dir="$1"
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$build_dir" -j "$(nproc)"
+}
