@@ -30,6 +30,8 @@ class TStorage {
   int32_t GetResList(const std::string& AMask);
   uint32_t Count() const { return FCount; }
   std::string ItemName(uint32_t Index) const;
+  // The size the directory gives for entry Index (0 outside the directory).
+  uint64_t ItemSize(uint32_t Index) const { return Index < FItems.size() ? FItems[Index].Size : 0; }
 
   std::vector<std::string> ResList;
 

@@ -1,0 +1,126 @@
+// scdpack: builds, lists and extracts Grimhollow resource packs. Packs are read with the
+// game's own pack reader, so what this tool lists is what the game sees.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/PackWriter.h"
+#include "engine/Storage.h"
+#include "engine/Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOk = 0;
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+int Usage() {
+  std::fputs(
+      "usage: scdpack build OUT.scd FILE...   pack the files, in this order, under their base names\n"
+      "       scdpack list PACK               one line per entry: name, tab, size in bytes\n"
+      "       scdpack extract PACK DIR        write every entry into DIR\n",
+      stderr);
+  return kUsage;
+}
+
+int Build(const std::string& AOut, const std::vector<std::string>& AFiles) {
+  std::vector<TPackEntry> entries;
+  for (const std::string& file : AFiles) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!in || fs::is_directory(file, ec)) {
+      std::fprintf(stderr, "scdpack: cannot read %s\n", file.c_str());
+      return kFailure;
+    }
+    TPackEntry entry;
+    entry.Name = fs::path(file).filename().string();
+    entry.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    entries.push_back(std::move(entry));
+  }
+  return WritePackFile(AOut, entries) ? kOk : kFailure;
+}
+
+bool Open(TStorage& AStorage, const std::string& APack) {
+  if (AStorage.LoadResource()) return true;
+  std::fprintf(stderr, "scdpack: no such pack: %s\n", APack.c_str());
+  return false;
+}
+
+int List(const std::string& APack) {
+  TStorage storage(APack);
+  if (!Open(storage, APack)) return kFailure;
+  for (uint32_t i = 0; i < storage.Count(); ++i)
+    std::printf("%s\t%llu\n", storage.ItemName(i).c_str(), static_cast<unsigned long long>(storage.ItemSize(i)));
+  return kOk;
+}
+
+// A name that stays inside the target folder: one plain file name component.
+bool IsSafeName(const std::string& AName) {
+  if (AName.empty() || AName == "." || AName == "..") return false;
+  for (char c : AName)
+    if (c == '/' || c == '\\' || c == '\0' || c == ':') return false;
+  return true;
+}
+
+int Extract(const std::string& APack, const std::string& ADir) {
+  TStorage storage(APack);
+  if (!Open(storage, APack)) return kFailure;
+  bool refused = false;
+  for (uint32_t i = 0; i < storage.Count(); ++i) {
+    if (!IsSafeName(storage.ItemName(i))) {
+      std::fprintf(stderr, "scdpack: %s: entry %u has a name that would leave the folder: \"%s\"\n", APack.c_str(),
+                   i, storage.ItemName(i).c_str());
+      refused = true;
+    }
+  }
+  if (refused) return kFailure;
+
+  std::error_code ec;
+  fs::create_directories(ADir, ec);
+  if (!fs::is_directory(ADir, ec)) {
+    std::fprintf(stderr, "scdpack: cannot create the folder %s\n", ADir.c_str());
+    return kFailure;
+  }
+  int result = kOk;
+  std::set<std::string> written;
+  for (uint32_t i = 0; i < storage.Count(); ++i) {
+    const std::string name = storage.ItemName(i);
+    // The game only ever sees the first of entries with the same name.
+    if (!written.insert(UpperAscii(name)).second) {
+      std::fprintf(stderr, "scdpack: %s: skipping entry %u, a later duplicate of \"%s\"\n", APack.c_str(), i,
+                   name.c_str());
+      continue;
+    }
+    TMemoryStream ms;
+    if (!storage.GetRes(name, ms)) {
+      result = kFailure;
+      continue;
+    }
+    const fs::path target = fs::path(ADir) / name;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(ms.Data.data()), static_cast<std::streamsize>(ms.Data.size()));
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "scdpack: cannot write %s\n", target.string().c_str());
+      result = kFailure;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  if (command == "build" && argc >= 3) return Build(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+  if (command == "list" && argc == 3) return List(argv[2]);
+  if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);
+  return Usage();
+}
