@@ -1,0 +1,310 @@
+#include "tools/scdlint/Lint.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "engine/Storage.h"
+#include "engine/Text.h"
+#include "engine/Vars.h"
+#include "platform/Audio.h"
+#include "render/Sprites.h"
+
+namespace scdlint {
+
+namespace {
+
+// Resources the game's code asks for by name.
+const char* const kRequired[] = {
+    "MegaTex.png", "MegaTex.atl", "Radio.txt", "Title.txt", "Radio1.wav", "Radio2.wav",
+    "Truck(Loop).wav", "Title.wav", "Help.txt", "Level0", "Level1", "Menu_Doors.seq",
+    "ExitTimer.seq", "GetReady.seq", "Reload.seq", "Shot.seq", "Dryfire.seq", "Jumping.seq",
+    "Falling.seq", "Walking.seq", "BunchDeath.seq", "BuckShot.seq", "Impact.seq", "Bone.seq",
+    "SkeletonAttack.seq", "SkeletonWaiting.seq", "SkeletonWalking.seq", "GhostMove.seq",
+    "SpiderAttack.seq", "EnemyDeath.seq", "Heart.dec", "DoorClose.dec", "DoorFrame.dec",
+    "Exit_Door.dec", "Exit_Eyes.dec", "Continue_Eyes.dec", "NewGame_Eyes.dec",
+    "HeartGet.wav", "Jump.wav", "Land.wav"};
+
+// Sprites the code looks up by name; a run of variants also needs its followers in the atlas.
+struct TCodeSprite {
+  const char* Name;
+  int Run;
+};
+const TCodeSprite kCodeSprites[] = {
+    {"Back01", 6},  {"Solid", 1},     {"SolidWhite", 1}, {"Bulb", 8},     {"Platform01", 1},
+    {"Shadow", 1},  {"Wall D01", 4},  {"Wall L01", 4},   {"Wall U01", 4}, {"Wall R01", 4},
+    {"Title", 1},   {"Gargoyl", 1},   {"Truck", 1},      {"WheelBolts", 1}, {"Town", 1},
+    {"Road", 1},    {"Top", 1},       {"Sight1", 1},     {"Sight2", 1},   {"Mag", 1},
+    {"Shell", 1},   {"Gizmo", 1},     {"Font", 1}};
+
+const char* const kColourVariables[] = {"%BackWallColor", "%SideWallColor", "%PlatformColor"};
+
+bool EndsWithText(const std::string& S, const std::string& Suffix) {
+  return S.size() >= Suffix.size() && SameText(S.substr(S.size() - Suffix.size()), Suffix);
+}
+
+// "Level" followed by decimal digits; Number gets them.
+bool IsLevelName(const std::string& Name, long& Number) {
+  if (Name.size() <= 5 || Name.size() > 14 || !SameText(Name.substr(0, 5), "Level")) return false;
+  for (size_t i = 5; i < Name.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(Name[i]))) return false;
+  Number = std::stol(Name.substr(5));
+  return true;
+}
+
+bool ValidPoint(const std::string& S) {
+  std::string t = Trim(S);
+  if (t.size() < 5 || t.front() != '(' || t.back() != ')') return false;
+  std::string inner = t.substr(1, t.size() - 2);
+  size_t comma = inner.find(',');
+  int32_t v = 0;
+  return comma != std::string::npos && TryStrToInt(Trim(inner.substr(0, comma)), v) &&
+         TryStrToInt(Trim(inner.substr(comma + 1)), v);
+}
+
+class TLinter {
+ public:
+  explicit TLinter(TStorage& APack) : Pack(APack) {}
+
+  std::vector<TProblem> Run() {
+    ReadEntries();
+    for (const char* name : kRequired)
+      if (!Has(name)) Report(name, "missing: the game asks for it by name");
+    CheckAtlas();
+    CheckSounds();
+    for (const std::string& name : Names)
+      if (EndsWithText(name, ".seq") || EndsWithText(name, ".dec")) CheckSequence(name);
+    CheckLevels();
+    CheckRadio();
+    return Problems;
+  }
+
+ private:
+  TStorage& Pack;
+  std::vector<std::string> Names;                 // directory order, first of each name
+  std::map<std::string, std::string> Bytes;       // upper-cased name -> content
+  std::set<std::string> SoundNames;               // upper-cased, as the sound table holds them
+  TSprites Atlas;
+  bool HaveAtlas = false;
+  std::vector<TProblem> Problems;
+
+  void Report(const std::string& Resource, const std::string& Message) {
+    Problems.push_back({Resource, Message});
+  }
+
+  bool Has(const std::string& Name) const { return Bytes.count(UpperAscii(Name)) > 0; }
+  const std::string& Content(const std::string& Name) const { return Bytes.at(UpperAscii(Name)); }
+  std::vector<std::string> TextLines(const std::string& Name) const {
+    return SplitLines(DecodeTextResource(Content(Name)));
+  }
+
+  void ReadEntries() {
+    for (uint32_t i = 0; i < Pack.Count(); ++i) {
+      std::string name = Pack.ItemName(i);
+      std::string key = UpperAscii(name);
+      if (Bytes.count(key)) continue;  // later entries of a name are never read by the game
+      TMemoryStream stream;
+      if (!Pack.GetRes(name, stream)) {
+        Report(name, "its directory entry points past the end of the pack's data");
+        continue;
+      }
+      Names.push_back(name);
+      Bytes[key] = std::string(stream.Data.begin(), stream.Data.end());
+      if (key.find(".WAV") != std::string::npos) SoundNames.insert(UpperAscii(Trim(name)));
+    }
+  }
+
+  void CheckAtlas() {
+    if (!Has("MegaTex.atl")) return;
+    TMemoryStream stream;
+    const std::string& atl = Content("MegaTex.atl");
+    stream.Write(atl.data(), atl.size());
+    HaveAtlas = Atlas.loadAtlas(stream);
+    if (!HaveAtlas) {
+      Report("MegaTex.atl", "holds no sprites");
+      return;
+    }
+    if (atl.size() < 4 + Atlas.Items.size() * sizeof(TSpriteItem))
+      Report("MegaTex.atl", "is shorter than its count of " + std::to_string(Atlas.Items.size()) + " entries");
+
+    long width = -1, height = -1;
+    if (Has("MegaTex.png")) {
+      const std::string& png = Content("MegaTex.png");
+      static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+      if (png.size() < 24 || png.compare(0, 8, kSignature, 8) != 0 || png.compare(12, 4, "IHDR") != 0) {
+        Report("MegaTex.png", "is not a PNG image");
+      } else {
+        auto be32 = [&png](size_t p) {
+          return static_cast<long>(static_cast<uint8_t>(png[p])) << 24 | static_cast<long>(static_cast<uint8_t>(png[p + 1])) << 16 |
+                 static_cast<long>(static_cast<uint8_t>(png[p + 2])) << 8 | static_cast<long>(static_cast<uint8_t>(png[p + 3]));
+        };
+        width = be32(16);
+        height = be32(20);
+      }
+    }
+    for (size_t i = 0; i < Atlas.Items.size(); ++i) {
+      const TSpriteItem& s = Atlas.Items[i];
+      if (width < 0) break;
+      if (s.Width < 0 || s.Height < 0 || s.TexCoorS < 0 || s.TexCoorT < 0 || s.TexCoorS + s.Width > width ||
+          s.TexCoorT + s.Height > height)
+        Report("MegaTex.atl", "sprite \"" + s.NameText() + "\" (entry " + std::to_string(i) +
+                                  ") lies outside the " + std::to_string(width) + " x " + std::to_string(height) +
+                                  " image");
+    }
+    for (const TCodeSprite& c : kCodeSprites) {
+      int32_t id = Atlas.GetIdByName(c.Name);
+      if (id < 0) {
+        Report("MegaTex.atl", std::string("lacks the sprite \"") + c.Name + "\" that the game draws");
+      } else if (static_cast<size_t>(id) + static_cast<size_t>(c.Run) > Atlas.Items.size()) {
+        Report("MegaTex.atl", std::string("sprite \"") + c.Name + "\" starts a run of " + std::to_string(c.Run) +
+                                  " variants but the atlas ends after " +
+                                  std::to_string(Atlas.Items.size() - static_cast<size_t>(id)));
+      }
+    }
+  }
+
+  bool SpriteExists(const std::string& Name, int32_t& Id) const {
+    Id = HaveAtlas ? Atlas.GetIdByName(Name) : -1;
+    return Id >= 0;
+  }
+
+  void CheckSounds() {
+    platform::audio::UseNoDevice(true);
+    platform::audio::Init(platform::audio::MixRate);
+    for (const std::string& name : Names) {
+      if (UpperAscii(name).find(".WAV") == std::string::npos) continue;
+      const std::string& data = Content(name);
+      if (data.empty()) {
+        Report(name, "is empty");
+        continue;
+      }
+      if (platform::audio::SampleLoad(data.data(), data.size(), false) == 0)
+        Report(name, "does not decode as a sound");
+    }
+    platform::audio::Free();
+  }
+
+  void CheckSequence(const std::string& Name) {
+    std::vector<std::string> lines = TextLines(Name);
+    int32_t count = StrToIntDef(KeyValueDef(lines, "Count"), 0);
+    if (count <= 0) {
+      Report(Name, "has no frames (Count missing or not above 0)");
+      return;
+    }
+    int32_t initId = 0;
+    std::string init = Trim(KeyValueDef(lines, "InitId"));
+    if (!init.empty() && !SpriteExists(init, initId))
+      Report(Name, "InitId names the sprite \"" + init + "\" that MegaTex.atl lacks");
+    std::string link;
+    if (FindKeyValue(lines, "AutoTrigLink", link) && !link.empty() && TVars().GetIdByString(link) == 0)
+      Report(Name, "AutoTrigLink names the flag \"" + link + "\" that the game does not have");
+
+    for (int32_t n = 1; n <= count; ++n) {
+      std::string frame = "Frame" + std::to_string(n);
+      std::string spr = Trim(KeyValueDef(lines, frame + "_Spr"));
+      int32_t id = 0;
+      if (!spr.empty()) {
+        if (!SpriteExists(spr, id)) Report(Name, frame + "_Spr names the sprite \"" + spr + "\" that MegaTex.atl lacks");
+      } else if (initId > 0 && HaveAtlas && static_cast<size_t>(initId + n - 1) >= Atlas.Items.size()) {
+        Report(Name, frame + " takes sprite " + std::to_string(initId + n - 1) + " after InitId \"" + init +
+                         "\", past the end of MegaTex.atl");
+      }
+      std::string snd = KeyValueDef(lines, frame + "_Snd");
+      if (!snd.empty() && !SoundNames.count(UpperAscii(Trim(snd + ".wav"))))
+        Report(Name, frame + "_Snd names the sound \"" + snd + ".wav\" that the pack lacks");
+      std::string colour = KeyValueDef(lines, frame + "_Color");
+      if (!colour.empty() && colour[0] == '%' &&
+          std::none_of(std::begin(kColourVariables), std::end(kColourVariables),
+                       [&colour](const char* v) { return SameText(colour, v); }))
+        Report(Name, frame + "_Color names the colour variable \"" + colour + "\" that no level sets");
+    }
+  }
+
+  void CheckLevels() {
+    std::set<long> numbers;
+    for (const std::string& name : Names) {
+      long number = 0;
+      if (!IsLevelName(name, number)) continue;
+      numbers.insert(number);
+      CheckLevel(name, number);
+    }
+    // Levels are played in order until a number is missing; later ones are never reached.
+    for (long n : numbers)
+      if (n > 1 && !numbers.count(n - 1))
+        Report("Level" + std::to_string(n), "is never reached: Level" + std::to_string(n - 1) + " is missing");
+  }
+
+  void CheckLevel(const std::string& Name, long Number) {
+    std::vector<std::string> lines = TextLines(Name);
+    int32_t width = StrToIntDef(KeyValueDef(lines, "Width"), 0);
+    int32_t height = StrToIntDef(KeyValueDef(lines, "Height"), 0);
+    if (width <= 0 || height <= 0) {
+      Report(Name, "needs Width and Height above 0 (has " + std::to_string(width) + " x " + std::to_string(height) + ")");
+      return;
+    }
+    if (lines.size() < static_cast<size_t>(height))
+      Report(Name, "has " + std::to_string(lines.size()) + " lines but Height says " + std::to_string(height) + " grid rows");
+    bool respawn = false, exit = false;
+    std::set<char> digits;
+    size_t rows = std::min(lines.size(), static_cast<size_t>(height));
+    for (size_t y = 0; y < rows; ++y) {
+      const std::string& row = lines[y];
+      if (row.size() < static_cast<size_t>(width))
+        Report(Name, "grid row " + std::to_string(y) + " has " + std::to_string(row.size()) +
+                         " cells but Width says " + std::to_string(width));
+      for (size_t x = 0; x < row.size() && x < static_cast<size_t>(width); ++x) {
+        char c = row[x];
+        if (c == '@') respawn = true;
+        if (c == 'x') exit = true;
+        if (c >= '1' && c <= '9') digits.insert(c);
+      }
+    }
+    if (!respawn) Report(Name, "has no respawn point \"@\" in its grid");
+    if (!exit) Report(Name, Number == 0 ? "has no exit \"x\": the menu cannot quit" : "has no exit \"x\": it cannot be finished");
+    for (char d : digits)
+      if (Trim(KeyValueDef(lines, std::string("Trig") + d)).empty())
+        Report(Name, std::string("marks cells with \"") + d + "\" but has no Trig" + d + " key");
+
+    for (size_t i = static_cast<size_t>(height); i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      size_t eq = line.find('=');
+      if (eq == std::string::npos || UpperAscii(line.substr(0, std::min<size_t>(eq, 5))) != "DECOR") continue;
+      std::string value = line.substr(eq + 1);
+      size_t at = value.find('@');
+      std::string where = "line " + std::to_string(i + 1) + " (" + line.substr(0, eq) + ")";
+      if (at == std::string::npos) {
+        Report(Name, where + " has no \"@\" and is skipped by the game");
+        continue;
+      }
+      std::string decor = Trim(value.substr(0, at));
+      if (!Has(decor)) Report(Name, where + " places the decor \"" + decor + "\" that the pack lacks");
+      if (!ValidPoint(value.substr(at + 1)))
+        Report(Name, where + " has the position \"" + Trim(value.substr(at + 1)) + "\", not (x,y)");
+    }
+  }
+
+  void CheckRadio() {
+    if (!Has("Radio.txt")) return;
+    std::vector<std::string> lines = TextLines("Radio.txt");
+    int cues = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string speaker = Trim(lines[i].substr(0, std::min<size_t>(7, lines[i].size())));
+      std::string text = lines[i].size() > 8 ? lines[i].substr(8) : std::string();
+      if (text.find('4') != std::string::npos) ++cues;
+      int32_t id = 0;
+      std::string where = "line " + std::to_string(i + 1);
+      if (speaker.empty())
+        Report("Radio.txt", where + " has no speaker: it is never shown");
+      else if (!SpriteExists(speaker, id))
+        Report("Radio.txt", where + ": the speaker \"" + speaker + "\" has no face sprite in MegaTex.atl");
+    }
+    if (cues == 0) Report("Radio.txt", "no line carries the title cue \"4\": the title never shows in the intro");
+  }
+};
+
+}  // namespace
+
+std::vector<TProblem> LintPack(TStorage& Pack) { return TLinter(Pack).Run(); }
+
+}  // namespace scdlint

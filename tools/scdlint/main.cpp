@@ -1,0 +1,30 @@
+// scdlint PACK: lists every problem the game would meet in a resource pack.
+// Exit code 0 when clean, 1 when anything is wrong, 2 on wrong usage.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/Storage.h"
+#include "tools/scdlint/Lint.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: scdlint PACK\n");
+    return 2;
+  }
+  const std::string path = argv[1];
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    std::fprintf(stderr, "scdlint: %s: no such file\n", path.c_str());
+    return 1;
+  }
+  TStorage pack(path);
+  pack.LoadResource();  // a file that is not a zlib stream stops here with a message
+  std::vector<scdlint::TProblem> problems = scdlint::LintPack(pack);
+  for (const scdlint::TProblem& p : problems) std::printf("%s: %s: %s\n", path.c_str(), p.Resource.c_str(), p.Message.c_str());
+  if (!problems.empty()) {
+    std::fprintf(stderr, "scdlint: %zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s", path.c_str());
+    return 1;
+  }
+  return 0;
+}
