@@ -17,16 +17,12 @@ class SequenceTest : public testing::Test {
   void Start(std::vector<TPackEntry> Entries) {
     std::vector<testing_support::AtlasRect> rects;
     for (int i = 0; i < 16; ++i) rects.emplace_back(i == 10 ? "Run" : "S" + std::to_string(i), 8, 8, 0, 0);
-    std::vector<uint8_t> atlas = testing_support::AtlasIndexBytes(rects);
-    Entries.push_back(TPackEntry{"MegaTex.atl", atlas});
+    Entries.push_back(TPackEntry{"MegaTex.atl", testing_support::AtlasIndexBytes(rects)});
     Entries.push_back(TextEntry("Jump.wav", "not really a wave"));
     Entries.push_back(TextEntry("Land.wav", "not really a wave"));
     testing::internal::CaptureStderr();  // the fake waves do not load; that is not tested here
     testing_support::StartServices(Entries);
     testing::internal::GetCapturedStderr();
-    TMemoryStream ms;
-    ms.Write(atlas.data(), atlas.size());
-    OGL->Sprites().loadAtlas(ms);
   }
 
   // A sequence from a pack holding Text as "T.seq".
