@@ -114,7 +114,8 @@ class DrawingSprites : public ::testing::Test {
 
   // The drawn box is [Left, Right) x [Top, Bottom): each quarter shows its colour at its
   // centre, and the pixels just outside every side are background.
-  void ExpectBox(int Left, int Top, int Right, int Bottom, Rgb TL, Rgb TR, Rgb BL, Rgb BR) const {
+  void ExpectBox(const char* What, int Left, int Top, int Right, int Bottom, Rgb TL, Rgb TR, Rgb BL, Rgb BR) const {
+    SCOPED_TRACE(What);
     const int qw = (Right - Left) / 4, qh = (Bottom - Top) / 4;
     EXPECT_EQ(At(Left + qw, Top + qh), TL) << "top-left quarter";
     EXPECT_EQ(At(Right - 1 - qw, Top + qh), TR) << "top-right quarter";
@@ -154,11 +155,10 @@ TEST_F(DrawingSprites, DrawPlacesRotatesAndFlipsAboutThePivot) {
       {"negative scale mirrors the quad", 100, 100, 0, 0, 0, 0, -1, 1, 92, 96, 108, 104, Green, Red, Yellow, Blue},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
     OGL->Clear();
     Sprites().Draw(1, c.X, c.Y, c.Angle, c.CenterX, c.CenterY, c.Flip, c.Sx, c.Sy);
     Grab();
-    ExpectBox(c.Left, c.Top, c.Right, c.Bottom, c.TL, c.TR, c.BL, c.BR);
+    ExpectBox(c.What, c.Left, c.Top, c.Right, c.Bottom, c.TL, c.TR, c.BL, c.BR);
   }
 }
 
@@ -166,14 +166,8 @@ TEST_F(DrawingSprites, DrawStaticPutsTheTopLeftCornerAtThePoint) {
   Sprites().DrawStatic(1, 300, 50, 0, 2, 1);
   Sprites().DrawStatic(1, 300, 100, flHoriz, 1, 1);
   Grab();
-  {
-    SCOPED_TRACE("Sx 2: twice as wide, still starting at x");
-    ExpectBox(300, 50, 332, 58, Red, Green, Blue, Yellow);
-  }
-  {
-    SCOPED_TRACE("flHoriz");
-    ExpectBox(300, 100, 316, 108, Green, Red, Yellow, Blue);
-  }
+  ExpectBox("Sx 2: twice as wide, still starting at x", 300, 50, 332, 58, Red, Green, Blue, Yellow);
+  ExpectBox("flHoriz", 300, 100, 316, 108, Green, Red, Yellow, Blue);
 }
 
 TEST_F(DrawingSprites, CameraDrawingSubtractsTheViewsUpperLeftCorner) {
@@ -182,14 +176,8 @@ TEST_F(DrawingSprites, CameraDrawingSubtractsTheViewsUpperLeftCorner) {
   Sprites().CamDraw(1, 780, 360, 0, 0.5, 0.5, 0, 1, 1);
   Sprites().CamDrawStatic(1, 980, 460, flVert, 1, 1);
   Grab();
-  {
-    SCOPED_TRACE("CamDraw");
-    ExpectBox(100, 100, 116, 108, Red, Green, Blue, Yellow);
-  }
-  {
-    SCOPED_TRACE("CamDrawStatic");
-    ExpectBox(300, 200, 316, 208, Blue, Yellow, Red, Green);
-  }
+  ExpectBox("CamDraw", 100, 100, 116, 108, Red, Green, Blue, Yellow);
+  ExpectBox("CamDrawStatic", 300, 200, 316, 208, Blue, Yellow, Red, Green);
 }
 
 TEST_F(DrawingSprites, TextOutDrawsOneEightBySixteenCellPerByte) {
