@@ -10,13 +10,7 @@ using namespace level_world;
 
 namespace {
 
-TPoint Feet(int32_t cx, int32_t cy) { return TPoint{32 * cx + 16, 32 * cy + 31}; }
 
-// Presses and lets go of Esc: the release is seen in the second tick.
-void TapEscape() {
-  TicksHolding(1, {vkEscape});
-  TicksHolding(1, {});
-}
 
 // Skips the intro with Esc twice and waits for the menu; false if it never comes.
 bool SkipIntro() {

@@ -28,10 +28,6 @@ int TicksUntil(TIntroState AState, int Limit = 3000) {
   return -1;
 }
 
-void TapEscape() {
-  TicksHolding(1, {vkEscape});
-  TicksHolding(1, {});
-}
 
 bool FaceShown() { return Intro.Ticks > 0 && Intro.Radio_FaceId >= 0; }
 

@@ -14,8 +14,6 @@ namespace {
 
 bool Flag(int32_t Id) { return Global->Vars[Id].BoolFlag; }
 
-// Standing place (feet) in cell (cx, cy).
-TPoint Feet(int32_t cx, int32_t cy) { return TPoint{32 * cx + 16, 32 * cy + 31}; }
 
 // Boots into the menu, enters level 1 the way a door does, and runs the preparing tick.
 void EnterLevel1(const std::vector<std::string>& Rows, const std::vector<std::string>& Keys = {},

@@ -105,8 +105,9 @@ void Hold(std::set<int> Keys, TPoint Mouse, int32_t Wheel) {
   Input.Update(Mouse, Wheel);
 }
 
-void Ticks(int N) {
-  for (int i = 0; i < N; ++i) TheGame.Update();
+void TapEscape() {
+  TicksHolding(1, {vkEscape});
+  TicksHolding(1, {});
 }
 
 void TicksHolding(int N, std::set<int> Keys) {

@@ -39,8 +39,12 @@ void StartLevelOnly(const std::vector<TPackEntry>& Extra);
 // then takes the input snapshot.
 void Hold(std::set<int> Keys, TPoint Mouse = TPoint{}, int32_t Wheel = 0);
 
-// Runs TheGame.Update N times with the keys left as they are (no new snapshot).
-void Ticks(int N);
+// The hero's feet standing in cell (cx, cy).
+inline TPoint Feet(int32_t cx, int32_t cy) { return TPoint{32 * cx + 16, 32 * cy + 31}; }
+
+// Presses Esc for one tick and lets go: the release is seen in the second tick.
+void TapEscape();
+
 // Runs TheGame.Update N times, each after a snapshot holding Keys.
 void TicksHolding(int N, std::set<int> Keys);
 
