@@ -14,3 +14,8 @@ endif()
 # Runner layer: the real pack, as built, has nothing for scdlint to report.
 add_test(NAME scdlint.real_pack COMMAND scdlint ${CMAKE_BINARY_DIR}/Grimhollow.scd)
 set_tests_properties(scdlint.real_pack PROPERTIES LABELS runner)
+
+# The built-pack tests read the pack and rerun assetgen on the same sources.
+if(TARGET tests_tools AND TARGET grimhollow_pack)
+  add_dependencies(tests_tools grimhollow_pack assetgen)
+endif()
