@@ -51,7 +51,10 @@ void TSoundItem::Pan(float APan) { platform::audio::SetPan(SampleID, ClampPan(AP
 void TSoundItem::Volume(float AVolume) { platform::audio::SetVolume(SampleID, AVolume); }
 
 TSound::TSound(uintptr_t AHandle) : FHandle(AHandle) {
-  if (!platform::audio::Init(csSampleRate)) Error("Error initializing audio!");
+  if (!platform::audio::Init(csSampleRate)) {
+    Error("Error initializing audio!");
+    FAudioReady = false;
+  }
   Items.clear();
   LoadFromStorage();
 }
@@ -119,5 +122,6 @@ void TSound::PauseAll() { platform::audio::Pause(); }
 void TSound::StartAll() { platform::audio::Start(); }
 
 void TSound::Error(const std::string& msg) {
+  if (!FAudioReady) return;
   platform::DebugOutput(msg + "\r\n(Error code: " + std::to_string(platform::audio::LastError()) + ")");
 }

@@ -44,6 +44,8 @@ class TSound {
 
  private:
   uintptr_t FHandle = 0;
+  // False once the device failed to open: that one report stands for every later failure.
+  bool FAudioReady = true;
 };
 
 extern TSound* Sound;

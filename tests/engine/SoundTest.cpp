@@ -166,15 +166,21 @@ TEST_F(SoundTable, WithoutAnAudioDeviceTheGameGoesOnSilently) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   ::testing::internal::CaptureStderr();
   StartServices({{"Jump.wav", Tone(100)}, {"Land.wav", Tone(100)}});
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Error initializing audio!\r\n(Error code: 23)"), std::string::npos) << err;
   ASSERT_EQ(Sound->Items.size(), 3u);
   EXPECT_EQ(Sound->GetIdByName("land.wav"), 2);
   EXPECT_EQ(Sound->Items[2].SampleID, 0u);
   EXPECT_EQ(Sound->Items[2].Channel, 0u);
+  // What the intro does every tick with its engine loop: no report floods the output.
+  TMemoryStream engine = StreamOf(Tone(100));
+  const uint32_t sample = Sound->LoadSampleFromStream(engine, true);
+  EXPECT_EQ(sample, 0u);
+  EXPECT_FALSE(Sound->PlaySample(sample));
+  Sound->SetPan(sample, 0.5f);
+  Sound->SetVolume(sample, 0.5f);
   Sound->Play(2, 0, 1);
   Sound->PauseAll();
   Sound->StartAll();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error initializing audio!\r\n(Error code: 23)\n");
 }
 
 class AudioMixing : public SoundTable {
