@@ -44,6 +44,10 @@ add_custom_command(
 
 add_custom_target(grimhollow_pack ALL DEPENDS ${GRIMHOLLOW_PACK})
 
+# The pack's inputs in order, one a line: the reproducibility test packs them again.
+list(JOIN GRIMHOLLOW_PACK_FILES "\n" GRIMHOLLOW_PACK_LIST)
+file(GENERATE OUTPUT ${GRIMHOLLOW_PACK_DIR}/PackFiles.txt CONTENT "${GRIMHOLLOW_PACK_LIST}\n")
+
 # The contact sheet of the atlas, on request: cmake --build <dir> --target contact_sheet
 add_custom_target(contact_sheet
   COMMAND assetgen sheet ${GRIMHOLLOW_PACK_DIR}/MegaTex.png ${GRIMHOLLOW_PACK_DIR}/MegaTex.atl
