@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/prepare.sh
 install_missing_packages
-build_everything build
-exec ./build/Grimhollow
+BUILD_DIR="${GRIMHOLLOW_BUILD_DIR:-build}"
+build_everything "$BUILD_DIR"
+exec "$BUILD_DIR/Grimhollow"
