@@ -95,11 +95,22 @@ TMemoryStream StreamOf(const std::vector<uint8_t>& Bytes) {
 
 class SoundTable : public ::testing::Test {
  protected:
-  void SetUp() override { platform::audio::UseNoDevice(true); }
+  void SetUp() override {
+    platform::audio::UseNoDevice(true);
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    HadDriver = driver != nullptr;
+    if (driver) Driver = driver;
+  }
   void TearDown() override {
     StopServices();
-    unsetenv("SDL_AUDIODRIVER");
+    if (HadDriver)
+      setenv("SDL_AUDIODRIVER", Driver.c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
   }
+
+  bool HadDriver = false;
+  std::string Driver;
 };
 
 TEST_F(SoundTable, IdsFollowThePacksOrderOfWavNames) {
@@ -181,6 +192,23 @@ TEST_F(SoundTable, WithoutAnAudioDeviceTheGameGoesOnSilently) {
   Sound->PauseAll();
   Sound->StartAll();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error initializing audio!\r\n(Error code: 23)\n");
+}
+
+TEST_F(SoundTable, ARealDeviceOpensPlaysPausesAndCloses) {
+  // SDL's dummy driver runs the device thread and its callback without a sound card.
+  platform::audio::UseNoDevice(false);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  StartServices({{"Hum(Loop).wav", Tone(1000)}});
+  ASSERT_TRUE(platform::audio::IsInitialized());
+  ASSERT_NE(Sound->Items[1].Channel, 0u);
+  Sound->Play(1, 0.5f, 1);
+  Sound->PauseAll();
+  Sound->StartAll();
+  const uint32_t channel = Sound->Items[1].Channel;
+  EXPECT_TRUE(platform::audio::ChannelIsPlaying(channel));
+  StopServices();
+  EXPECT_FALSE(platform::audio::IsInitialized());
+  EXPECT_FALSE(platform::audio::ChannelIsPlaying(channel));
 }
 
 class AudioMixing : public SoundTable {
