@@ -237,6 +237,17 @@ TEST_F(AudioMixing, APlayedSampleSoundsUntilItsEnd) {
   EXPECT_TRUE(Silent(Mix(64)));
 }
 
+TEST_F(AudioMixing, ChannelsAddUpAndTheSumIsClipped) {
+  StartServices({{"A.wav", Tone(100, 0.25)}, {"B.wav", Tone(100, 0.5)}, {"C.wav", Tone(100, 0.75)}});
+  Sound->Play(1, 0, 1);
+  Sound->Play(2, 0, 1);
+  EXPECT_NEAR(Mix(1)[0].L, 0.75f, 1e-3);
+  Sound->Play(3, 0, 1);
+  const Frame f = Mix(1)[0];
+  EXPECT_EQ(f.L, 1.0f);
+  EXPECT_EQ(f.R, 1.0f);
+}
+
 TEST_F(AudioMixing, PlayingAPlayingTableSoundGoesOnWhileStartingALooseSampleRestartsIt) {
   StartServices({{"Ramp.wav", Ramp(1000)}});
   TSoundItem& item = Sound->Items[1];
