@@ -78,7 +78,8 @@ void TFMain::AppEveIdle() {
   const platform::WindowRect r = platform::GetWindowOuterRect();
   const int32_t left = Settings->GetValue("Window", "Left", r.Left);
   const int32_t top = Settings->GetValue("Window", "Top", r.Top);
-  platform::SetWindowPosition(left, top);
+  // A place stored on a display that is gone would open the window out of reach.
+  if (platform::RectReachable(platform::WindowRect{left, top, r.Width, r.Height})) platform::SetWindowPosition(left, top);
   platform::ShowWindowNormal();
   OGL->Resize(static_cast<uint32_t>(ClientWidthOf()), static_cast<uint32_t>(ClientHeightOf()));
   OGL->Loop(60);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -202,6 +203,21 @@ void SetWindowPosition(int32_t Left, int32_t Top) {
   int top, left, bottom, right;
   Borders(top, left, bottom, right);
   SDL_SetWindowPosition(w, Left + left, Top + top);
+}
+
+bool RectReachable(WindowRect Rect) {
+  constexpr int MinVisible = 64;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+    const int64_t left = std::max<int64_t>(Rect.Left, b.x);
+    const int64_t right = std::min<int64_t>(int64_t{Rect.Left} + Rect.Width, int64_t{b.x} + b.w);
+    // The top edge (the title bar) must lie on the display.
+    const bool topOnDisplay = Rect.Top >= b.y && Rect.Top < b.y + b.h - MinVisible / 2;
+    if (right - left >= MinVisible && topOnDisplay) return true;
+  }
+  return false;
 }
 
 void GetClientSize(int32_t& Width, int32_t& Height) {

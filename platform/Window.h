@@ -49,6 +49,9 @@ void ShowWindowNormal();
 // Outer frame position and size, in screen pixels.
 WindowRect GetWindowOuterRect();
 void SetWindowPosition(int32_t Left, int32_t Top);
+// True when a window of the given outer rect would show enough of itself on some display
+// to be grabbed and moved (a stored place from a display that is gone would not).
+bool RectReachable(WindowRect Rect);
 // Drawable size of the client area in pixels.
 void GetClientSize(int32_t& Width, int32_t& Height);
 void SetCaption(const std::string& Caption);

@@ -220,18 +220,42 @@ def second_run(exe, appdata, artefacts):
     check(window.get("Left") == "100" and window.get("Top") == "150", f"stored place after SIGTERM {window}")
 
 
-def main():
+def unreachable_place_run(exe, appdata, artefacts):
+    """A place stored on a display that is gone: the window opens centred instead."""
+    path = os.path.join(appdata, "Grimhollow", "Settings.ini")
+    with open(path, encoding="latin-1") as f:
+        text = f.read()
+    text = re.sub(r"(?m)^Left=.*$", "Left=5000", text)
+    text = re.sub(r"(?m)^Top=.*$", "Top=-3000", text)
+    with open(path, "w", encoding="latin-1") as f:
+        f.write(text)
+    game = Game(exe, appdata, os.path.join(artefacts, "third-run.log"))
+    try:
+        game.wait_for_caption()
+        screen_w, screen_h = display_size()
+        place = geometry(game.window)
+        check(place == ((screen_w - 1280) // 2, (screen_h - 960) // 2, 1280, 960),
+              f"window at {place} for an unreachable stored place, expected centred")
+        game.proc.send_signal(signal.SIGTERM)
+        check(game.wait_for_exit() == 0, "exit code after SIGTERM")
+    finally:
+        game.stop()
+
+
+def run_stages(doc, folder, stages, success):
+    """Runs stages(exe, appdata, artefacts) in order with a fresh per-user folder, under
+    xvfb-run when there is no display; prints the game's logs when a stage fails."""
     if len(sys.argv) != 3:
-        print(__doc__)
+        print(doc)
         return 2
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24", sys.executable, *sys.argv])
-    exe, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(os.path.join(sys.argv[2], "window"))
+    exe, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(os.path.join(sys.argv[2], folder))
     os.makedirs(artefacts, exist_ok=True)
     appdata = tempfile.mkdtemp(prefix="grimhollow-e2e-")
     try:
-        first_run(exe, appdata, artefacts)
-        second_run(exe, appdata, artefacts)
+        for stage in stages:
+            stage(exe, appdata, artefacts)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         for log in ("first-run.log", "second-run.log"):
@@ -242,8 +266,13 @@ def main():
         return 1
     finally:
         shutil.rmtree(appdata, ignore_errors=True)
-    print("window, full screen, screenshot, close and stored place: ok")
+    print(success)
     return 0
+
+
+def main():
+    return run_stages(__doc__, "window", [first_run, second_run],
+                      "window, full screen, screenshot, close and stored place: ok")
 
 
 if __name__ == "__main__":
