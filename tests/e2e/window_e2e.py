@@ -270,8 +270,34 @@ def run_stages(doc, folder, stages, success):
     return 0
 
 
+def run_stages(doc, name, stages, ok_message):
+    """Runs each stage(exe, appdata, artefacts) in order on one fresh per-user folder, with
+    the artefacts in ARTEFACT_FOLDER/name; on a failure prints it and the games' last output."""
+    if len(sys.argv) != 3:
+        print(doc)
+        return 2
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24", sys.executable, *sys.argv])
+    exe, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(os.path.join(sys.argv[2], name))
+    os.makedirs(artefacts, exist_ok=True)
+    appdata = tempfile.mkdtemp(prefix="grimhollow-e2e-")
+    try:
+        for stage in stages:
+            stage(exe, appdata, artefacts)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        for log in sorted(f for f in os.listdir(artefacts) if f.endswith(".log")):
+            with open(os.path.join(artefacts, log), errors="replace") as f:
+                print(f"--- {log} (last lines)\n" + "".join(f.readlines()[-20:]), file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(appdata, ignore_errors=True)
+    print(ok_message)
+    return 0
+
+
 def main():
-    return run_stages(__doc__, "window", [first_run, second_run],
+    return run_stages(__doc__, "window", [first_run, second_run, unreachable_place_run],
                       "window, full screen, screenshot, close and stored place: ok")
 
 
