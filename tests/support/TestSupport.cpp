@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/Utils.h"
+#include "platform/Audio.h"
 #include "render/uOGL.h"
 
 namespace testing_support {
@@ -86,6 +87,8 @@ void StartServices(const std::vector<TPackEntry>& Entries, unsigned Seed) {
   Settings = new TSettings(folder);
   Storage = new TStorage(Settings->PgmPath() + "Grimhollow.scd");
   Storage->LoadResource();
+  // Logic tests never open a real device: ids come from names, nothing plays out loud.
+  platform::audio::UseNoDevice(true);
   Sound = new TSound(0);
   OGL = new TOGL(0);
   OGL->InitHeadless();
