@@ -49,6 +49,7 @@ void Start(const std::vector<std::string>& Rows, const std::vector<TPackEntry>& 
   Level.State = lsPlay;
 
   Player.Position = TPoint{Level.RespX, Level.RespY};
+  Player.seqWalking.Reset(1);
   Player.AmmoCount = 8;
   Player.SetState(psReady);
   Player.Enabled = true;

@@ -23,10 +23,10 @@ namespace game_world {
 std::vector<TPackEntry> BasePack();
 
 // Starts the services with the level tests' pack, this base pack, then the entries of Extra
-// (replacing earlier entries of the same name) and a "Level1" made of Rows; seeds the generator with
-// Seed (the enemies of the grid draw from it), loads the level and puts it in play. The hero is created,
-// placed at the respawn point, ready, enabled, with a full magazine, facing right, and no keys
-// are held.
+// (replacing earlier entries of the same name) and a "Level1" made of Rows; seeds the
+// generator with Seed (the enemies of the grid draw from it), loads the level and puts it in
+// play. The hero is created, placed at the respawn point with his legs on their first frame,
+// ready, enabled, with a full magazine, facing right, and no keys are held.
 void Start(const std::vector<std::string>& Rows, const std::vector<TPackEntry>& Extra = {}, unsigned Seed = 1);
 
 // Holds exactly the given virtual keys and puts the mouse on the level pixel Mouse, then takes

@@ -311,4 +311,45 @@ TEST_F(PlayerMoveTest, DeathFreezesTheHeroAndRespawnReloadsTheLevelInTheSameTick
   EXPECT_FALSE(Player.Enabled);
 }
 
+TEST_F(PlayerMoveTest, LegsRunBackwardsWhenWalkingAwayFromTheMouse) {
+  Start(Room, {level_world::Lines("Walking.seq", {"Count=3", "SpeedForward=1", "SpeedBackward=1", "Looped=1"})});
+  std::vector<int32_t> frames;
+  for (int i = 0; i < 3; ++i) {
+    Hold({vkA});  // the mouse stays to the right
+    Tick();
+    frames.push_back(Player.seqWalking.Frame);
+  }
+  EXPECT_EQ(frames, (std::vector<int32_t>{3, 2, 1}));
+  Hold({});
+  Tick();
+  EXPECT_EQ(Player.seqWalking.Frame, 1);
+  frames.clear();
+  for (int i = 0; i < 3; ++i) {
+    Hold({vkD});
+    Tick();
+    frames.push_back(Player.seqWalking.Frame);
+  }
+  EXPECT_EQ(frames, (std::vector<int32_t>{1, 2, 2}));
+}
+
+TEST_F(PlayerMoveTest, BeforeTheGameStartsTheHeroStandsStill) {
+  Start(Room);
+  Player.Position = TPoint{144, 80};  // in mid-air
+  Player.SetState(psInit);
+  Hold({vkD, vkW, vkLButton});
+  Tick();
+  EXPECT_EQ(Player.Position, (TPoint{144, 80}));
+  EXPECT_EQ(Shots.Count(), 0);
+
+  Player.SetState(psPrepare);
+  Player.VStatus = msFalling;
+  Player.doGetReady();
+  Tick();
+  EXPECT_EQ(Player.Position, (TPoint{144, 80}));
+  EXPECT_EQ(Player.VStatus, msLanded);
+  Tick();
+  EXPECT_EQ(Player.sqGetReady.Frame, 2) << "the get-ready animation runs";
+  EXPECT_EQ(Shots.Count(), 0);
+}
+
 }  // namespace
