@@ -1,6 +1,7 @@
 #include "engine/Sequence.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "engine/Sound.h"
 #include "engine/Storage.h"
@@ -40,8 +41,17 @@ TSequence TSequence::Create(const std::string& AName) {
   TSequence seq;
   TMemoryStream ms;
   if (!Storage || !Storage->GetRes(AName, ms)) return seq;
-  const std::vector<std::string> lines = SplitLines(DecodeTextResource(ms.RemainingAsString()));
-  auto value = [&lines](const std::string& AKey) { return KeyValueDef(lines, AKey); };
+  // Key=value lines indexed once by upper-cased key, the first line of a key winning, so
+  // that a long file is not scanned again for every frame key.
+  std::unordered_map<std::string, std::string> keys;
+  for (const std::string& line : SplitLines(DecodeTextResource(ms.RemainingAsString()))) {
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos) keys.emplace(UpperAscii(line.substr(0, eq)), line.substr(eq + 1));
+  }
+  auto value = [&keys](const std::string& AKey) {
+    auto it = keys.find(UpperAscii(AKey));
+    return it == keys.end() ? std::string() : it->second;
+  };
 
   const int32_t count = StrToIntDef(value("Count"), 0);
   if (count <= 0) return seq;
