@@ -205,6 +205,13 @@ void SetWindowPosition(int32_t Left, int32_t Top) {
   SDL_SetWindowPosition(w, Left + left, Top + top);
 }
 
+WindowRect DisplayRect() {
+  const int index = State().Window ? SDL_GetWindowDisplayIndex(State().Window) : 0;
+  SDL_Rect b;
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &b) != 0) return WindowRect{};
+  return WindowRect{b.x, b.y, b.w, b.h};
+}
+
 bool RectReachable(WindowRect Rect) {
   constexpr int MinVisible = 64;
   const int displays = SDL_GetNumVideoDisplays();
@@ -246,13 +253,12 @@ void SetFullScreenForm(bool FullScreen) {
     // Our own geometry instead of the window manager's maximize: it also works where no
     // window manager runs, and covers the whole display as a borderless maximized window.
     s.NormalRect = GetWindowOuterRect();
-    int display = SDL_GetWindowDisplayIndex(s.Window);
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    const WindowRect bounds = DisplayRect();
+    if (bounds.Width <= 0 || bounds.Height <= 0) return;
     SDL_SetWindowBordered(s.Window, SDL_FALSE);
     SDL_SetWindowMinimumSize(s.Window, 1, 1);
-    SDL_SetWindowPosition(s.Window, bounds.x, bounds.y);
-    SDL_SetWindowSize(s.Window, bounds.w, bounds.h);
+    SDL_SetWindowPosition(s.Window, bounds.Left, bounds.Top);
+    SDL_SetWindowSize(s.Window, bounds.Width, bounds.Height);
     SDL_RaiseWindow(s.Window);
   } else {
     SDL_SetWindowBordered(s.Window, SDL_TRUE);

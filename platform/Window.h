@@ -49,6 +49,8 @@ void ShowWindowNormal();
 // Outer frame position and size, in screen pixels.
 WindowRect GetWindowOuterRect();
 void SetWindowPosition(int32_t Left, int32_t Top);
+// The bounds of the display the main window is on (the first display without a window).
+WindowRect DisplayRect();
 // True when a window of the given outer rect would show enough of itself on some display
 // to be grabbed and moved (a stored place from a display that is gone would not).
 bool RectReachable(WindowRect Rect);
