@@ -79,7 +79,9 @@ void TFMain::AppEveIdle() {
   const int32_t left = Settings->GetValue("Window", "Left", r.Left);
   const int32_t top = Settings->GetValue("Window", "Top", r.Top);
   // A place stored on a display that is gone would open the window out of reach.
-  if (platform::RectReachable(platform::WindowRect{left, top, r.Width, r.Height})) platform::SetWindowPosition(left, top);
+  const bool stored = left != r.Left || top != r.Top;
+  if (stored && platform::RectReachable(platform::WindowRect{left, top, r.Width, r.Height}))
+    platform::SetWindowPosition(left, top);
   platform::ShowWindowNormal();
   OGL->Resize(static_cast<uint32_t>(ClientWidthOf()), static_cast<uint32_t>(ClientHeightOf()));
   OGL->Loop(60);

@@ -21,7 +21,10 @@ struct MainWindowState {
   bool FullScreen = false;
   WindowRect NormalRect;  // outer rect before the full-screen form
   int32_t MinOuterWidth = 0, MinOuterHeight = 0;
-  bool PointerHidden = false;
+  // An outer position asked for while the window is hidden: the frame's size is known only
+  // once the window shows, so the position is set again then.
+  bool PositionPending = false;
+  int32_t PendingLeft = 0, PendingTop = 0;
   std::array<Uint16, SDL_NUM_SCANCODES> ModifiersAtPress{};
 };
 
@@ -73,7 +76,6 @@ void Dispatch(const SDL_Event& Event) {
         case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (s.Handlers.Activate) s.Handlers.Activate();
-          NotifyResize();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (s.Handlers.Deactivate) s.Handlers.Deactivate();
@@ -179,6 +181,8 @@ void ShowWindowNormal() {
   if (!w) return;
   SDL_ShowWindow(w);
   SDL_RestoreWindow(w);
+  SDL_PumpEvents();
+  if (State().PositionPending) SetWindowPosition(State().PendingLeft, State().PendingTop);
   ApplyMinimumSize();
 }
 
@@ -203,6 +207,10 @@ void SetWindowPosition(int32_t Left, int32_t Top) {
   int top, left, bottom, right;
   Borders(top, left, bottom, right);
   SDL_SetWindowPosition(w, Left + left, Top + top);
+  const bool hidden = (SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN) != 0;
+  State().PositionPending = hidden;
+  State().PendingLeft = Left;
+  State().PendingTop = Top;
 }
 
 WindowRect DisplayRect() {
@@ -274,7 +282,6 @@ void SetFullScreenForm(bool FullScreen) {
 }
 
 void SetPointerHidden(bool Hidden) {
-  State().PointerHidden = Hidden;
   SDL_ShowCursor(Hidden ? SDL_DISABLE : SDL_ENABLE);
 }
 
