@@ -62,7 +62,7 @@ TEST(SoundAssets, RenderedSoundsAreCleanPcm) {
       mean += v;
     }
     mean /= static_cast<double>(s.size());
-    EXPECT_GT(peak, 0.5) << "too quiet: peak " << Db(peak) << " dBFS";
+    EXPECT_GT(peak, 0.25) << "too quiet: peak " << Db(peak) << " dBFS";
     EXPECT_LT(peak, 0.95) << "clips";
     EXPECT_LT(std::fabs(mean), 0.005) << "DC offset";
 

@@ -44,6 +44,35 @@ int Measure(const std::string& Path) {
               Path.c_str(), static_cast<double>(s.size()) / rate, 20 * std::log10(peak),
               10 * std::log10(sq / static_cast<double>(s.size()) + 1e-12), sum / static_cast<double>(s.size()),
               s.front(), s.back(), std::fabs(s.front() - s.back()), jump);
+  // Spectral centroid and tonality of the loudest 2048-sample frame between 100 Hz and 10 kHz:
+  // tonality is the strongest bin over the mean bin, a few for noise, hundreds for a clean tone.
+  const size_t n = 2048;
+  size_t best = 0;
+  double bestEnergy = -1;
+  for (size_t f = 0; f + n <= s.size(); f += n / 2) {
+    double e = 0;
+    for (size_t i = 0; i < n; ++i) e += s[f + i] * s[f + i];
+    if (e > bestEnergy) bestEnergy = e, best = f;
+  }
+  if (s.size() >= n) {
+    double weighted = 0, total = 0, strongest = 0;
+    size_t first = 100 * n / rate + 1, last = 10000 * n / rate;
+    for (size_t k = first; k <= last; ++k) {
+      double re = 0, im = 0;
+      for (size_t i = 0; i < n; ++i) {
+        double w = 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * i / n);
+        re += s[best + i] * w * std::cos(2 * 3.14159265358979 * k * i / n);
+        im -= s[best + i] * w * std::sin(2 * 3.14159265358979 * k * i / n);
+      }
+      double p = re * re + im * im + 1e-12;
+      weighted += p * k * rate / n;
+      total += p;
+      strongest = std::max(strongest, p);
+    }
+    double bins = static_cast<double>(last - first + 1);
+    std::printf("  loudest frame at %.2f s: centroid %.0f Hz, tonality %.0f\n", static_cast<double>(best) / rate,
+                weighted / total, strongest / (total / bins));
+  }
   size_t window = static_cast<size_t>(rate / 20);
   for (size_t w = 0; w < s.size(); w += window) {
     double e = 0;
