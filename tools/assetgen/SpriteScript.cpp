@@ -426,12 +426,41 @@ bool TSpriteBuilder::RunLine(const std::vector<std::string>& T, const std::strin
       }
     return true;
   }
-  if (cmd == "vgrad" || cmd == "hgrad") {
+  if (cmd == "vgrad" || cmd == "hgrad" || cmd == "vshade" || cmd == "hshade") {
+    // The shades blend only onto pixels already drawn, so they colour a shape in place.
     if (!ints(1, 4) || T.size() < 7 || !ParseColor(T[5], c, AError) || !ParseColor(T[6], c2, AError))
       return AError.empty() ? (AError = cmd + " X Y W H C1 C2", false) : false;
+    const bool vertical = cmd[0] == 'v', onDrawn = cmd[1] == 's';
     for (int y = 0; y < n[3]; ++y)
       for (int x = 0; x < n[2]; ++x)
-        I.Blend(n[0] + x, n[1] + y, cmd == "vgrad" ? Lerp(c, c2, y, n[3] - 1) : Lerp(c, c2, x, n[2] - 1));
+        if (!onDrawn || I.Get(n[0] + x, n[1] + y).A > 0)
+          I.Blend(n[0] + x, n[1] + y, vertical ? Lerp(c, c2, y, n[3] - 1) : Lerp(c, c2, x, n[2] - 1));
+    return true;
+  }
+  if (cmd == "bricks") {
+    // bricks SEED W H MORTAR BASE LIGHT DARK JITTER: courses of W x H bricks, every other
+    // course offset by half a brick; tiles seamlessly when W and H divide the sprite.
+    if (!ints(1, 3) || T.size() < 9 || !ParseColor(T[4], c, AError) || !ParseColor(T[5], c2, AError) ||
+        !ParseColor(T[6], c3, AError) || !ParseColor(T[7], c4, AError))
+      return AError.empty() ? (AError = "bricks SEED W H MORTAR BASE LIGHT DARK JITTER", false) : false;
+    int jitter = 0;
+    if (!ToInt(T[8], jitter) || n[1] < 2 || n[2] < 2) { AError = "bricks size or jitter"; return false; }
+    TDrawRandom rnd(static_cast<uint32_t>(n[0]));
+    const int bw = n[1], bh = n[2], cols = (I.Width + bw - 1) / bw, rows = (I.Height + bh - 1) / bh;
+    std::vector<int> shade(size_t(cols + 1) * rows);
+    for (int& v : shade) v = rnd.Below(2 * jitter + 1) - jitter;
+    for (int y = 0; y < I.Height; ++y)
+      for (int x = 0; x < I.Width; ++x) {
+        const int row = y / bh, sx = (x + (row % 2) * bw / 2) % I.Width;
+        const int col = sx / bw, bx = sx % bw, by = y % bh;
+        const int delta = shade[size_t(row) * (cols + 1) + col];
+        TColor p;
+        if (bx == bw - 1 || by == bh - 1) p = c;
+        else if (bx == 0 || by == 0) p = Scale(c3, delta);
+        else if (bx == bw - 2 || by == bh - 2) p = Scale(c4, delta);
+        else p = Scale(c2, delta);
+        I.Blend(x, y, p);
+      }
     return true;
   }
   if (cmd == "noise" || cmd == "scatter") {
