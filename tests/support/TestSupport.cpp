@@ -13,6 +13,12 @@
 
 namespace testing_support {
 
+// Tests never open a real audio device unless a test asks for one: ids still come from
+// names and the mix can be pulled, but nothing plays out loud on a developer machine.
+namespace {
+const bool kNoAudioDevice = (platform::audio::UseNoDevice(true), true);
+}
+
 std::string MakeTempDir() {
   std::string templ = (std::filesystem::temp_directory_path() / "grimhollow-test-XXXXXX").string();
   if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create a temporary folder");
@@ -87,8 +93,6 @@ void StartServices(const std::vector<TPackEntry>& Entries, unsigned Seed) {
   Settings = new TSettings(folder);
   Storage = new TStorage(Settings->PgmPath() + "Grimhollow.scd");
   Storage->LoadResource();
-  // Logic tests never open a real device: ids come from names, nothing plays out loud.
-  platform::audio::UseNoDevice(true);
   Sound = new TSound(0);
   OGL = new TOGL(0);
   OGL->InitHeadless();
