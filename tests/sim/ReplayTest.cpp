@@ -61,8 +61,15 @@ TEST(GameReplay, PlaysFromAFreshStartThroughEveryLevelBackToTheMenuAndQuits) {
   const std::string appData = testing_support::MakeTempDir();
   const std::string script = ReplayFolder() + "/Game.txt";
   ASSERT_TRUE(std::filesystem::exists(script)) << script;
+  // Room for idle ticks after the script: a game that quits stops before them.
+  int64_t scriptTicks = 0;
+  {
+    std::istringstream text(testing_support::ReadTextFile(script));
+    for (std::string line; std::getline(text, line);)
+      if (!line.empty() && line[0] != '#') scriptTicks += std::stoll(line);
+  }
   SimResult r = RunSim({"--pack", RealPackPath(), "--appdata", appData, "--seed", "1", "--input", script,
-                        "--dump", "every"});
+                        "--dump", "every", "--ticks", std::to_string(scriptTicks + 100)});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
 
   // The order in which game states and levels showed up, one entry per change.
@@ -82,9 +89,10 @@ TEST(GameReplay, PlaysFromAFreshStartThroughEveryLevelBackToTheMenuAndQuits) {
   EXPECT_EQ(seen, expected);
   EXPECT_GE(levels, 8);
 
-  // The run ended by the menu's exit, before the script ran out, and the settings were kept.
+  // The run ended by the menu's exit, before the idle ticks, and the settings were kept.
   Json last = Json::Parse(lastLine);
   EXPECT_EQ(last["level"]["state"].Str(), "lsFadeOut");
+  EXPECT_LE(last["tick"].Int(), scriptTicks);
   EXPECT_FALSE(last["game"]["showIntro"].Bool());
   EXPECT_EQ(last["game"]["lastLevel"].Int(), levels);
   std::string ini = testing_support::ReadTextFile(appData + "/Grimhollow/Settings.ini");

@@ -41,21 +41,30 @@ std::vector<uint8_t> TinyWav() {
   return w;
 }
 
-// Respawn at cell (1, 1), a heart at (3, 1), the exit at (4, 1), one decor line.
+// Two open rows (the hero is 44 pixels tall); respawn at cell (1, 2), a heart at (3, 2), the
+// exit at (4, 2), one decor line.
 const char* const kLevel1 =
     "######\r\n"
+    "#....#\r\n"
     "#@ *x#\r\n"
     "######\r\n"
     "Width=6\r\n"
-    "Height=3\r\n"
+    "Height=4\r\n"
     "BackWallColor=(10,20,30)\r\n"
     "Decor1=Torch.dec@(40,8)\r\n";
 
+std::vector<testing_support::AtlasRect> FixtureSprites() {
+  std::vector<testing_support::AtlasRect> sprites = {{"Back01", 32, 32, 0, 0}, {"Solid", 32, 32, 32, 0},
+                                                     {"Heart", 16, 16, 64, 0}};
+  for (const char* side : {"U", "D", "L", "R"})
+    for (int i = 1; i <= 4; ++i)
+      sprites.emplace_back(std::string("Wall ") + side + "0" + std::to_string(i), 32, 32, 0, 32);
+  return sprites;
+}
+
 std::vector<TPackEntry> FixtureEntries() {
   return {
-      TPackEntry{"MegaTex.atl", testing_support::AtlasIndexBytes({{"Back01", 32, 32, 0, 0},
-                                                                  {"Solid", 32, 32, 32, 0},
-                                                                  {"Heart", 16, 16, 64, 0}})},
+      TPackEntry{"MegaTex.atl", testing_support::AtlasIndexBytes(FixtureSprites())},
       TextEntry("Level1", kLevel1),
       TextEntry("Exit_Eyes.dec", "Count=2\r\nSpeedForward=100\r\nLooped=True\r\n"),
       TPackEntry{"Jump.wav", TinyWav()},
@@ -93,14 +102,14 @@ TEST_F(RunnerTest, ReportsTheLoadedLevelAndWalking) {
   const Json& cells = lines[0]["cells"];
   EXPECT_EQ(cells["level"].Int(), 1);
   EXPECT_EQ(cells["width"].Int(), 6);
-  EXPECT_EQ(cells["height"].Int(), 3);
-  ASSERT_EQ(cells["rows"].Size(), 3u);
-  ASSERT_EQ(cells["rows"][1].Size(), 6u);
+  EXPECT_EQ(cells["height"].Int(), 4);
+  ASSERT_EQ(cells["rows"].Size(), 4u);
+  ASSERT_EQ(cells["rows"][2].Size(), 6u);
   EXPECT_EQ(cells["rows"][0][0]["t"].Str(), "liSolid");
-  EXPECT_EQ(cells["rows"][1][1]["t"].Str(), "liBackWall");
-  EXPECT_EQ(cells["rows"][1][3]["trig"].Str(), "%Heart");
-  EXPECT_EQ(cells["rows"][1][4]["trig"].Str(), "%Exit");
-  EXPECT_EQ(cells["rows"][1][2]["trig"].Str(), "");
+  EXPECT_EQ(cells["rows"][2][1]["t"].Str(), "liBackWall");
+  EXPECT_EQ(cells["rows"][2][3]["trig"].Str(), "%Heart");
+  EXPECT_EQ(cells["rows"][2][4]["trig"].Str(), "%Exit");
+  EXPECT_EQ(cells["rows"][2][2]["trig"].Str(), "");
   // Rock facing the open row has an edge toward it and none toward the border.
   EXPECT_GT(cells["rows"][0][1]["d"].Int(), 0);
   EXPECT_EQ(cells["rows"][0][1]["u"].Int(), 0);
@@ -113,8 +122,8 @@ TEST_F(RunnerTest, ReportsTheLoadedLevelAndWalking) {
   EXPECT_EQ(t0["level"]["number"].Int(), 1);
   EXPECT_EQ(t0["level"]["state"].Str(), "lsPrepare");
   EXPECT_EQ(t0["level"]["width"].Int(), 6);
-  EXPECT_EQ(t0["level"]["height"].Int(), 3);
-  EXPECT_EQ(t0["level"]["resp"].Point(), Pt(48, 63));
+  EXPECT_EQ(t0["level"]["height"].Int(), 4);
+  EXPECT_EQ(t0["level"]["resp"].Point(), Pt(48, 95));
   EXPECT_EQ(t0["level"]["heartCount"].Int(), 1);
   EXPECT_FALSE(t0["level"]["killEmAll"].Bool());
 
@@ -124,8 +133,8 @@ TEST_F(RunnerTest, ReportsTheLoadedLevelAndWalking) {
   const struct {
     const char* Name;
     int64_t X, Y;
-  } expected[] = {{"DoorClose.dec", 32, 64}, {"DoorFrame.dec", 32, 64}, {"Heart.dec", 104, 48},
-                  {"Exit_Door.dec", 128, 64}, {"DoorFrame.dec", 128, 64}, {"Exit_Eyes.dec", 128, 0},
+  } expected[] = {{"DoorClose.dec", 32, 96}, {"DoorFrame.dec", 32, 96}, {"Heart.dec", 104, 80},
+                  {"Exit_Door.dec", 128, 96}, {"DoorFrame.dec", 128, 96}, {"Exit_Eyes.dec", 128, 32},
                   {"Torch.dec", 40, 8}};
   for (size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(expected[i].Name);
@@ -144,7 +153,7 @@ TEST_F(RunnerTest, ReportsTheLoadedLevelAndWalking) {
     EXPECT_EQ(t["tick"].Int(), tick);
     EXPECT_EQ(t["game"]["ticks"].Int(), tick);
     EXPECT_EQ(t["level"]["state"].Str(), "lsPlay");
-    EXPECT_EQ(t["player"]["pos"].Point(), Pt(48 + 2 * tick, 63));
+    EXPECT_EQ(t["player"]["pos"].Point(), Pt(48 + 2 * tick, 95));
     EXPECT_EQ(t["player"]["state"].Str(), "psReady");
     EXPECT_EQ(t["player"]["vstatus"].Str(), "msLanded");
     EXPECT_EQ(t["player"]["ammo"].Int(), 8);
@@ -155,25 +164,30 @@ TEST_F(RunnerTest, ReportsTheLoadedLevelAndWalking) {
     EXPECT_EQ(t["enemies"].Size(), 0u);
     EXPECT_EQ(t["shots"].Size(), 0u);
   }
-  EXPECT_EQ(lines[11]["player"]["target"].Point(), Pt(600, 100));
+  // The mouse is in screen units; the target is the level point under it.
+  auto [left, top] = lines[11]["camera"]["upperLeft"].Point();
+  EXPECT_EQ(lines[11]["player"]["target"].Point(), Pt(600 + left, 100 + top));
 }
 
 TEST_F(RunnerTest, CollectsTheHeartAndOpensTheExit) {
   std::vector<std::string> args = Base();
-  // 24 ticks bring the hero's feet from x 48 to 96, the heart's cell; the exit opens a tick later.
+  // 24 ticks bring the hero's feet from x 48 to 96, the heart's cell. The level checks hearts
+  // before the hero moves, so the heart goes in the next tick and the exit opens in the one after.
   args.insert(args.end(), {"--level", "1", "--dump", "every", "--input",
-                           Script("heart.txt", "23 right mouse 600 100\n1 right\n1 -\n")});
+                           Script("heart.txt", "24 right mouse 600 100\n2 -\n")});
   SimResult r = RunSim(args);
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   std::vector<Json> lines = ParseJsonLines(r.Out);
-  ASSERT_EQ(lines.size(), 26u);
-  EXPECT_EQ(lines[23]["player"]["hearts"].Int(), 0);
-  EXPECT_EQ(lines[24]["player"]["pos"].Point(), Pt(96, 63));
-  EXPECT_EQ(lines[24]["player"]["hearts"].Int(), 1);
-  EXPECT_EQ(lines[24]["decors"].Size(), 6u) << "the heart decor goes in the tick it is taken";
-  EXPECT_FALSE(lines[24]["flags"]["varAllowToFinish"].Bool());
-  EXPECT_TRUE(lines[25]["flags"]["varAllowToFinish"].Bool());
-  EXPECT_EQ(lines[25]["player"]["pos"].Point(), Pt(96, 63));
+  ASSERT_EQ(lines.size(), 27u);
+  EXPECT_EQ(lines[24]["player"]["pos"].Point(), Pt(96, 95));
+  EXPECT_EQ(lines[24]["player"]["hearts"].Int(), 0);
+  EXPECT_EQ(lines[24]["decors"].Size(), 7u);
+  EXPECT_EQ(lines[25]["player"]["pos"].Point(), Pt(96, 95));
+  EXPECT_EQ(lines[25]["player"]["hearts"].Int(), 1);
+  ASSERT_EQ(lines[25]["decors"].Size(), 6u) << "the heart decor goes in the tick it is taken";
+  EXPECT_EQ(lines[25]["decors"][2]["name"].Str(), "Exit_Door.dec");
+  EXPECT_FALSE(lines[25]["flags"]["varAllowToFinish"].Bool());
+  EXPECT_TRUE(lines[26]["flags"]["varAllowToFinish"].Bool());
 }
 
 TEST_F(RunnerTest, TicksPastTheScriptRunWithoutInput) {
@@ -185,7 +199,7 @@ TEST_F(RunnerTest, TicksPastTheScriptRunWithoutInput) {
   std::vector<Json> lines = ParseJsonLines(r.Out);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["tick"].Int(), 8);
-  EXPECT_EQ(lines[0]["player"]["pos"].Point(), Pt(54, 63));
+  EXPECT_EQ(lines[0]["player"]["pos"].Point(), Pt(54, 95));
 
   args = Base();
   args.insert(args.end(), {"--level", "1", "--dump", "none", "--ticks", "3"});

@@ -1,8 +1,11 @@
 # Runner layer: grimhollow-sim on a fixture pack and on the real pack (level replays).
 file(GLOB SIM_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 if(SIM_TEST_SOURCES AND TARGET grimhollow-sim)
-  if(NOT DEFINED GRIMHOLLOW_PACK_FILE)
-    set(GRIMHOLLOW_PACK_FILE ${CMAKE_BINARY_DIR}/Grimhollow.scd)
+  # The level replays run on the real pack that cmake/Pack.cmake builds.
+  if(DEFINED GRIMHOLLOW_PACK)
+    set(SIM_PACK_FILE ${GRIMHOLLOW_PACK})
+  else()
+    set(SIM_PACK_FILE ${CMAKE_BINARY_DIR}/Grimhollow.scd)
   endif()
   add_executable(tests_sim ${SIM_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/../support/TestSupport.cpp)
   target_include_directories(tests_sim PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
@@ -11,8 +14,11 @@ if(SIM_TEST_SOURCES AND TARGET grimhollow-sim)
     GRIMHOLLOW_BINARY_DIR="${CMAKE_BINARY_DIR}"
     GRIMHOLLOW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GRIMHOLLOW_SIM_PATH="$<TARGET_FILE:grimhollow-sim>"
-    GRIMHOLLOW_PACK_PATH="${GRIMHOLLOW_PACK_FILE}")
+    GRIMHOLLOW_PACK_PATH="${SIM_PACK_FILE}")
   add_dependencies(tests_sim grimhollow-sim)
+  if(TARGET grimhollow_pack)
+    add_dependencies(tests_sim grimhollow_pack)
+  endif()
   gtest_discover_tests(tests_sim
     PROPERTIES LABELS runner
     DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,475 @@
+#!/usr/bin/env python3
+"""Generates the level replays of tests/sim/replays by playing the game through grimhollow-sim.
+
+The runner is driven through standard input one tick at a time (--input -), so every input is
+chosen after seeing the state the previous one led to. Each level has a route: a list of steps
+such as "walk 400" (to that x), "jump 520" (and steer to that x in the air), "drop 300"
+(down through one platform), "dive 300" (down through every platform), "shoot spider". The same routes play the single
+levels (from --level N) and the whole game (from a fresh start through intro and menu), so a
+changed level only needs its route checked and this script run again:
+
+    tools/replaygen/replaygen.py --sim BUILD/tools/grimhollow-sim --pack BUILD/Grimhollow.scd \
+        --out tests/sim/replays [--only 3] [--game]
+"""
+import argparse
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+ROUTES = {
+    # The first level: blocks, a three-cell lava pit, two spiders over the path, a skeleton.
+    1: """
+        walk 290 ; jump 360 ; walk 422 ; jump 540 ; shoot spider ; shoot spider ; walk 580 ; walk 720
+        jump 840 ; jump 930 ; walk 1050 ; drop 1100 ; shoot skeleton ; walk 1776
+    """,
+    # Platform staircase, a spider under a stub, a drop through two platforms.
+    2: """
+        walk 430 ; shoot spider ; walk 656 ; walk 200 ; jump 220 ; jump 380 ; jump 210 ; jump 380
+        walk 454 ; jump 530 ; walk 656 ; walk 780 ; drop 784 ; drop 910
+    """,
+    # Lava pits, a pillar, a skeleton, platforms to a heart over an invisible bridge.
+    3: """
+        walk 195 ; jump 300 ; walk 370 ; walk 430 ; jump 480 ; walk 515 ; jump 620 ; shoot skeleton
+        walk 656 ; jump 700 ; jump 800 ; jump 930 ; walk 975 ; walk 1100 ; walk 1200
+    """,
+    # A tall cistern: acid, an invisible bridge, two spiders, platforms up three storeys.
+    4: """
+        walk 250 ; jump 350 ; walk 400 ; jump 480 ; jump 560 ; jump 490 ; jump 500 ; walk 570
+        shoot spider ; walk 80 ; jump 80 ; jump 80 ; jump 80 ; jump 200 ; walk 280 ; jump 330
+        walk 405 ; jump 450 ; walk 425 ; jump 350 ; jump 330 ; shoot spider ; walk 560 ; walk 218 ; jump 80
+    """,
+    # Bone halls: every enemy must die; aggressive skeletons, a spider, a ledge stair up.
+    5: """
+        shoot skeleton ; walk 560 ; shoot spider ; shoot skeleton ; jump 680 ; walk 976 ; jump 1150
+        walk 1095 ; jump 1000 ; walk 1050 ; jump 1150 ; jump 1160 ; shoot skeleton ; shoot skeleton ; dodge
+        walk 80
+    """,
+    # Haunted halls: ghosts through the walls, acid, a drop to the lower hall, every enemy must die.
+    6: """
+        walk 270 ; walk 815 ; walk 912 ; shoot ghost ; walk 690 ; jump 650 ; walk 560 ; walk 452
+        shoot spider ; jump 370 ; shoot ghost ; walk 60 ; walk 310 ; jump 420 ; shoot skeleton
+        jump 520 ; walk 600 ; jump 650 ; shoot skeleton ; walk 910
+    """,
+    # The deep: lava, acid, spiders under stubs, a ghost, a long platform climb.
+    7: """
+        walk 215 ; shoot spider ; shoot skeleton ; jump 320 ; walk 540 ; jump 640 ; walk 784 ; jump 700
+        shoot ghost ; walk 760 ; jump 830 ; walk 775 ; jump 700 ; walk 760 ; jump 830 ; walk 890
+        jump 975 ; walk 1085 ; jump 1200 ; walk 1260 ; shoot skeleton ; walk 1424 ; walk 1520
+    """,
+    # The last level: three storeys, every kind of enemy, all of them must die.
+    8: """
+        shoot skeleton ; walk 285 ; jump 380 ; walk 600 ; walk 695 ; jump 800 ; shoot skeleton
+        walk 1136 ; jump 1120 ; walk 1064 ; jump 960 ; walk 1015 ; jump 1100 ; jump 1100
+        shoot skeleton ; walk 740 ; shoot ghost ; shoot ghost ; lure 600 ; shoot spider
+        walk 460 ; jump 370 ; walk 176 ; jump 210 ; walk 170 ; jump 90 ; walk 140 ; jump 220
+        walk 175 ; jump 80 ; jump 80 ; shoot skeleton ; dodge ; walk 200 ; jump 290 ; shoot spider
+        walk 400 ; walk 848 ; walk 1200
+    """,
+}
+
+CONTROL_ORDER = ["left", "right", "jump", "down", "fire", "reload", "pause", "print"]
+
+
+class RouteFailed(Exception):
+    pass
+
+
+class RunnerEnded(Exception):
+    """The game quit (the menu's exit): the runner stops reading input."""
+
+
+class Sim:
+    """One running grimhollow-sim, stepped tick by tick; records every input it was given."""
+
+    def __init__(self, sim, pack, appdata, seed, level=None):
+        args = [sim, "--pack", pack, "--appdata", appdata, "--seed", str(seed), "--input", "-", "--dump", "every", "--cells"]
+        if level is not None:
+            args += ["--level", str(level)]
+        self.cells = None
+        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.state = self._read()
+        self.ticks = []  # (controls, mouse) per tick
+        self.mouse = (320, 240)
+
+    def _read(self):
+        while True:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise RunnerEnded()
+            obj = json.loads(line)
+            if "cells" not in obj:
+                return obj
+            self.cells = obj["cells"]
+
+    def cell(self, x, y):
+        c = self.cells
+        cx, cy = int(x) // 32, int(y) // 32
+        if x < 0 or y < 0 or cx >= c["width"] or cy >= c["height"]:
+            return "liSolid"
+        return c["rows"][cy][cx]["t"]
+
+    def step(self, controls=(), mouse=None):
+        if mouse is not None:
+            self.mouse = (int(mouse[0]), int(mouse[1]))
+        keys = ",".join(c for c in CONTROL_ORDER if c in controls) or "-"
+        try:
+            self.proc.stdin.write("1 %s mouse %d %d\n" % (keys, self.mouse[0], self.mouse[1]))
+            self.proc.stdin.flush()
+        except BrokenPipeError:
+            raise RunnerEnded()
+        self.ticks.append((keys, self.mouse))
+        try:
+            self.state = self._read()
+        except RunnerEnded:
+            self.ticks.pop()
+            raise
+        return self.state
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait()
+
+    def script(self):
+        out, last = [], None
+        for keys, mouse in self.ticks:
+            if last and last[0] == keys and last[1] == mouse:
+                last[2] += 1
+            else:
+                last = [keys, mouse, 1]
+                out.append(last)
+        lines, shown = [], None
+        for keys, mouse, count in out:
+            part = "%d %s" % (count, keys)
+            if mouse != shown:
+                part += " mouse %d %d" % mouse
+                shown = mouse
+            lines.append(part)
+        return "\n".join(lines) + "\n"
+
+
+def screen(sim, x, y):
+    ul = sim.state["camera"]["upperLeft"]
+    return (x - ul[0], y - ul[1])
+
+
+class Player:
+    """Carries out route steps on one level; every step watches for the hero's death."""
+
+    def __init__(self, sim, level):
+        self.sim = sim
+        self.level = level
+        self.game_state = "gsMenu" if level == 0 else "gsGame"
+
+    @property
+    def p(self):
+        return self.sim.state["player"]
+
+    def check(self, what):
+        st = self.sim.state
+        if st["player"]["state"] == "psDiyng":
+            near = [(e["type"], e["pos"]) for e in st["enemies"]
+                    if abs(e["pos"][0] - st["player"]["pos"][0]) < 64 and abs(e["pos"][1] - st["player"]["pos"][1]) < 96]
+            near += [(s["type"], [s["x"], s["y"]]) for s in st["shots"] if s["type"] == "stBone"
+                     and abs(s["x"] - st["player"]["pos"][0]) < 32 and abs(s["y"] - st["player"]["pos"][1]) < 64]
+            raise RouteFailed("level %d, %s: the hero died at %s (tick %d) near %s" % (
+                self.level, what, st["player"]["pos"], st["tick"], near))
+
+    def done(self):
+        st = self.sim.state
+        return st["level"]["number"] != self.level or st["game"]["state"] != self.game_state
+
+    def tick(self, controls, mouse, what):
+        self.sim.step(controls, mouse)
+        if not self.done():
+            self.check(what)
+
+    def look(self, dx):
+        # Any point on that side of the hero turns him that way; a fixed one keeps scripts short.
+        sx = screen(self.sim, *self.p["pos"])[0]
+        if dx > 0:
+            return (639, 240) if sx < 600 else (sx + 30, 240)
+        return (0, 240) if sx > 40 else (sx - 30, 240)
+
+    def steer(self, target):
+        x = self.p["pos"][0]
+        if x < target - 1:
+            return ["right"], 1
+        if x > target + 1:
+            return ["left"], -1
+        return [], 0
+
+    def walk(self, target, limit=3000):
+        for _ in range(limit):
+            if self.done():
+                return
+            keys, d = self.steer(target)
+            if not keys and self.p["vstatus"] == "msLanded":
+                return
+            self.tick(keys, self.look(d or self.p["direction"] or 1), "walk %d" % target)
+        raise RouteFailed("level %d: walk %d did not arrive (at %s)" % (self.level, target, self.p["pos"]))
+
+    def jump(self, target, down=False, dive=False, limit=600):
+        airborne = False
+        for _ in range(limit):
+            if self.done():
+                return
+            keys, d = self.steer(target)
+            if self.p["vstatus"] != "msLanded":
+                airborne = True
+            elif airborne:
+                # Landed: finish the walk to the target on the ground.
+                return self.walk(target)
+            if not airborne:
+                keys = keys + (["down"] if down else ["jump"])
+            elif dive:
+                keys = keys + ["down"]
+            self.tick(keys, self.look(d or self.p["direction"] or 1), "%s %d" % ("drop" if down else "jump", target))
+        raise RouteFailed("level %d: jump %d never landed" % (self.level, target))
+
+    def wait(self, n):
+        for _ in range(n):
+            if self.done():
+                return
+            self.tick([], None, "wait")
+
+    def nearest(self, kind):
+        x, y = self.p["pos"]
+        best = None
+        for e in self.sim.state["enemies"]:
+            if e["state"] in ("ensDeath", "ensDead"):
+                continue
+            if kind != "any" and e["type"] != "enm" + kind.capitalize():
+                continue
+            d = math.hypot(e["pos"][0] - x, e["pos"][1] - y)
+            if best is None or d < best[0]:
+                best = (d, e)
+        return best[1] if best else None
+
+    def shoot(self, kind, limit=1500):
+        """Fires at the nearest living enemy of that kind until it dies, reloading when empty,
+        then waits until its body is gone (a dying enemy still kills on contact)."""
+        if self.nearest(kind) is None:
+            raise RouteFailed("level %d: no %s left to shoot" % (self.level, kind))
+        total = len(self.sim.state["enemies"])
+        alive = self.alive()
+        for _ in range(limit):
+            if self.done():
+                return
+            if len(self.sim.state["enemies"]) < total:
+                return
+            keys = []
+            if self.alive() < alive:
+                self.tick([], None, "shoot %s" % kind)
+                continue
+            e = self.nearest(kind)
+            ex, ey = e["pos"]
+            if e["type"] == "enmSkeleton":
+                ey -= 20
+            if self.p["ammo"] == 0:
+                # The reload starts when R is let go: hold it for one tick, then wait.
+                keys = [] if self.sim.ticks and "reload" in self.sim.ticks[-1][0] else ["reload"]
+            else:
+                keys = ["fire"]
+            # The five pellets spread: stand close enough for most of them to hit, far enough
+            # not to be touched, and, below a spider, where the gun can still point at it.
+            px, py = self.p["pos"]
+            dx = ex - px
+            near, far = {"enmGhost": (90, 150), "enmSkeleton": (90, 260)}.get(e["type"], (40, 300))
+            if e["type"] == "enmSpider":
+                far = max(far, (py - 31 - ey) + 60)
+                near = max(near, (py - 31 - ey) + 10)
+            if self.p["vstatus"] == "msLanded":
+                if abs(dx) > far and self.safe(1 if dx > 0 else -1):
+                    keys.append("right" if dx > 0 else "left")
+                elif abs(dx) < near and self.safe(-1 if dx > 0 else 1):
+                    keys.append("left" if dx > 0 else "right")
+            self.tick(keys, screen(self.sim, ex, ey), "shoot %s" % kind)
+        raise RouteFailed("level %d: the %s would not die" % (self.level, kind))
+
+    def lure(self, back, limit=600):
+        """Walks under the nearest waiting spider until it drops, then back to x = back, where it
+        can be shot on its way up."""
+        spider = self.nearest("spider")
+        if spider is None:
+            raise RouteFailed("level %d: no spider to lure" % self.level)
+        sx = spider["pos"][0]
+        for _ in range(limit):
+            if self.done():
+                return
+            if any(e["type"] == "enmSpider" and e["state"] == "ensAttacking" for e in self.sim.state["enemies"]):
+                return self.walk(back)
+            keys, d = self.steer(sx)
+            self.tick(keys, self.look(d or 1), "lure")
+        raise RouteFailed("level %d: the spider never dropped" % self.level)
+
+    def dodge(self, limit=900):
+        """Stays put until every bone in flight is gone, jumping over the ones that come close."""
+        for _ in range(limit):
+            if self.done():
+                return
+            px, py = self.p["pos"]
+            bones = [b for b in self.sim.state["shots"] if b["type"] == "stBone"]
+            if not bones:
+                return
+            close = any(abs(b["x"] - px) < 70 and abs(b["y"] - (py - 22)) < 40 for b in bones)
+            self.tick(["jump"] if close else [], None, "dodge")
+        raise RouteFailed("level %d: the bones never stopped flying" % self.level)
+
+    def safe(self, d):
+        """Whether a step that way keeps the hero's leading foot on a floor."""
+        x, y = self.p["pos"]
+        return self.sim.cell(x + d * 14, y + 1) in ("liSolid", "liPlatform", "liInvWall")
+
+    def alive(self):
+        return len([e for e in self.sim.state["enemies"] if e["state"] not in ("ensDeath", "ensDead")])
+
+    def run(self, route):
+        for step in [s.strip() for s in route.replace("\n", ";").split(";") if s.strip()]:
+            self.run_step(step)
+        self.finish()
+
+    def run_step(self, step):
+        if self.done():
+            raise RouteFailed("level %d: left the level before \"%s\"" % (self.level, step))
+        if True:
+            words = step.split()
+            op, args = words[0], words[1:]
+            if op == "walk":
+                self.walk(int(args[0]))
+            elif op == "jump":
+                self.jump(int(args[0]))
+            elif op == "drop":
+                self.jump(int(args[0]), down=True)
+            elif op == "dive":
+                self.jump(int(args[0]), down=True, dive=True)
+            elif op == "wait":
+                self.wait(int(args[0]))
+            elif op == "dodge":
+                self.dodge()
+            elif op == "lure":
+                self.lure(int(args[0]))
+            elif op == "shoot":
+                self.shoot(args[0])
+            else:
+                raise RouteFailed("unknown route step \"%s\"" % step)
+
+    def finish(self):
+        # The route ends on the exit, or walks the last steps until the next level loads.
+        for _ in range(120):
+            if self.done():
+                return
+            self.tick([], None, "end")
+        raise RouteFailed("level %d: the route ended without leaving the level (at %s, hearts %d/%d, enemies %d)" % (
+            self.level, self.p["pos"], self.p["hearts"], self.sim.state["level"]["heartCount"], len(self.sim.state["enemies"])))
+
+
+def wait_for_play(sim, limit=2000):
+    for _ in range(limit):
+        if sim.state["level"]["state"] == "lsPlay" and sim.state["player"]["enabled"]:
+            return
+        sim.step()
+    raise RouteFailed("the level never became playable")
+
+
+def trigger_x(sim, word):
+    for row in sim.cells["rows"]:
+        for i, c in enumerate(row):
+            if c["trig"] == word:
+                return i * 32 + 16
+    raise RouteFailed("the menu has no %s door" % word)
+
+
+def play_level(args, level):
+    with tempfile.TemporaryDirectory() as appdata:
+        sim = Sim(args.sim, args.pack, appdata, args.seed, level)
+        try:
+            wait_for_play(sim)
+            Player(sim, level).run(ROUTES[level])
+        finally:
+            sim.close()
+        st = sim.state
+        print("level %d: %d ticks, next %s %d" % (level, len(sim.ticks), st["game"]["state"], st["level"]["number"]))
+        return sim.script(), len(sim.ticks)
+
+
+def play_game(args, levels):
+    with tempfile.TemporaryDirectory() as appdata:
+        sim = Sim(args.sim, args.pack, appdata, args.seed)
+        try:
+            # The intro: Esc skips to the fade-out, a second Esc skips the about screen.
+            for _ in range(3000):
+                if sim.state["game"]["state"] == "gsMenu":
+                    break
+                sim.step(["pause"])
+                sim.step()
+            wait_for_play(sim)
+            menu = Player(sim, 0)
+            menu.walk(trigger_x(sim, "%NewGame"))
+            for level in levels:
+                if sim.state["level"]["number"] != level:
+                    raise RouteFailed("expected level %d, found %d" % (level, sim.state["level"]["number"]))
+                start = len(sim.ticks)
+                wait_for_play(sim)
+                Player(sim, level).run(ROUTES[level])
+                print("game: level %d took %d ticks" % (level, len(sim.ticks) - start))
+            if sim.state["game"]["state"] != "gsMenu":
+                raise RouteFailed("the last level did not lead back to the menu")
+            wait_for_play(sim)
+            # Down through the floor's platforms to the exit door, which quits the game.
+            x, y = sim.state["player"]["pos"]
+            row = sim.cells["rows"][(y + 1) // 32]
+            holes = [i * 32 + 16 for i, c in enumerate(row) if c["t"] == "liPlatform"]
+            menu.jump(min(holes, key=lambda h: abs(h - x)), down=True, dive=True)
+            menu.walk(trigger_x(sim, "%Exit"))
+            for _ in range(600):
+                sim.step()
+            raise RouteFailed("the game did not quit through the menu's exit")
+        except RunnerEnded:
+            pass
+        finally:
+            try:
+                sim.close()
+            except BrokenPipeError:
+                pass
+        return sim.script(), len(sim.ticks)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--sim", required=True)
+    ap.add_argument("--pack", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--only", type=int, action="append")
+    ap.add_argument("--game", action="store_true", help="also write Game.txt, the whole game from a fresh start")
+    args = ap.parse_args()
+    levels = sorted(ROUTES)
+    ok = True
+    for level in args.only or levels:
+        try:
+            script, ticks = play_level(args, level)
+        except RouteFailed as e:
+            print("FAILED:", e)
+            ok = False
+            continue
+        with open(os.path.join(args.out, "Level%d.txt" % level), "w") as f:
+            f.write("# Finishes level %d from its respawn point (seed %d, %d ticks); made by tools/replaygen.\n" % (level, args.seed, ticks))
+            f.write(script)
+    if args.game:
+        try:
+            script, ticks = play_game(args, levels)
+            with open(os.path.join(args.out, "Game.txt"), "w") as f:
+                f.write("# The whole game from a fresh start: intro, menu, every level, back to the menu and out (seed %d, %d ticks); made by tools/replaygen.\n" % (args.seed, ticks))
+                f.write(script)
+            print("game: %d ticks" % ticks)
+        except RouteFailed as e:
+            print("FAILED (game):", e)
+            ok = False
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
