@@ -22,7 +22,6 @@ void TGame::Create() {
   Intro.Create();
   Player = TPlayer{};
   Player.Create();
-  FGameState = gsNone;
   SetGameState(gsNone);
   if (ShowIntro) {
     SetGameState(gsIntro);
