@@ -30,10 +30,12 @@ ROUTES = {
         walk 430 ; shoot spider ; walk 656 ; walk 200 ; jump 220 ; jump 380 ; jump 210 ; jump 380
         walk 454 ; jump 530 ; walk 656 ; walk 780 ; drop 784 ; drop 910
     """,
-    # Lava pits, a pillar, a skeleton, platforms to a heart over an invisible bridge.
+    # Lava pits, a pillar, skeletons, platforms to a heart over an invisible bridge, a block to climb.
     3: """
         walk 195 ; jump 300 ; walk 370 ; walk 430 ; jump 480 ; walk 515 ; jump 620 ; shoot skeleton
-        walk 656 ; jump 700 ; jump 800 ; jump 930 ; walk 975 ; walk 1100 ; walk 1200
+        walk 656 ; jump 700 ; jump 800 ; jump 930 ; walk 975 ; walk 1100 ; shoot skeleton ; walk 1240
+        jump 1330 ; jump 1360 ; jump 1400 ; walk 1440 ; jump 1490 ; walk 1550 ; walk 1590 ; jump 1680
+        walk 1720 ; jump 1800 ; walk 1840
     """,
     # A tall cistern: acid, an invisible bridge, two spiders, platforms up three storeys.
     4: """
