@@ -2,6 +2,7 @@
 
 #include "LevelWorld.h"
 #include "game/UMain.h"
+#include "render/Camera.h"
 
 using namespace level_world;
 
@@ -79,4 +80,25 @@ TEST(Decors, AutoActiveDecorsRunFromTheirPlacement) {
   EXPECT_EQ(Decors.Decor[0].Seq.Frame, 1);
   EXPECT_TRUE(Decors.Decor[0].Seq.isNewFrame());
   EXPECT_EQ(Decors.Decor[1].Seq.Frame, 0);
+}
+
+TEST(Decors, FrameSoundsPlayAtTheDecorsStereoPosition) {
+  const struct {
+    int32_t X;          // decor x with the view's left edge at 0
+    double RightShare;  // expected right / (left + right)
+  } cases[] = {{320, 0.5}, {480, 1.0 / 1.5}, {160, 0.5 / 1.5}, {960, 1.0}};  // pan 2 is as far right as it goes
+  for (const auto& c : cases) {
+    StartLevelOnly({ToneWav("Beep.wav"), Lines("Beeper.dec", {"Count=1", "SpeedForward=1", "AutoActive=1",
+                                                              "Contains=Sound", "Frame1_Snd=Beep"})});
+    Camera = TCamera{};
+    Camera.Init(4000, 480, TPoint{320, 240});
+    Decors.Init();
+    Decors.Add("Beeper.dec", {c.X, 100});
+    Decors.Update();
+    EXPECT_EQ(MixedLoudness().Right, 0.0) << c.X;  // the frame has not started yet
+    Decors.Update();
+    const Loudness l = MixedLoudness();
+    ASSERT_GT(l.Left + l.Right, 0.0) << c.X;
+    EXPECT_NEAR(l.Right / (l.Left + l.Right), c.RightShare, 0.01) << c.X;
+  }
 }

@@ -156,7 +156,7 @@ TEST(LevelUpdate, KillEmAllKeepsTheExitShutWhileAnEnemyLives) {
 }
 
 TEST(LevelUpdate, HeartIsCollectedOnceAndItsDecorGoesInTheSameTick) {
-  EnterLevel1({"......", ".@.*x.", "######"});
+  EnterLevel1({"......", ".@.*x.", "######"}, {}, {ToneWav("HeartGet.wav")});
   EXPECT_EQ(Level.HeartCount, 1);
   EXPECT_FALSE(Flag(varAllowToFinish));
   const int32_t decors = Decors.Count();
@@ -168,6 +168,12 @@ TEST(LevelUpdate, HeartIsCollectedOnceAndItsDecorGoesInTheSameTick) {
   EXPECT_EQ(Decors.IdByName("Heart.dec"), -1);
   EXPECT_EQ(Decors.Count(), decors - 1);
   EXPECT_EQ(Level.Items[3][1].TriggerDecorUID, 0);
+  // The pickup sounds at the hero's x: this narrow level shows its right edge at the
+  // screen's right edge, so x = 112 lies three quarters of the way right of the centre.
+  ASSERT_EQ(Camera.UpperLeft().X, -448);
+  const Loudness l = MixedLoudness();
+  ASSERT_GT(l.Left + l.Right, 0.0);
+  EXPECT_NEAR(l.Right / (l.Left + l.Right), 1.0 / 1.25, 0.01);
 
   Player.Position = Feet(3, 1);
   TicksHolding(1, {});

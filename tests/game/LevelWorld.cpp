@@ -1,9 +1,12 @@
 #include "LevelWorld.h"
 
+#include <cmath>
+
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "game/UMain.h"
+#include "platform/Audio.h"
 #include "platform/Keys.h"
 #include "support/TestSupport.h"
 
@@ -72,6 +75,41 @@ std::vector<TPackEntry> BasePack() {
   };
 }
 
+TPackEntry ToneWav(const std::string& AName) {
+  const uint32_t frames = 4096;
+  std::vector<uint8_t> wav;
+  auto text = [&wav](const char* t) { wav.insert(wav.end(), t, t + 4); };
+  auto number = [&wav](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  text("RIFF");
+  number(36 + frames, 4);
+  text("WAVE");
+  text("fmt ");
+  number(16, 4);
+  number(1, 2);  // PCM, mono, 8 bits
+  number(1, 2);
+  number(platform::audio::MixRate, 4);
+  number(platform::audio::MixRate, 4);
+  number(1, 2);
+  number(8, 2);
+  text("data");
+  number(frames, 4);
+  wav.insert(wav.end(), frames, 192);  // a steady level above the 128 midpoint
+  return TPackEntry{AName, wav};
+}
+
+Loudness MixedLoudness(size_t Frames) {
+  std::vector<float> mix(Frames * 2);
+  platform::audio::RenderMix(mix.data(), Frames);
+  Loudness l;
+  for (size_t i = 0; i < Frames; ++i) {
+    l.Left += std::abs(mix[2 * i]);
+    l.Right += std::abs(mix[2 * i + 1]);
+  }
+  return l;
+}
+
 void StartLevelOnly(const std::vector<TPackEntry>& Extra) {
   std::vector<TPackEntry> entries = BasePack();
   for (const TPackEntry& e : Extra) {
@@ -83,6 +121,7 @@ void StartLevelOnly(const std::vector<TPackEntry>& Extra) {
       }
     if (!replaced) entries.push_back(e);
   }
+  platform::audio::UseNoDevice(true);
   testing_support::StartServices(entries);
   Input = TInput{};
   platform::SetKeySource([](int) { return false; });

@@ -35,6 +35,15 @@ void Boot(const std::vector<TPackEntry>& Extra = {}, bool ShowIntro = false, uns
 // Starts only the services and builds the level (no game record): for loader tests.
 void StartLevelOnly(const std::vector<TPackEntry>& Extra);
 
+// A mono 8-bit WAV resource holding a steady tone (a table sound once packed).
+TPackEntry ToneWav(const std::string& AName);
+// Sums of the left and right output of the next Frames frames of the mix (the sound layer
+// runs without a device in these tests).
+struct Loudness {
+  double Left = 0, Right = 0;
+};
+Loudness MixedLoudness(size_t Frames = 512);
+
 // Holds exactly these virtual keys, puts the mouse at Mouse and turns the wheel by Wheel,
 // then takes the input snapshot.
 void Hold(std::set<int> Keys, TPoint Mouse = TPoint{}, int32_t Wheel = 0);
