@@ -4,13 +4,35 @@
 
 #include <ctime>
 
+#include <utility>
+
 namespace platform {
 
-int64_t PerformanceCounter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
+namespace {
 
-int64_t PerformanceFrequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
+ClockSource& Source() {
+  static ClockSource source;
+  return source;
+}
 
-void SleepMs(uint32_t Milliseconds) { SDL_Delay(Milliseconds); }
+}  // namespace
+
+int64_t PerformanceCounter() {
+  if (Source().Counter) return Source().Counter();
+  return static_cast<int64_t>(SDL_GetPerformanceCounter());
+}
+
+int64_t PerformanceFrequency() {
+  if (Source().Frequency) return Source().Frequency();
+  return static_cast<int64_t>(SDL_GetPerformanceFrequency());
+}
+
+void SleepMs(uint32_t Milliseconds) {
+  if (Source().Sleep) Source().Sleep(Milliseconds);
+  else SDL_Delay(Milliseconds);
+}
+
+void SetClockSource(ClockSource ASource) { Source() = std::move(ASource); }
 
 LocalDateTime Now() {
   const std::time_t t = std::time(nullptr);

@@ -306,6 +306,7 @@ void GetCursorClientPos(int32_t& X, int32_t& Y) {
 }
 
 void PumpMessages() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Dispatch(event);
 }

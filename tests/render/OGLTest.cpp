@@ -8,6 +8,7 @@
 
 #include "engine/Input.h"
 #include "engine/Settings.h"
+#include "platform/Clock.h"
 #include "platform/OffscreenGL.h"
 #include "render/OGL.h"
 #include "support/TestSupport.h"
@@ -177,6 +178,39 @@ TEST_F(OGLSteps, PrintScreenReleasesWithin120UpdatesMakeOneShot) {
               Tick(false);
             }),
             1);
+}
+
+// The loop on a clock of the test's own: time moves only when the loop sleeps or when a
+// procedure stalls it, so every pass is known in advance.
+TEST(OGLLoop, FixedUpdatesCatchUpAfterAStallAndIdlePassesSleepUntilTheNextUpdate) {
+  int64_t now = 0;  // milliseconds
+  std::vector<uint32_t> sleeps;
+  platform::SetClockSource({[&now] { return now; }, [] { return int64_t{1000}; }, [&](uint32_t Ms) {
+                              sleeps.push_back(Ms);
+                              now += Ms;
+                            }});
+  TOGL ogl(0);
+  int updates = 0;
+  std::vector<int> updatesAtRender, fpsAtRender;
+  ogl.Init(
+      [&] {
+        updatesAtRender.push_back(updates);
+        fpsAtRender.push_back(ogl.FPS());
+        if (updatesAtRender.size() == 3) now += 2000;  // a two-second stall
+        if (updatesAtRender.size() == 6) ogl.Active = false;
+      },
+      [&] { ++updates; });
+  ogl.Loop(60);
+  platform::SetClockSource({});
+
+  // One update in the first pass; a pass with nothing due still renders, then sleeps 16 ms;
+  // the stall is made up by 2000 / 16 = 125 updates before the next render.
+  EXPECT_EQ(updatesAtRender, (std::vector<int>{1, 1, 2, 127, 127, 128}));
+  EXPECT_EQ(updates, 128);
+  EXPECT_EQ(sleeps, (std::vector<uint32_t>{1000, 16, 16}));
+  // Frames of the first counting window show as 0; the stall closes it with 2 frames.
+  EXPECT_EQ(fpsAtRender, (std::vector<int>{0, 0, 0, 2, 2, 2}));
+  EXPECT_FALSE(ogl.Active);
 }
 
 // Drawing on a real GL context: a hidden 640 x 480 window under Xvfb.
