@@ -61,8 +61,9 @@ TEST_F(DrawingWindow, CloseWaitsForTheCloseQueryAndHappensOutsideNestedPumps) {
 }
 
 TEST_F(DrawingWindow, FullScreenFormCoversTheDisplayAndReturnsToTheSamePlace) {
+  // The window stays hidden: a shown one could take the keyboard from an end-to-end test
+  // running on the same display.
   platform::SetWindowPosition(100, 150);
-  platform::ShowWindowNormal();
   platform::PumpMessages();
   const platform::WindowRect normal = platform::GetWindowOuterRect();
   std::vector<std::pair<int32_t, int32_t>> sizes;
