@@ -1,6 +1,7 @@
-# Runner layer: grimhollow-sim on a fixture pack and on the real pack (level replays).
+# Runner layer: grimhollow-sim on a fixture pack and on the real pack (level replays);
+# levelshot, which draws whole levels, in the drawing layer.
 file(GLOB SIM_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-if(SIM_TEST_SOURCES AND TARGET grimhollow-sim)
+if(SIM_TEST_SOURCES AND TARGET grimhollow-sim AND TARGET levelshot)
   # The level replays run on the real pack that cmake/Pack.cmake builds.
   if(DEFINED GRIMHOLLOW_PACK)
     set(SIM_PACK_FILE ${GRIMHOLLOW_PACK})
@@ -14,12 +15,20 @@ if(SIM_TEST_SOURCES AND TARGET grimhollow-sim)
     GRIMHOLLOW_BINARY_DIR="${CMAKE_BINARY_DIR}"
     GRIMHOLLOW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GRIMHOLLOW_SIM_PATH="$<TARGET_FILE:grimhollow-sim>"
-    GRIMHOLLOW_PACK_PATH="${SIM_PACK_FILE}")
-  add_dependencies(tests_sim grimhollow-sim)
+    GRIMHOLLOW_PACK_PATH="${SIM_PACK_FILE}"
+    GRIMHOLLOW_LEVELSHOT_PATH="$<TARGET_FILE:levelshot>")
+  add_dependencies(tests_sim grimhollow-sim levelshot)
   if(TARGET grimhollow_pack)
     add_dependencies(tests_sim grimhollow_pack)
   endif()
   gtest_discover_tests(tests_sim
+    TEST_FILTER "-Drawing*"
     PROPERTIES LABELS runner
+    DISCOVERY_TIMEOUT 60)
+  # levelshot draws with the game's renderer: it needs a display (xvfb-run).
+  gtest_discover_tests(tests_sim
+    TEST_FILTER "Drawing*"
+    TEST_SUFFIX ".drawing"
+    PROPERTIES LABELS drawing
     DISCOVERY_TIMEOUT 60)
 endif()

@@ -11,6 +11,7 @@
 
 #include "engine/Utils.h"
 #include "game/UMain.h"
+#include "platform/Audio.h"
 #include "platform/Keys.h"
 #include "render/uOGL.h"
 #include "tools/grimhollow-sim/InputScript.h"
@@ -160,8 +161,8 @@ class ScriptSource {
 };
 
 void StartGame(const Options& o) {
-  // Nothing may reach a real audio device, whatever the sound layer does with its handle.
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The sound table loads as in the game, but nothing reaches an audio device.
+  platform::audio::UseNoDevice(true);
   if (!o.AppData.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.AppData, ec);

@@ -1,0 +1,144 @@
+// levelshot: draws a whole level of the pack into one PNG, screen by screen, with the game's
+// own renderer on a hidden window, so that a level can be looked at without playing to it.
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/Utils.h"
+#include "game/UMain.h"
+#include "platform/Audio.h"
+#include "platform/GLContext.h"
+#include "platform/OffscreenGL.h"
+#include "render/uOGL.h"
+
+namespace {
+
+const char* const kUsage = "usage: levelshot --pack PACK --level N --out FILE.png [--ticks N]\n";
+
+[[noreturn]] void Fail(const std::string& Why) {
+  std::cerr << "levelshot: " << Why << "\n" << kUsage;
+  std::exit(2);
+}
+
+int NumberArg(const std::string& Option, const std::string& Text) {
+  size_t used = 0;
+  int v = -1;
+  try {
+    v = std::stoi(Text, &used);
+  } catch (...) {
+    used = 0;
+  }
+  if (used == 0 || used != Text.size() || v < 0) Fail(Option + " needs a number of 0 or more, not \"" + Text + "\"");
+  return v;
+}
+
+bool WritePng(const std::string& FileName, int Width, int Height, const std::vector<uint8_t>& Rgba) {
+  FILE* f = std::fopen(FileName.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, Width, Height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < Height; ++y)
+    png_write_row(png, const_cast<png_bytep>(&Rgba[static_cast<size_t>(y) * Width * 4]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pack, out;
+  int level = -1, ticks = 30;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Fail(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--pack") pack = value();
+    else if (arg == "--level") level = NumberArg(arg, value());
+    else if (arg == "--out") out = value();
+    else if (arg == "--ticks") ticks = NumberArg(arg, value());
+    else Fail("unknown argument \"" + arg + "\"");
+  }
+  if (pack.empty() || out.empty() || level < 0) Fail("--pack, --level and --out are required");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(pack, ec)) Fail("pack file \"" + pack + "\" does not exist");
+
+  // A settings folder of its own: the shot must not touch the player's progress.
+  std::string appData = (std::filesystem::temp_directory_path() / "levelshot-XXXXXX").string();
+  if (!mkdtemp(appData.data())) Fail("cannot make a temporary folder");
+  setenv("APPDATA", appData.c_str(), 1);
+  setenv("GRIMHOLLOW_NO_MESSAGE_BOX", "1", 1);
+  platform::audio::UseNoDevice(true);
+
+  platform::OffscreenGL window;
+  if (!window.Open(640, 480, false)) {
+    std::cerr << "levelshot: no display for drawing (run under xvfb-run): " << window.Error() << "\n";
+    return 1;
+  }
+  std::filesystem::path packPath = std::filesystem::absolute(pack);
+  Global = new TVars();
+  Settings = new TSettings(packPath.parent_path().string() + "/");
+  Storage = new TStorage(packPath.string());
+  if (!Storage->LoadResource()) Fail("cannot read the pack \"" + pack + "\"");
+  // Loading a missing level would fall back to the menu: ask the pack first.
+  TMemoryStream levelText;
+  if (!Storage->GetRes("Level" + std::to_string(level), levelText))
+    Fail("the pack has no level " + std::to_string(level));
+  Sound = new TSound(0);
+  OGL = new TOGL(window.WindowHandle());
+  OGL->Init(nullptr, nullptr);
+  OGL->Resize(640, 480);
+  Rng.Seed(1);
+  TheGame.Create();
+  TheGame.SetGameState(level == 0 ? gsMenu : gsGame);
+  if (level > 0) Level.Load(level);
+  OGL->Active = true;
+  for (int t = 0; t < ticks; ++t) {
+    Input.Update(TPoint{320, 240}, 0);
+    TheGame.Update();
+  }
+
+  const int width = Level.Width * 32, height = Level.Height * 32;
+  std::vector<uint8_t> image(static_cast<size_t>(width) * height * 4, 0);
+  for (int top = 0; top < height; top += 480) {
+    for (int left = 0; left < width; left += 640) {
+      // Point the camera so that the screen's top-left shows (left, top).
+      Camera.CurrentPoint = TPoint{left - Camera.HitBox.Left, top - Camera.HitBox.Top};
+      OGL->Clear();
+      OGL->Blend(blSub);
+      TheGame.Render();
+      std::vector<uint8_t> screen = window.ReadPixels();
+      for (int y = 0; y < 480 && top + y < height; ++y)
+        for (int x = 0; x < 640 && left + x < width; ++x)
+          for (int c = 0; c < 4; ++c)
+            image[(static_cast<size_t>(top + y) * width + left + x) * 4 + c] =
+                c == 3 ? 255 : screen[(static_cast<size_t>(y) * 640 + x) * 4 + c];
+    }
+  }
+  if (!WritePng(out, width, height, image)) {
+    std::cerr << "levelshot: cannot write \"" << out << "\"\n";
+    return 1;
+  }
+  platform::DestroyGLContext();
+  delete OGL;
+  OGL = nullptr;
+  window.Close();
+  std::filesystem::remove_all(appData, ec);
+  return 0;
+}
