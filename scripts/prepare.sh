@@ -3,7 +3,7 @@
 
 GRIMHOLLOW_PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
-  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
+  libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri
 )
 
