@@ -14,10 +14,12 @@ from window_e2e import Game, check, keep_bmp, read_settings, run_stages, send_cl
 
 # Game time runs in 16 ms ticks; these waits leave room for a slow software renderer.
 INTRO_FADE_IN = 3.0     # the picture brightens over 101 ticks
-ABOUT_REACHED = 5.0     # fade-out (about 101 ticks) and the about screen fading in (100 ticks)
+ABOUT_REACHED = 6.0     # fade-out (about 101 ticks) and the about screen fading in (100 ticks)
 ABOUT_ENDS = 3.0        # 100 ticks after the second Esc, then the menu loads
 MENU_CUTSCENE = 5.0     # get-ready and the door cutscene, about 3 seconds
-WALK_TO_DOOR = 7.5      # the new-game door is 10 cells right of the respawn point (about 6 s)
+# The new-game door is 10 cells right of the respawn point (about 6 s of walking); walking on
+# in level 1 only brings the hero to the rock step right of its entry door.
+WALK_TO_DOOR = 10.0
 
 
 def tap(window, key, hold=0.2):
