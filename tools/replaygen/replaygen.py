@@ -25,10 +25,12 @@ ROUTES = {
         walk 290 ; jump 360 ; walk 422 ; jump 540 ; shoot spider ; shoot spider ; walk 580 ; walk 720
         jump 840 ; jump 930 ; walk 1050 ; drop 1100 ; shoot skeleton ; walk 1776
     """,
-    # Platform staircase, a spider under a stub, a drop through two platforms.
+    # Platform staircase, spiders under stubs and a low ceiling, drops through platforms, a shaft.
     2: """
         walk 430 ; shoot spider ; walk 656 ; walk 200 ; jump 220 ; jump 380 ; jump 210 ; jump 380
-        walk 454 ; jump 530 ; walk 656 ; walk 780 ; drop 784 ; drop 910
+        walk 454 ; jump 530 ; walk 656 ; walk 780 ; drop 784 ; drop 910 ; walk 1000 ; shoot spider
+        walk 1150 ; shoot spider ; walk 1200 ; shoot spider ; walk 1330 ; walk 1500 ; jump 1500
+        jump 1530 ; jump 1500 ; jump 1530 ; dive 1550
     """,
     # Lava pits, a pillar, skeletons, platforms to a heart over an invisible bridge, a block to climb.
     3: """
