@@ -61,7 +61,8 @@ ROUTES = {
     7: """
         walk 215 ; shoot spider ; shoot skeleton ; jump 320 ; walk 540 ; jump 640 ; walk 784 ; jump 700
         shoot ghost ; walk 760 ; jump 830 ; walk 775 ; jump 700 ; walk 760 ; jump 830 ; walk 890
-        jump 975 ; walk 1085 ; jump 1200 ; walk 1260 ; shoot skeleton ; walk 1424 ; walk 1520
+        jump 975 ; walk 1085 ; jump 1200 ; walk 1260 ; shoot skeleton ; shoot spider ; walk 1255
+        jump 1150 ; walk 1010 ; walk 1175 ; jump 1265 ; walk 1424 ; walk 1520
     """,
     # The last level: three storeys, every kind of enemy, all of them must die.
     8: """
