@@ -38,6 +38,8 @@ std::vector<TPackEntry> WhiteAtlasPack() {
   add("Shadow", 32, 32);
   for (const char* side : {"D", "L", "U", "R"})
     for (int i = 1; i <= 4; ++i) add(std::string("Wall ") + side + "0" + std::to_string(i), 4, 4);
+  add("Font", 128, 256);
+  add("Face", 64, 64);
   return {{"MegaTex.png", testing_support::EncodeRgbaPng(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255))},
           {"MegaTex.atl", testing_support::AtlasIndexBytes(rects)}};
 }
@@ -51,17 +53,24 @@ class DrawingLevel : public ::testing::Test {
                                               << Window.Error();
   }
 
-  // Loads Rows as level 1 (blue back wall, red rock), clears the screen and draws one frame.
-  void Draw(const std::vector<std::string>& Rows, TLevelState State = lsPlay) {
+  // The game's renderer on the hidden window, with the white atlas and Extra in the pack.
+  void StartRenderer(const std::vector<TPackEntry>& Extra) {
     std::vector<TPackEntry> pack = WhiteAtlasPack();
-    pack.push_back(LevelEntry(1, Rows, {"BackWallColor=(0,0,255)", "SideWallColor=(255,0,0)"}));
-    pack.push_back(Lines("ExitTimer.seq", {"Count=4"}));
+    pack.insert(pack.end(), Extra.begin(), Extra.end());
     testing_support::StartServices(pack);
     delete OGL;
     OGL = new TOGL(Window.WindowHandle());
     OGL->Init(nullptr, nullptr);
     ASSERT_TRUE(OGL->HasContext());
     OGL->Resize(640, 480);
+    OGL->Clear();
+    OGL->Blend(blSub);
+  }
+
+  // Loads Rows as level 1 (blue back wall, red rock), clears the screen and draws one frame.
+  void Draw(const std::vector<std::string>& Rows, TLevelState State = lsPlay) {
+    StartRenderer({LevelEntry(1, Rows, {"BackWallColor=(0,0,255)", "SideWallColor=(255,0,0)"}),
+                   Lines("ExitTimer.seq", {"Count=4"})});
     TheGame = TGame{};
     Level = TLevel{};
     Level.Create();
@@ -70,8 +79,6 @@ class DrawingLevel : public ::testing::Test {
     ASSERT_TRUE(Level.Load(1));
     Level.State = State;
     Level.seqExitTimer.Reset(2);
-    OGL->Clear();
-    OGL->Blend(blSub);
     Level.Render();
     Pixels = Window.ReadPixels();
   }
@@ -91,6 +98,8 @@ class DrawingLevel : public ::testing::Test {
     const uint8_t* p = &Pixels[(static_cast<size_t>(y) * 640 + x) * 4];
     return Rgb{p[0], p[1], p[2]};
   }
+
+  bool Lit(int x, int y) const { return Screen(x, y).R > 0; }
 
   static void ExpectNear(const char* What, Rgb Seen, Rgb Expected) {
     EXPECT_TRUE(std::abs(Seen.R - Expected.R) <= 3 && std::abs(Seen.G - Expected.G) <= 3 &&
@@ -128,4 +137,47 @@ TEST_F(DrawingLevel, OverlaysCoverTheScreen) {
   ExpectNear("fade-out at frame 2 of 4", Screen(10, 10), {128, 128, 128});
   Draw({"#.#"}, lsPause);
   ExpectNear("pause", Screen(10, 10), {204, 204, 204});
+}
+
+TEST_F(DrawingLevel, IntroRadioLineAndAboutText) {
+  StartRenderer({});
+  Intro = TIntro{};
+  Intro.Create();
+  Intro.Init();
+  Intro.State = insDialog;
+  Intro.FadeInOut = 1;
+  Intro.Ticks = 100;
+  Intro.Radio_FaceId = OGL->Sprites().GetIdByName("Face");
+  Intro.Radio_Text = "ab|cde";
+  Intro.Render();
+  Pixels = Window.ReadPixels();
+  EXPECT_TRUE(Lit(33, 381) && Lit(95, 443)) << "the face at (32, 380)";
+  EXPECT_FALSE(Lit(96, 381));
+  // "|" breaks the line: "ab" at (104, 380), "cde" 16 pixels lower, no glyph for the bar.
+  EXPECT_TRUE(Lit(104, 380) && Lit(119, 395));
+  EXPECT_FALSE(Lit(120, 385));
+  EXPECT_TRUE(Lit(104, 396) && Lit(127, 411));
+  EXPECT_FALSE(Lit(128, 400));
+
+  // The face and the text go together 30 ticks before the next line.
+  OGL->Clear();
+  Intro.Radio_FaceId = -1;
+  Intro.Render();
+  Pixels = Window.ReadPixels();
+  EXPECT_FALSE(Lit(104, 380));
+
+  OGL->Clear();
+  Intro.State = insAbout;
+  Intro.About_Ticks = 100;
+  Intro.Title_Text = {"abcd", "ab"};
+  Intro.Render();
+  Pixels = Window.ReadPixels();
+  // Centred lines 20 pixels apart, at 90 % strength.
+  ExpectNear("about line 0", Screen(304, 141), {229, 229, 229});
+  EXPECT_TRUE(Lit(335, 155));
+  EXPECT_FALSE(Lit(303, 141));
+  EXPECT_FALSE(Lit(336, 141));
+  EXPECT_TRUE(Lit(312, 160) && Lit(327, 175));
+  EXPECT_FALSE(Lit(311, 165));
+  EXPECT_FALSE(Lit(328, 165));
 }
