@@ -10,6 +10,9 @@ changed level only needs its route checked and this script run again:
 
     tools/replaygen/replaygen.py --sim BUILD/tools/grimhollow-sim --pack BUILD/Grimhollow.scd \
         --out tests/sim/replays [--only 3] [--game]
+
+or simply: cmake --build BUILD --target replays. A step that fails names the level, the step
+and how the hero died; fix the route (or the level) and run it again.
 """
 import argparse
 import json
