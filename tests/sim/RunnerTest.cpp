@@ -208,6 +208,29 @@ TEST_F(RunnerTest, TicksPastTheScriptRunWithoutInput) {
   EXPECT_EQ(r.Out, "");
 }
 
+TEST_F(RunnerTest, ReadsTheScriptFromStandardInputTickByTick) {
+  // A controlling program may feed the script line by line; the run is the same.
+  std::string script = Script("steps.txt", "5 right mouse 600 100\n# a pause\n\n3 jump\n4 left,fire\n");
+  std::vector<std::string> args = Base();
+  args.insert(args.end(), {"--level", "1", "--dump", "every", "--input"});
+  std::vector<std::string> fromFile = args, fromStdin = args;
+  fromFile.push_back(script);
+  fromStdin.push_back("-");
+  SimResult a = RunSim(fromFile);
+  SimResult b = RunSim(fromStdin, script);
+  ASSERT_EQ(a.ExitCode, 0) << a.Err;
+  ASSERT_EQ(b.ExitCode, 0) << b.Err;
+  EXPECT_EQ(ParseJsonLines(a.Out).size(), 13u);
+  EXPECT_EQ(a.Out, b.Out);
+
+  // A bad line stops the run there, naming the line of the input.
+  std::string bad = Script("bad.txt", "2 right\n1 sideways\n");
+  SimResult c = RunSim(fromStdin, bad);
+  EXPECT_EQ(c.ExitCode, 2);
+  EXPECT_NE(c.Err.find("standard input:2:"), std::string::npos) << c.Err;
+  EXPECT_EQ(ParseJsonLines(c.Out).size(), 3u) << "ticks 0 to 2 ran before the bad line was read";
+}
+
 TEST_F(RunnerTest, PrintsTheAtlasAndSoundTablesInIdOrder) {
   std::vector<std::string> args = Base();
   args.insert(args.end(), {"--atlas", "--sounds", "--dump", "none"});

@@ -19,11 +19,12 @@ std::string Quote(const std::string& S) {
 
 }  // namespace
 
-SimResult RunSim(const std::vector<std::string>& Args) {
+SimResult RunSim(const std::vector<std::string>& Args, const std::string& StdinFile) {
   std::string dir = testing_support::MakeTempDir();
   std::string outFile = dir + "/out.jsonl", errFile = dir + "/err.txt";
   std::string cmd = Quote(GRIMHOLLOW_SIM_PATH);
   for (const std::string& a : Args) cmd += " " + Quote(a);
+  if (!StdinFile.empty()) cmd += " <" + Quote(StdinFile);
   cmd += " >" + Quote(outFile) + " 2>" + Quote(errFile);
   int status = std::system(cmd.c_str());
   SimResult r;

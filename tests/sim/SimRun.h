@@ -9,7 +9,8 @@ struct SimResult {
   std::string Err;
 };
 
-SimResult RunSim(const std::vector<std::string>& Args);
+// StdinFile, when not empty, is fed to the runner's standard input.
+SimResult RunSim(const std::vector<std::string>& Args, const std::string& StdinFile = "");
 // The real pack built from assets/, and the folder of the replay scripts.
 std::string RealPackPath();
 std::string ReplayFolder();
