@@ -29,6 +29,10 @@ std::string FieldAfter(const std::string& Line, const std::string& Key) {
   return v;
 }
 
+// Replays are recorded input: after a change to a level or to the game's rules they are made
+// again with tools/replaygen (the "replays" build target), which reports any route that broke.
+const char* const kRegenerate = "if a level or the rules changed, regenerate: cmake --build <build> --target replays";
+
 class LevelReplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelReplay, FinishesTheLevelIntoTheNext) {
@@ -42,13 +46,13 @@ TEST_P(LevelReplay, FinishesTheLevelIntoTheNext) {
   ASSERT_EQ(lines.size(), 1u);
   const Json& last = lines[0];
   if (LevelSourceExists(number + 1)) {
-    EXPECT_EQ(last["game"]["state"].Str(), "gsGame");
-    EXPECT_EQ(last["level"]["number"].Int(), number + 1);
+    EXPECT_EQ(last["game"]["state"].Str(), "gsGame") << kRegenerate;
+    EXPECT_EQ(last["level"]["number"].Int(), number + 1) << kRegenerate;
     EXPECT_EQ(last["game"]["lastLevel"].Int(), number + 1);
   } else {
     // Past the last level the game returns to the menu.
-    EXPECT_EQ(last["game"]["state"].Str(), "gsMenu");
-    EXPECT_EQ(last["level"]["number"].Int(), 0);
+    EXPECT_EQ(last["game"]["state"].Str(), "gsMenu") << kRegenerate;
+    EXPECT_EQ(last["level"]["number"].Int(), 0) << kRegenerate;
     EXPECT_EQ(last["game"]["lastLevel"].Int(), number);
   }
   EXPECT_EQ(last["player"]["hearts"].Int(), 0);
@@ -86,7 +90,7 @@ TEST(GameReplay, PlaysFromAFreshStartThroughEveryLevelBackToTheMenuAndQuits) {
   int levels = 0;
   while (LevelSourceExists(levels + 1)) expected.push_back("gsGame " + std::to_string(++levels));
   expected.push_back("gsMenu 0");
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(seen, expected) << kRegenerate;
   EXPECT_GE(levels, 8);
 
   // The run ended by the menu's exit, before the idle ticks, and the settings were kept.
