@@ -31,7 +31,10 @@ float TLevel::GetPan(int32_t aX) const {
 }
 
 int32_t TLevel::RandomIdByCoord(int32_t x, int32_t y, int32_t AnId, int32_t ACount) {
-  return AnId + Rng.Random(ACount);
+  const int32_t r = Rng.Random(ACount);
+  // A set missing from the atlas stays "no sprite" instead of naming its neighbours; the
+  // draw is still taken so that every later choice stays the same.
+  return AnId < 0 ? AnId : AnId + r;
 }
 
 void TLevel::UpdateWalls() {

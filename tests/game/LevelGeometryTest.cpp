@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "LevelWorld.h"
 #include "engine/Random.h"
 #include "game/UMain.h"
 #include "render/Camera.h"
+#include "support/TestSupport.h"
 
 using namespace level_world;
 
@@ -152,4 +155,37 @@ TEST(LevelGeometry, RockEdgesFaceEveryNonRockKind) {
   EXPECT_GT(e.D, 0);
   EXPECT_GT(e.L, 0);
   EXPECT_GT(e.R, 0);
+}
+
+TEST(LevelGeometry, SetsMissingFromTheAtlasDrawNothingAndKeepTheOtherChoices) {
+  // Each cell's edge variants as offsets into their runs (-1 for no edge).
+  using EdgeVariants = std::vector<std::array<int32_t, 4>>;
+  auto edgeVariants = [] {
+    EdgeVariants out;
+    for (int y = 0; y < Level.Height; ++y)
+      for (int x = 0; x < Level.Width; ++x) {
+        const TLevelItem& c = CellAt(x, y);
+        auto offset = [](int32_t wall, const TSets& set) { return wall ? wall - set.Id : -1; };
+        out.push_back({offset(c.WallU, Level.WallU), offset(c.WallD, Level.WallD), offset(c.WallL, Level.WallL),
+                       offset(c.WallR, Level.WallR)});
+      }
+    return out;
+  };
+  const std::vector<std::string> rows = {"..#", "#.#", "..."};
+  LoadRows(rows);
+  const EdgeVariants full = edgeVariants();
+  const uint32_t stateAfter = Rng.State();
+
+  // The same level with an atlas that lacks the back-wall tiles.
+  std::vector<testing_support::AtlasRect> rects = {{"Unused", 32, 32, 0, 0}, {"Solid", 32, 32, 0, 0}};
+  for (const char* side : {"D", "L", "U", "R"})
+    for (int i = 1; i <= 4; ++i) rects.emplace_back(std::string("Wall ") + side + "0" + std::to_string(i), 4, 4, 0, 0);
+  StartLevelOnly({LevelEntry(1, rows), TPackEntry{"MegaTex.atl", testing_support::AtlasIndexBytes(rects)}});
+  ASSERT_EQ(Level.Back.Id, -1);
+  ASSERT_TRUE(Level.Load(1));
+  EXPECT_EQ(Rng.State(), stateAfter);
+  EXPECT_EQ(edgeVariants(), full);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x)
+      if (CellAt(x, y).Type_Id != liSolid) EXPECT_EQ(CellAt(x, y).RenderBack_Id, -1) << x << "," << y;
 }
