@@ -60,11 +60,11 @@ ROUTES = {
         shoot spider ; jump 370 ; shoot ghost ; walk 60 ; walk 310 ; jump 420 ; shoot skeleton
         jump 520 ; walk 600 ; jump 650 ; shoot skeleton ; walk 910
     """,
-    # The deep: lava, acid, spiders under stubs, a ghost, a long platform climb.
+    # The deep: lava, acid, spiders under stubs, two ghosts, a long platform climb.
     7: """
         walk 215 ; shoot spider ; shoot skeleton ; jump 320 ; walk 540 ; jump 640 ; walk 784 ; jump 700
-        shoot ghost ; walk 760 ; jump 830 ; walk 775 ; jump 700 ; walk 760 ; jump 830 ; walk 890
-        jump 975 ; walk 1085 ; jump 1200 ; walk 1260 ; shoot skeleton ; shoot spider ; walk 1255
+        shoot ghost ; shoot ghost ; walk 760 ; jump 830 ; walk 775 ; jump 700 ; walk 760 ; jump 830
+        walk 890 ; jump 975 ; walk 1085 ; jump 1200 ; walk 1260 ; shoot skeleton ; shoot spider ; walk 1255
         jump 1150 ; walk 1010 ; walk 1175 ; jump 1265 ; walk 1424 ; walk 1520
     """,
     # The last level: three storeys, every kind of enemy, all of them must die.
@@ -259,20 +259,22 @@ class Player:
     def shoot(self, kind, limit=1500):
         """Fires at the nearest living enemy of that kind until it dies, reloading when empty,
         then waits until its body is gone (a dying enemy still kills on contact)."""
-        if self.nearest(kind) is None:
+        target = self.nearest(kind)
+        if target is None:
             raise RouteFailed("level %d: no %s left to shoot" % (self.level, kind))
-        total = len(self.sim.state["enemies"])
-        alive = self.alive()
         for _ in range(limit):
             if self.done():
                 return
-            if len(self.sim.state["enemies"]) < total:
-                return
-            keys = []
-            if self.alive() < alive:
+            # Follow the same enemy from tick to tick: the one of its type nearest to where it was.
+            same = [e for e in self.sim.state["enemies"] if e["type"] == target["type"]]
+            e = min(same, key=lambda c: math.hypot(c["pos"][0] - target["pos"][0], c["pos"][1] - target["pos"][1]),
+                    default=None)
+            if e is None or math.hypot(e["pos"][0] - target["pos"][0], e["pos"][1] - target["pos"][1]) > 40:
+                return  # its body is gone
+            target = e
+            if e["state"] in ("ensDeath", "ensDead"):
                 self.tick([], None, "shoot %s" % kind)
                 continue
-            e = self.nearest(kind)
             ex, ey = e["pos"]
             if e["type"] == "enmSkeleton":
                 ey -= 20
