@@ -23,5 +23,5 @@ set_tests_properties(scdlint.real_pack PROPERTIES LABELS runner)
 
 # The built-pack tests read the pack and rerun assetgen on the same sources.
 if(TARGET tests_tools AND TARGET grimhollow_pack)
-  add_dependencies(tests_tools grimhollow_pack assetgen)
+  add_dependencies(tests_tools grimhollow_pack assetgen fontconv)
 endif()
