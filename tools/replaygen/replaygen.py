@@ -48,11 +48,11 @@ ROUTES = {
         shoot spider ; walk 80 ; jump 80 ; jump 80 ; jump 80 ; jump 200 ; walk 280 ; jump 330
         walk 405 ; jump 450 ; walk 425 ; jump 350 ; jump 330 ; shoot spider ; walk 560 ; walk 218 ; jump 80
     """,
-    # Bone halls: every enemy must die; aggressive skeletons, a spider, a ledge stair up.
+    # Bone halls: every enemy must die; aggressive skeletons, a spider, a ledge stair up, high hearts.
     5: """
         shoot skeleton ; walk 560 ; shoot spider ; shoot skeleton ; jump 680 ; walk 976 ; jump 1150
         walk 1095 ; jump 1000 ; walk 1050 ; jump 1150 ; jump 1160 ; shoot skeleton ; shoot skeleton ; dodge
-        walk 80
+        walk 960 ; jump 890 ; walk 950 ; jump 1030 ; walk 300 ; jump 300 ; walk 80
     """,
     # Haunted halls: ghosts through the walls, acid, a drop to the lower hall, every enemy must die.
     6: """
