@@ -35,7 +35,8 @@ struct Options {
 
 const char* const kUsage =
     "usage: grimhollow-sim --pack PACK [--seed N] [--appdata DIR] [--level N] [--input FILE|-]\n"
-    "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds]\n";
+    "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds]\n"
+    "  --seed defaults to 1 and --dump to every; --input - reads the script from standard input.\n";
 
 [[noreturn]] void Fail(const std::string& Why) {
   std::cerr << "grimhollow-sim: " << Why << "\n" << kUsage;
