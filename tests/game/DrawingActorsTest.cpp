@@ -1,30 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <tuple>
 
 #include "LevelWorld.h"
 #include "engine/Input.h"
 #include "game/GameWorld.h"
 #include "game/UMain.h"
-#include "platform/Audio.h"
-#include "platform/GLContext.h"
-#include "platform/OffscreenGL.h"
 #include "render/uOGL.h"
+#include "support/DrawingFixture.h"
 #include "support/TestPng.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using level_world::Lines;
-
-struct Rgb {
-  int R, G, B;
-};
-
-std::ostream& operator<<(std::ostream& Out, const Rgb& C) {
-  return Out << "(" << C.R << ", " << C.G << ", " << C.B << ")";
-}
+using testing_support::Rgb;
 
 // Every sprite is a plain rectangle of one colour; entry 0 stays unused (id 0 draws nothing).
 struct SpriteSpec {
@@ -68,31 +58,14 @@ std::vector<std::string> Screen() {
   return rows;
 }
 
-class DrawingActors : public ::testing::Test {
+class DrawingActors : public testing_support::DrawingFixture {
  protected:
-  void SetUp() override {
-    setenv("GRIMHOLLOW_NO_MESSAGE_BOX", "1", 1);
-    platform::audio::UseNoDevice(true);
-    ASSERT_TRUE(Window.Open(640, 480, false)) << "drawing tests need a display (run under xvfb-run): "
-                                              << Window.Error();
-  }
-
-  void TearDown() override {
-    platform::DestroyGLContext();
-    testing_support::StopServices();
-    Window.Close();
-  }
-
   // The level world of the logic tests, then the renderer on the hidden window.
   void StartDrawing(std::vector<TPackEntry> Extra = {}) {
     for (TPackEntry& e : AtlasEntries()) Extra.push_back(e);
     game_world::Start(Screen(), Extra);
     ASSERT_EQ(Camera.GetUpperLeft(), (TPoint{0, 0}));
-    delete OGL;
-    OGL = new TOGL(Window.WindowHandle());
-    OGL->Init(nullptr, nullptr);
-    ASSERT_TRUE(OGL->HasContext());
-    OGL->Resize(640, 480);
+    AttachRenderer();
     Clear();
   }
 
@@ -101,20 +74,10 @@ class DrawingActors : public ::testing::Test {
     OGL->Blend(blNone);
   }
 
-  void Grab() { Pixels = Window.ReadPixels(); }
-
-  Rgb At(int x, int y) const {
-    const uint8_t* p = &Pixels[(static_cast<size_t>(y) * 640 + x) * 4];
-    return Rgb{p[0], p[1], p[2]};
-  }
-
   bool IsBlack(int x, int y) const {
     const Rgb c = At(x, y);
     return c.R == 0 && c.G == 0 && c.B == 0;
   }
-
-  platform::OffscreenGL Window;
-  std::vector<uint8_t> Pixels;
 };
 
 TEST_F(DrawingActors, TheAmmunitionDisplayShowsTheMagazineAndOneShellPerRound) {

@@ -6,10 +6,8 @@
 #include "LevelWorld.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
-#include "platform/Audio.h"
-#include "platform/GLContext.h"
-#include "platform/OffscreenGL.h"
 #include "render/uOGL.h"
+#include "support/DrawingFixture.h"
 #include "support/TestPng.h"
 #include "support/TestSupport.h"
 
@@ -17,13 +15,7 @@ using namespace level_world;
 
 namespace {
 
-struct Rgb {
-  int R, G, B;
-};
-
-std::ostream& operator<<(std::ostream& Out, const Rgb& C) {
-  return Out << "(" << C.R << ", " << C.G << ", " << C.B << ")";
-}
+using testing_support::Rgb;
 
 // Every sprite is a rectangle of the same white square; wall edges are 4 x 4 pixels at the
 // cell's corner so that the middle of a cell shows the tile under them.
@@ -44,25 +36,14 @@ std::vector<TPackEntry> WhiteAtlasPack() {
           {"MegaTex.atl", testing_support::AtlasIndexBytes(rects)}};
 }
 
-class DrawingLevel : public ::testing::Test {
+class DrawingLevel : public testing_support::DrawingFixture {
  protected:
-  void SetUp() override {
-    setenv("GRIMHOLLOW_NO_MESSAGE_BOX", "1", 1);
-    platform::audio::UseNoDevice(true);
-    ASSERT_TRUE(Window.Open(640, 480, false)) << "drawing tests need a display (run under xvfb-run): "
-                                              << Window.Error();
-  }
-
   // The game's renderer on the hidden window, with the white atlas and Extra in the pack.
   void StartRenderer(const std::vector<TPackEntry>& Extra) {
     std::vector<TPackEntry> pack = WhiteAtlasPack();
     pack.insert(pack.end(), Extra.begin(), Extra.end());
     testing_support::StartServices(pack);
-    delete OGL;
-    OGL = new TOGL(Window.WindowHandle());
-    OGL->Init(nullptr, nullptr);
-    ASSERT_TRUE(OGL->HasContext());
-    OGL->Resize(640, 480);
+    AttachRenderer();
     OGL->Clear();
     OGL->Blend(blSub);
   }
@@ -83,21 +64,12 @@ class DrawingLevel : public ::testing::Test {
     Pixels = Window.ReadPixels();
   }
 
-  void TearDown() override {
-    platform::DestroyGLContext();
-    testing_support::StopServices();
-    Window.Close();
-  }
-
   // The pixel in the middle of cell (cx, cy), through the camera.
   Rgb CellMiddle(int cx, int cy) const {
     return Screen(32 * cx + 16 - Camera.UpperLeft().X, 32 * cy + 16 - Camera.UpperLeft().Y);
   }
 
-  Rgb Screen(int x, int y) const {
-    const uint8_t* p = &Pixels[(static_cast<size_t>(y) * 640 + x) * 4];
-    return Rgb{p[0], p[1], p[2]};
-  }
+  Rgb Screen(int x, int y) const { return At(x, y); }
 
   bool Lit(int x, int y) const { return Screen(x, y).R > 0; }
 
@@ -106,9 +78,6 @@ class DrawingLevel : public ::testing::Test {
                 std::abs(Seen.B - Expected.B) <= 3)
         << What << ": seen " << Seen << ", expected about " << Expected;
   }
-
-  platform::OffscreenGL Window;
-  std::vector<uint8_t> Pixels;
 };
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/Utils.h"
-#include "platform/Audio.h"
-#include "platform/GLContext.h"
-#include "platform/OffscreenGL.h"
 #include "render/uOGL.h"
+#include "support/DrawingFixture.h"
 #include "support/TestPng.h"
 #include "support/TestSupport.h"
 
@@ -17,17 +14,9 @@ using testing_support::AtlasIndexBytes;
 using testing_support::EncodePng;
 using testing_support::EncodeRgbaPng;
 using testing_support::PngSpec;
+using testing_support::Rgb;
 
 namespace {
-
-struct Rgb {
-  int R, G, B;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-std::ostream& operator<<(std::ostream& Out, const Rgb& C) {
-  return Out << "(" << C.R << ", " << C.G << ", " << C.B << ")";
-}
 
 constexpr Rgb Black{0, 0, 0}, Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255}, Yellow{255, 255, 0};
 
@@ -66,24 +55,11 @@ std::vector<TPackEntry> AtlasPack() {
                                            {"Font", 1, 1, FontS, FontT}})}};
 }
 
-// The game's start-up of the renderer, on the hidden window: context, projection, atlas.
-void StartRenderer(const platform::OffscreenGL& Window, const std::vector<TPackEntry>& Pack) {
-  testing_support::StartServices(Pack);
-  delete OGL;
-  OGL = new TOGL(Window.WindowHandle());
-  OGL->Init(nullptr, nullptr);
-}
-
-class DrawingSprites : public ::testing::Test {
+class DrawingSprites : public testing_support::DrawingFixture {
  protected:
   void SetUp() override {
-    setenv("GRIMHOLLOW_NO_MESSAGE_BOX", "1", 1);
-    platform::audio::UseNoDevice(true);
-    ASSERT_TRUE(Window.Open(640, 480, false)) << "drawing tests need a display (run under xvfb-run): "
-                                              << Window.Error();
-    StartRenderer(Window, AtlasPack());
-    ASSERT_TRUE(OGL->HasContext());
-    OGL->Resize(640, 480);
+    ASSERT_NO_FATAL_FAILURE(DrawingFixture::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StartRenderer(AtlasPack()));
     OGL->Clear();
     OGL->Blend(blNone);
     OGL->Color(static_cast<uint8_t>(255), 255, 255, 255);
@@ -92,19 +68,10 @@ class DrawingSprites : public ::testing::Test {
 
   void TearDown() override {
     Camera = TCamera{};
-    platform::DestroyGLContext();
-    testing_support::StopServices();
-    Window.Close();
+    DrawingFixture::TearDown();
   }
 
   TSprites& Sprites() { return OGL->Sprites(); }
-
-  void Grab() { Pixels = Window.ReadPixels(); }
-
-  Rgb At(int x, int y) const {
-    const uint8_t* p = &Pixels[(static_cast<size_t>(y) * 640 + x) * 4];
-    return Rgb{p[0], p[1], p[2]};
-  }
 
   bool AllBlack() const {
     for (size_t i = 0; i < Pixels.size(); i += 4)
@@ -129,9 +96,6 @@ class DrawingSprites : public ::testing::Test {
     EXPECT_EQ(At(midX, Top - 1), Black) << "above the box";
     EXPECT_EQ(At(midX, Bottom), Black) << "below the box";
   }
-
-  platform::OffscreenGL Window;
-  std::vector<uint8_t> Pixels;
 };
 
 TEST_F(DrawingSprites, DrawPlacesRotatesAndFlipsAboutThePivot) {
@@ -294,11 +258,11 @@ TEST_F(DrawingAtlasImage, AMissingOrUnusableImageStopsTheGameNamingIt) {
   tall.Height = 20000;
   tall.ColorType = PNG_COLOR_TYPE_GRAY;
   tall.Pixels.assign(20000, 0);
-  EXPECT_EXIT(StartRenderer(Window, {{"MegaTex.atl", index}}), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(StartRenderer({{"MegaTex.atl", index}}), ::testing::ExitedWithCode(1),
               "\"MegaTex.png\" is missing");
-  EXPECT_EXIT(StartRenderer(Window, {{"MegaTex.png", {1, 2, 3}}, {"MegaTex.atl", index}}),
+  EXPECT_EXIT(StartRenderer({{"MegaTex.png", {1, 2, 3}}, {"MegaTex.atl", index}}),
               ::testing::ExitedWithCode(1), "\"MegaTex.png\".*not a PNG image");
-  EXPECT_EXIT(StartRenderer(Window, {{"MegaTex.png", EncodePng(tall)}, {"MegaTex.atl", index}}),
+  EXPECT_EXIT(StartRenderer({{"MegaTex.png", EncodePng(tall)}, {"MegaTex.atl", index}}),
               ::testing::ExitedWithCode(1), "\"MegaTex.png\".*1 x 20000 pixels");
 }
 

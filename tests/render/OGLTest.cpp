@@ -9,8 +9,10 @@
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "platform/Clock.h"
-#include "platform/OffscreenGL.h"
 #include "render/OGL.h"
+#include "render/uOGL.h"
+#include "support/DrawingFixture.h"
+#include "support/TestPng.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -213,30 +215,20 @@ TEST(OGLLoop, FixedUpdatesCatchUpAfterAStallAndIdlePassesSleepUntilTheNextUpdate
   EXPECT_FALSE(ogl.Active);
 }
 
-// Drawing on a real GL context: a hidden 640 x 480 window under Xvfb.
-class DrawingOGL : public ::testing::Test {
+// Drawing on a real GL context: a hidden 640 x 480 window under Xvfb, with a one-pixel atlas.
+class DrawingOGL : public testing_support::DrawingFixture {
  protected:
   void SetUp() override {
-    if (!Window.Open(640, 480, false)) GTEST_SKIP() << "no display: " << Window.Error();
-    AppData = testing_support::MakeTempDir();
-    setenv("APPDATA", AppData.c_str(), 1);
-    Settings = new TSettings(testing_support::MakeTempDir() + "/");
-    Ogl = std::make_unique<TOGL>(Window.WindowHandle());
-    Ogl->Init(nullptr, nullptr);
-    ASSERT_TRUE(Ogl->HasContext());
-    Ogl->Resize(640, 480);
-  }
-  void TearDown() override {
-    Ogl.reset();
-    delete Settings;
-    Settings = nullptr;
+    ASSERT_NO_FATAL_FAILURE(DrawingFixture::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StartRenderer({{"MegaTex.png", testing_support::EncodeRgbaPng(1, 1, {0, 0, 0, 0})},
+                                           {"MegaTex.atl", testing_support::AtlasIndexBytes({})}}));
   }
 
   // The pixel (x, y) of the back buffer, y from the top, as R, G, B.
   std::tuple<int, int, int> PixelAt(int X, int Y) {
-    const std::vector<uint8_t> rgba = Window.ReadPixels();
-    const size_t at = (static_cast<size_t>(Y) * 640 + X) * 4;
-    return {rgba[at], rgba[at + 1], rgba[at + 2]};
+    Grab();
+    const testing_support::Rgb c = At(X, Y);
+    return {c.R, c.G, c.B};
   }
 
   std::vector<std::filesystem::path> Shots() {
@@ -245,19 +237,15 @@ class DrawingOGL : public ::testing::Test {
       if (e.path().extension() == ".bmp") out.push_back(e.path());
     return out;
   }
-
-  platform::OffscreenGL Window;
-  std::string AppData;
-  std::unique_ptr<TOGL> Ogl;
 };
 
 TEST_F(DrawingOGL, LinesLandWhereTheLogicalScreenSays) {
-  Ogl->Clear();
-  Ogl->Blend(blNone);
-  Ogl->Color(TRGB{255, 0, 0});
-  Ogl->DrawLine(TPoint{100, 50}, TPoint{500, 50});
-  Ogl->Color(0.0f, 1.0f, 0.0f, 1.0f);
-  Ogl->DrawPoints({TPoint{20, 400}});
+  OGL->Clear();
+  OGL->Blend(blNone);
+  OGL->Color(TRGB{255, 0, 0});
+  OGL->DrawLine(TPoint{100, 50}, TPoint{500, 50});
+  OGL->Color(0.0f, 1.0f, 0.0f, 1.0f);
+  OGL->DrawPoints({TPoint{20, 400}});
   EXPECT_EQ(PixelAt(300, 50), std::make_tuple(255, 0, 0));
   EXPECT_EQ(PixelAt(300, 60), std::make_tuple(0, 0, 0));
   // A point on a pixel corner may light any of the four pixels around it.
@@ -269,20 +257,20 @@ TEST_F(DrawingOGL, LinesLandWhereTheLogicalScreenSays) {
 }
 
 TEST_F(DrawingOGL, BlendModesCombineAsTheirTableSays) {
-  Ogl->Clear();
-  Ogl->Blend(blNone);
-  Ogl->Color(static_cast<uint8_t>(100), static_cast<uint8_t>(100), static_cast<uint8_t>(100), static_cast<uint8_t>(255));
-  Ogl->DrawLine(TPoint{0, 10}, TPoint{640, 10});
-  Ogl->DrawLine(TPoint{0, 20}, TPoint{640, 20});
-  Ogl->DrawLine(TPoint{0, 30}, TPoint{640, 30});
-  Ogl->Blend(blSub);
-  Ogl->Color(TRGBA{200, 0, 0, 128});
-  Ogl->DrawLine(TPoint{0, 10}, TPoint{640, 10});
-  Ogl->Blend(blAdd);
-  Ogl->DrawLine(TPoint{0, 20}, TPoint{640, 20});
-  Ogl->Blend(blMult);
-  Ogl->Color(TRGBA{128, 255, 0, 255});
-  Ogl->DrawLine(TPoint{0, 30}, TPoint{640, 30});
+  OGL->Clear();
+  OGL->Blend(blNone);
+  OGL->Color(static_cast<uint8_t>(100), static_cast<uint8_t>(100), static_cast<uint8_t>(100), static_cast<uint8_t>(255));
+  OGL->DrawLine(TPoint{0, 10}, TPoint{640, 10});
+  OGL->DrawLine(TPoint{0, 20}, TPoint{640, 20});
+  OGL->DrawLine(TPoint{0, 30}, TPoint{640, 30});
+  OGL->Blend(blSub);
+  OGL->Color(TRGBA{200, 0, 0, 128});
+  OGL->DrawLine(TPoint{0, 10}, TPoint{640, 10});
+  OGL->Blend(blAdd);
+  OGL->DrawLine(TPoint{0, 20}, TPoint{640, 20});
+  OGL->Blend(blMult);
+  OGL->Color(TRGBA{128, 255, 0, 255});
+  OGL->DrawLine(TPoint{0, 30}, TPoint{640, 30});
   const auto [r1, g1, b1] = PixelAt(320, 10);
   EXPECT_NEAR(r1, 150, 2);
   EXPECT_NEAR(g1, 50, 2);
@@ -296,11 +284,11 @@ TEST_F(DrawingOGL, BlendModesCombineAsTheirTableSays) {
 }
 
 TEST_F(DrawingOGL, ScreenShotWritesTheDrawnAreaAsBottomUpBgr) {
-  Ogl->Clear();
-  Ogl->Blend(blNone);
-  Ogl->Color(TRGB{10, 20, 250});
-  Ogl->DrawLine(TPoint{0, 1}, TPoint{640, 1});
-  ASSERT_TRUE(Ogl->ScreenShot());
+  OGL->Clear();
+  OGL->Blend(blNone);
+  OGL->Color(TRGB{10, 20, 250});
+  OGL->DrawLine(TPoint{0, 1}, TPoint{640, 1});
+  ASSERT_TRUE(OGL->ScreenShot());
   const auto shots = Shots();
   ASSERT_EQ(shots.size(), 1u);
   const std::string name = shots[0].filename().string();
@@ -326,7 +314,7 @@ TEST_F(DrawingOGL, ScreenShotWritesTheDrawnAreaAsBottomUpBgr) {
 TEST_F(DrawingOGL, ScreenShotIntoAMissingFolderFailsAndSaysSo) {
   std::filesystem::remove_all(Settings->AppPath());
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(Ogl->ScreenShot());
+  EXPECT_FALSE(OGL->ScreenShot());
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Cannot write the screenshot"), std::string::npos) << err;
 }
