@@ -1,6 +1,8 @@
 #pragma once
 // A tiny level world for the hero, shot and enemy tests: a pack with short sequences of
 // known values, a level built from grid rows, and scripted keys and mouse.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "engine/PackWriter.h"
 #include "engine/Values.h"
+#include "support/TestSupport.h"
 
 namespace game_world {
 
@@ -40,5 +43,21 @@ void Tick();
 
 // The level pixel at the top-left of cell (cx, cy).
 inline TPoint Cell(int32_t cx, int32_t cy) { return TPoint{cx * 32, cy * 32}; }
+
+// A closed room with the respawn at cell (4, 3): the hero's feet at (144, 127) on the rock of
+// row 4; with the walking frames' Y of 0 his shoulder is at (144, 96).
+inline const std::vector<std::string> Room = {
+    "##########",
+    "#........#",
+    "#........#",
+    "#...@....#",
+    "##########",
+};
+
+// Stops the services after every test.
+class WorldTest : public ::testing::Test {
+ protected:
+  void TearDown() override { testing_support::StopServices(); }
+};
 
 }  // namespace game_world

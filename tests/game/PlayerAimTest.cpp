@@ -11,23 +11,14 @@
 namespace {
 
 using game_world::Hold;
+using game_world::Room;
 using game_world::Start;
 using game_world::Tick;
 
-// Respawn at (144, 127); with the walking frames' Y of 0 the shoulder is at (144, 96).
-const std::vector<std::string> Room = {
-    "##########",
-    "#........#",
-    "#........#",
-    "#...@....#",
-    "##########",
-};
 const TPoint Shoulder{144, 96};
 
-class PlayerAimTest : public ::testing::Test {
+class PlayerAimTest : public game_world::WorldTest {
  protected:
-  void TearDown() override { testing_support::StopServices(); }
-
   static void AimAt(TPoint Mouse) {
     Hold({}, Mouse);
     Player.CalcDirection();

@@ -9,22 +9,11 @@
 namespace {
 
 using game_world::Hold;
+using game_world::Room;
 using game_world::Start;
 using game_world::Tick;
 
-// Respawn at cell (4, 3): feet at (144, 127) on the rock of row 4.
-const std::vector<std::string> Room = {
-    "##########",
-    "#........#",
-    "#........#",
-    "#...@....#",
-    "##########",
-};
-
-class PlayerMoveTest : public ::testing::Test {
- protected:
-  void TearDown() override { testing_support::StopServices(); }
-};
+class PlayerMoveTest : public game_world::WorldTest {};
 
 TEST_F(PlayerMoveTest, StepsMoveOnePixelMoreThanAskedAndIgnoreTheSign) {
   Start(Room);
