@@ -23,7 +23,10 @@ uint8_t PickByte(int32_t AFirst, int32_t ASecond) { return static_cast<uint8_t>(
 
 }  // namespace
 
-void TEnemy::InitWanderer(int32_t AColorLow, int32_t AColorHigh, uint8_t AAlpha) {
+void TEnemy::InitWanderer(TPoint ASpawnPoint, int32_t ASustDamage, const char* AMoveSeq, int32_t AColorLow,
+                          int32_t AColorHigh, uint8_t AAlpha) {
+  SpawnPoint = ASpawnPoint;
+  SustDamage = ASustDamage;
   HitBox = THitBox::Create(28, 40);
   Speed1 = 1;
   Speed1Mod = 3;
@@ -34,6 +37,8 @@ void TEnemy::InitWanderer(int32_t AColorLow, int32_t AColorHigh, uint8_t AAlpha)
   Color.B = PickByte(AColorLow, AColorHigh);
   Color.A = AAlpha;
   State = ensWaiting;
+  seqMove = TSequence::Create(AMoveSeq);
+  seqMove.Reset(1);
 }
 
 TEnemy TEnemy::Create(TEnemyType aType, TPoint aSpawnPoint, bool Flag) {
@@ -55,9 +60,7 @@ TEnemy TEnemy::Create(TEnemyType aType, TPoint aSpawnPoint, bool Flag) {
       e.seqAttack.Reset(1);
       break;
     case enmSkeleton:
-      e.SpawnPoint = TPoint{cellX + 16, cellY + 31};
-      e.SustDamage = 7;
-      e.InitWanderer(128, 155, 255);
+      e.InitWanderer(TPoint{cellX + 16, cellY + 31}, 7, "SkeletonWalking.seq", 128, 155, 255);
       e.Agressive = Flag;
       if (Flag) {
         e.SustDamage = 4;
@@ -68,15 +71,9 @@ TEnemy TEnemy::Create(TEnemyType aType, TPoint aSpawnPoint, bool Flag) {
       e.seqAttack = TSequence::Create("SkeletonAttack.seq");
       e.seqWaiting = TSequence::Create("SkeletonWaiting.seq");
       e.seqWaiting.Reset(1);
-      e.seqMove = TSequence::Create("SkeletonWalking.seq");
-      e.seqMove.Reset(1);
       break;
     case enmGhost:
-      e.SpawnPoint = TPoint{cellX + 16, cellY + 16};
-      e.SustDamage = 8;
-      e.InitWanderer(240, 255, 100);
-      e.seqMove = TSequence::Create("GhostMove.seq");
-      e.seqMove.Reset(1);
+      e.InitWanderer(TPoint{cellX + 16, cellY + 16}, 8, "GhostMove.seq", 240, 255, 100);
       break;
   }
   e.seqDeath = TSequence::Create("EnemyDeath.seq");

@@ -37,9 +37,11 @@ struct TEnemy {
   bool MoveRight(int32_t dX);
   // Both directions of MoveLeft/MoveRight: AStep is -1 or +1, the probes those of the leading side.
   bool MoveSideways(int32_t dX, int32_t AStep, int32_t AHi, int32_t AMed, int32_t ALow, int32_t ADown);
-  // What skeletons and ghosts share at creation: box, speeds, a random facing, a random tint
-  // (each of R, G, B picked from the pair) and the waiting state.
-  void InitWanderer(int32_t AColorLow, int32_t AColorHigh, uint8_t AAlpha);
+  // What skeletons and ghosts share at creation: spawn point, hit points, box, speeds, a random
+  // facing, a random tint (each of R, G, B picked from the pair), the waiting state and the
+  // running move animation.
+  void InitWanderer(TPoint ASpawnPoint, int32_t ASustDamage, const char* AMoveSeq, int32_t AColorLow,
+                    int32_t AColorHigh, uint8_t AAlpha);
   void Update();
   void SpiderUpdate();
   void SkeletonUpdate();
