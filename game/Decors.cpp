@@ -1,8 +1,7 @@
 #include "game/Decors.h"
 
-#include "engine/Sound.h"
 #include "engine/Text.h"
-#include "game/Level.h"
+#include "game/PositionedSound.h"
 #include "render/OGL.h"
 
 TDecors Decors;
@@ -36,8 +35,7 @@ void TDecors::Update() {
   if (Decor.empty()) return;
   for (TDecorItem& d : Decor) {
     d.Seq.Update(1);
-    if (d.Seq.Contains().Has(alSound) && d.Seq.isNewFrame() && Sound)
-      Sound->Play(d.Seq.SoundID(), Level.GetPan(d.Seq.Coord.X), 1.0f);
+    if (d.Seq.Contains().Has(alSound) && d.Seq.isNewFrame()) PlayAtX(d.Seq.SoundID(), d.Seq.Coord.X);
   }
   // Marked decors still had their last update above; drop them keeping the order.
   std::erase_if(Decor, [](const TDecorItem& d) { return d.RemoveMe; });

@@ -9,13 +9,12 @@
 #include "engine/Text.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/ResourceIds.h"
 #include "render/OGL.h"
 
 TIntro Intro;
 
 namespace {
-
-int32_t SpriteId(const std::string& AName) { return OGL ? OGL->Sprites().GetIdByName(AName) : -1; }
 
 uint32_t LoadSample(const std::string& AName, bool Looped) {
   TMemoryStream ms;
@@ -32,11 +31,11 @@ bool InAbout(TIntroState s) { return s == insAboutIn || s == insAbout || s == in
 }  // namespace
 
 void TIntro::Create() {
-  BackGround_Id = SpriteId("Town");
-  Truck_Id = SpriteId("Truck");
-  Wheels_Id = SpriteId("WheelBolts");
-  Road_Id = SpriteId("Road");
-  Title_Id = SpriteId("Title");
+  BackGround_Id = SpriteIdByName("Town");
+  Truck_Id = SpriteIdByName("Truck");
+  Wheels_Id = SpriteIdByName("WheelBolts");
+  Road_Id = SpriteIdByName("Road");
+  Title_Id = SpriteIdByName("Title");
   ReadTextLines("Radio.txt", FRadio);
   ReadTextLines("Title.txt", Title_Text);
   Radio1_Snd = LoadSample("Radio1.wav", false);
@@ -107,7 +106,7 @@ void TIntro::Update() {
         const std::string& line = FRadio[static_cast<size_t>(Radio_Step)];
         Radio_Name = Trim(line.substr(0, std::min<size_t>(7, line.size())));
         Radio_Text = line.size() > 8 ? line.substr(8) : std::string();
-        Radio_FaceId = SpriteId(Radio_Name);
+        Radio_FaceId = SpriteIdByName(Radio_Name);
         Ticks = std::max(5 * static_cast<int32_t>(Radio_Text.size()), 250);
         if (Sound) Sound->PlaySample(Radio1_Snd, 0.0f, F / 2);
         // The line that mentions "4" cues the title.

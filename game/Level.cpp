@@ -3,17 +3,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Sound.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/Vars.h"
 #include "game/Decors.h"
 #include "game/Enemies.h"
 #include "game/Game.h"
+#include "game/ResourceIds.h"
 #include "game/Shots.h"
 #include "platform/Paths.h"
 #include "render/Camera.h"
-#include "render/OGL.h"
 
 TLevel Level;
 
@@ -23,11 +22,7 @@ namespace {
 constexpr int32_t cMaxGridSide = 4096;
 constexpr int64_t cMaxGridCells = 1048576;
 
-TSets SpriteSet(const char* AName, int32_t ACount) {
-  return TSets{OGL ? OGL->Sprites().GetIdByName(AName) : -1, ACount};
-}
-
-int32_t SpriteId(const char* AName) { return OGL ? OGL->Sprites().GetIdByName(AName) : -1; }
+TSets SpriteSet(const char* AName, int32_t ACount) { return TSets{SpriteIdByName(AName), ACount}; }
 
 bool StartsWithText(const std::string& S, const std::string& Prefix) {
   return S.size() >= Prefix.size() && SameText(S.substr(0, Prefix.size()), Prefix);
@@ -55,13 +50,13 @@ void TLevel::Create() {
   WallL = SpriteSet("Wall L01", 4);
   WallU = SpriteSet("Wall U01", 4);
   WallR = SpriteSet("Wall R01", 4);
-  Title_Id = SpriteId("Title");
-  Garg_Id = SpriteId("Gargoyl");
-  Truck_Id = SpriteId("Truck");
-  Wheels_Id = SpriteId("WheelBolts");
+  Title_Id = SpriteIdByName("Title");
+  Garg_Id = SpriteIdByName("Gargoyl");
+  Truck_Id = SpriteIdByName("Truck");
+  Wheels_Id = SpriteIdByName("WheelBolts");
   seqMenuDoors = TSequence::Create("Menu_Doors.seq");
   seqExitTimer = TSequence::Create("ExitTimer.seq");
-  HeartSndID = Sound ? Sound->GetIdByName("HeartGet.wav") : -1;
+  HeartSndID = SoundIdByName("HeartGet.wav");
   Theme = TLevelTheme{colorWhite, colorWhite, colorWhite};
   ReadTextLines("Help.txt", FHelp);
 }

@@ -11,6 +11,7 @@
 #include "game/Intro.h"
 #include "game/Level.h"
 #include "game/Player.h"
+#include "game/PositionedSound.h"
 #include "game/Shots.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
@@ -160,7 +161,7 @@ void TLevel::Update() {
         const int32_t i = Decors.GetIdxByUID(cell.TriggerDecorUID - 1);
         if (i >= 0) Decors.Decor[static_cast<size_t>(i)].RemoveMe = true;
         cell.TriggerDecorUID = 0;
-        if (Sound) Sound->Play(HeartSndID, GetPan(Player.Position.X), 1.0f);
+        PlayAtX(HeartSndID, Player.Position.X);
         Player.Hearts += 1;
       }
     }

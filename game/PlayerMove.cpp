@@ -2,25 +2,16 @@
 #include <initializer_list>
 
 #include "engine/Input.h"
-#include "engine/Sound.h"
 #include "game/Enemies.h"
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/PositionedSound.h"
+#include "game/ResourceIds.h"
 #include "game/Shots.h"
-#include "render/OGL.h"
 
 TPlayer Player;
 
 namespace {
-
-int32_t SpriteIdByName(const char* AName) {
-  return OGL != nullptr ? OGL->Sprites().GetIdByName(AName) : -1;
-}
-
-int32_t SoundIdByName(const char* AName) {
-  return Sound != nullptr ? Sound->GetIdByName(AName) : -1;
-}
 
 // Plays the sound of a sequence's current frame if the frame has just begun and carries one.
 void PlayNewFrameSound(const TSequence& ASeq, int32_t aX) {
