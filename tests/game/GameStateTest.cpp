@@ -75,7 +75,9 @@ TEST(GameState, GameTicksCountInEveryState) {
   const TGameState states[] = {gsIntro, gsMenu, gsGame, gsPause, gsAbout};
   uint64_t expected = 0;
   for (TGameState s : states) {
-    if (s == gsGame) ASSERT_TRUE(Level.Load(1));
+    if (s == gsGame) {
+      ASSERT_TRUE(Level.Load(1));
+    }
     TheGame.SetGameState(s);
     TicksHolding(3, {});
     expected += 3;

@@ -187,5 +187,7 @@ TEST(LevelGeometry, SetsMissingFromTheAtlasDrawNothingAndKeepTheOtherChoices) {
   EXPECT_EQ(edgeVariants(), full);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x)
-      if (CellAt(x, y).Type_Id != liSolid) EXPECT_EQ(CellAt(x, y).RenderBack_Id, -1) << x << "," << y;
+      if (CellAt(x, y).Type_Id != liSolid) {
+        EXPECT_EQ(CellAt(x, y).RenderBack_Id, -1) << x << "," << y;
+      }
 }

@@ -131,7 +131,9 @@ TEST(LevelUpdate, HelpLinesFadeAtTheWindowEdges) {
   for (const auto& c : cases) {
     float alpha = -1;
     EXPECT_EQ(TLevel::HelpLineAlpha(c.Line, c.Scroll, alpha), c.Drawn) << c.Line << "@" << c.Scroll;
-    if (c.Drawn) EXPECT_FLOAT_EQ(alpha, c.Alpha) << c.Line << "@" << c.Scroll;
+    if (c.Drawn) {
+      EXPECT_FLOAT_EQ(alpha, c.Alpha) << c.Line << "@" << c.Scroll;
+    }
   }
 }
 
@@ -263,7 +265,9 @@ TEST(LevelUpdate, MenuDoors) {
     TicksHolding(1, {});
     EXPECT_EQ(TheGame.State(), c.State) << c.Door << "/" << c.SavedLevel;
     EXPECT_EQ(Level.CurrentLevel, c.Level) << c.Door << "/" << c.SavedLevel;
-    if (c.State == gsIntro) EXPECT_EQ(Intro.State, insPrepare);
+    if (c.State == gsIntro) {
+      EXPECT_EQ(Intro.State, insPrepare);
+    }
   }
 }
 
