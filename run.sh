@@ -3,7 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/prepare.sh
-install_missing_packages
-BUILD_DIR="${GRIMHOLLOW_BUILD_DIR:-build}"
-build_everything "$BUILD_DIR"
+set_up_everything
 exec "$BUILD_DIR/Grimhollow"

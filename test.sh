@@ -6,9 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/prepare.sh
-install_missing_packages
-BUILD_DIR="${GRIMHOLLOW_BUILD_DIR:-build}"
-build_everything "$BUILD_DIR"
+set_up_everything
 
 rm -rf "$BUILD_DIR/artefacts"
 mkdir -p "$BUILD_DIR/artefacts"

@@ -1,5 +1,6 @@
 # Shared by run.sh and test.sh: installs the Debian packages the build and the tests need
-# and builds everything into build/. Source it; it changes nothing else.
+# and builds everything into build/ (or $GRIMHOLLOW_BUILD_DIR). Source it; it changes nothing
+# else.
 
 GRIMHOLLOW_PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
@@ -36,4 +37,11 @@ build_everything() {
   local build_dir="$1"
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build "$build_dir" -j "$(nproc)"
+}
+
+# Both of the above, into $GRIMHOLLOW_BUILD_DIR or build/; leaves the folder in BUILD_DIR.
+set_up_everything() {
+  install_missing_packages
+  BUILD_DIR="${GRIMHOLLOW_BUILD_DIR:-build}"
+  build_everything "$BUILD_DIR"
 }
