@@ -45,8 +45,8 @@ void TShotItem::Step() {
   fY += dy;
 }
 
-int32_t TShotItem::X() const { return static_cast<int32_t>(std::nearbyint(fX)); }
-int32_t TShotItem::Y() const { return static_cast<int32_t>(std::nearbyint(fY)); }
+int32_t TShotItem::GetX() const { return static_cast<int32_t>(std::nearbyint(fX)); }
+int32_t TShotItem::GetY() const { return static_cast<int32_t>(std::nearbyint(fY)); }
 
 void TShots::Add(TShotItemType Atype, int32_t AX, int32_t AY, float AnAngle, int32_t ATTL, int32_t ASpeed,
                  int32_t ADmg, TRGBA AColor) {

@@ -23,8 +23,10 @@ struct TShotItem {
   void Prepare(TShotItemType Atype, int32_t AX, int32_t AY, float AnAngle, int32_t ATTL,
                int32_t ASpeed, int32_t ADmg, TRGBA AColor);
   void Step();
-  int32_t X() const;  // rounded, halves to even
-  int32_t Y() const;
+  int32_t GetX() const;  // rounded, halves to even
+  int32_t GetY() const;
+  int32_t X() const { return GetX(); }
+  int32_t Y() const { return GetY(); }
 };
 
 struct TShots {
@@ -34,7 +36,8 @@ struct TShots {
   void Init() { Items.clear(); }
   void Add(TShotItemType Atype, int32_t AX, int32_t AY, float AnAngle, int32_t ATTL, int32_t ASpeed,
            int32_t ADmg, TRGBA AColor);
-  int32_t Count() const { return static_cast<int32_t>(Items.size()); }
+  int32_t GetCount() const { return static_cast<int32_t>(Items.size()); }
+  int32_t Count() const { return GetCount(); }
   void Update();
   void Render();
 };

@@ -130,3 +130,18 @@ TEST_F(ShotsTest, BonesPassThroughEnemiesAndPelletsStopAtThem) {
 }
 
 }  // namespace
+
+TEST(ShotsRounding, PositionsRoundToTheNearestPixelWithHalvesToEven) {
+  const struct {
+    float f;
+    int32_t rounded;
+  } cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-3.5f, -4}, {2.49f, 2}, {2.51f, 3}, {-0.5f, 0}};
+  for (const auto& c : cases) {
+    TShotItem shot;
+    shot.fX = c.f;
+    shot.fY = -c.f;
+    EXPECT_EQ(shot.GetX(), c.rounded) << c.f;
+    EXPECT_EQ(shot.GetY(), -c.rounded) << c.f;
+    EXPECT_EQ(shot.X(), shot.GetX());
+  }
+}
