@@ -63,6 +63,11 @@ def read_settings(path):
     return sections
 
 
+def stored(appdata, section):
+    """One section of the game's Settings.ini in the per-user folder."""
+    return read_settings(os.path.join(appdata, "Grimhollow", "Settings.ini")).get(section, {})
+
+
 def send_close_request(window):
     """What the close button does: a WM_DELETE_WINDOW message to the window."""
     x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -107,6 +112,12 @@ class Game:
         self.proc = subprocess.Popen([exe], env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.window = None
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
     def wait_for_caption(self):
         def probe():
             if self.proc.poll() is not None:
@@ -127,6 +138,18 @@ class Game:
         except subprocess.TimeoutExpired:
             self.proc.kill()
             raise Failure("the game did not end after the close request")
+
+    def close(self):
+        """The close button; the game has to end with exit code 0."""
+        send_close_request(self.window)
+        code = self.wait_for_exit()
+        check(code == 0, f"exit code {code} after the close request")
+
+    def terminate(self):
+        """SIGTERM; the game has to end with exit code 0."""
+        self.proc.send_signal(signal.SIGTERM)
+        code = self.wait_for_exit()
+        check(code == 0, f"exit code {code} after SIGTERM")
 
     def stop(self):
         if self.proc.poll() is None:
@@ -152,9 +175,38 @@ def keep_bmp(bmp, artefacts, name):
     shutil.copy(bmp, os.path.splitext(target)[0] + ".bmp")
 
 
+def tap(window, key, hold=0.2):
+    xdotool("windowfocus", "--sync", window)
+    xdotool("keydown", key)
+    time.sleep(hold)
+    xdotool("keyup", key)
+
+
+def screenshot(game, shots_folder, artefacts, name):
+    """Print Screen, then the one new BMP in the per-user folder: checks that it is a BMP and
+    not all black, keeps it as the artefact name.png and answers its path and bytes."""
+    before = set(os.listdir(shots_folder)) if os.path.isdir(shots_folder) else set()
+    tap(game.window, "Print", hold=0.3)
+
+    def new_shots():
+        if not os.path.isdir(shots_folder):
+            return None
+        return [f for f in os.listdir(shots_folder) if f.endswith(".bmp") and f not in before]
+
+    fresh = wait_for(f"the {name} screenshot", new_shots, timeout=10)
+    check(len(fresh) == 1, f"expected one {name} screenshot, found {fresh}")
+    bmp = os.path.join(shots_folder, fresh[0])
+    time.sleep(0.5)
+    with open(bmp, "rb") as f:
+        data = f.read()
+    check(data[:2] == b"BM", f"the {name} screenshot is not a BMP")
+    check(any(data[54:]), f"the {name} screenshot is all black")
+    keep_bmp(bmp, artefacts, f"{name}.png")
+    return bmp, data
+
+
 def first_run(exe, appdata, artefacts):
-    game = Game(exe, appdata, os.path.join(artefacts, "first-run.log"))
-    try:
+    with Game(exe, appdata, os.path.join(artefacts, "first-run.log")) as game:
         caption = game.wait_for_caption()
         print(f"caption: {caption}")
         screen_w, screen_h = display_size()
@@ -175,48 +227,27 @@ def first_run(exe, appdata, artefacts):
         time.sleep(0.5)
         check(geometry(game.window) == normal, "Enter without Alt changed the window")
 
-        shots_folder = os.path.join(appdata, "Grimhollow")
-        xdotool("keydown", "Print")
-        time.sleep(0.3)
-        xdotool("keyup", "Print")
-        shots = wait_for("a Print Screen screenshot", lambda: [f for f in os.listdir(shots_folder) if f.endswith(".bmp")],
-                         timeout=10)
-        check(len(shots) == 1, f"expected one screenshot, found {shots}")
-        check(re.match(r"^Grimhollow \d{4}-\d\d-\d\d \d\d_\d\d_\d\d\.bmp$", shots[0]), f"screenshot name {shots[0]}")
-        bmp = os.path.join(shots_folder, shots[0])
-        time.sleep(0.5)
-        with open(bmp, "rb") as f:
-            data = f.read()
-        check(data[:2] == b"BM", "screenshot is not a BMP")
+        bmp, data = screenshot(game, os.path.join(appdata, "Grimhollow"), artefacts, "print-screen")
+        name = os.path.basename(bmp)
+        check(re.match(r"^Grimhollow \d{4}-\d\d-\d\d \d\d_\d\d_\d\d\.bmp$", name), f"screenshot name {name}")
         check(len(data) == 54 + 1280 * 960 * 3, f"screenshot holds {len(data)} bytes")
-        check(any(data[54:]), "screenshot is all black")
-        keep_bmp(bmp, artefacts, "print-screen.png")
 
         xdotool("windowmove", "--sync", game.window, 100, 150)
         wait_for("the moved window", lambda: geometry(game.window)[:2] == (100, 150), timeout=10)
-        send_close_request(game.window)
-        code = game.wait_for_exit()
-        check(code == 0, f"exit code {code} after the close button")
-    finally:
-        game.stop()
-    window = read_settings(os.path.join(appdata, "Grimhollow", "Settings.ini")).get("Window", {})
+        game.close()
+    window = stored(appdata, "Window")
     check(window.get("Left") == "100" and window.get("Top") == "150", f"stored place {window}")
     check(window.get("Width") == "1280" and window.get("Height") == "960", f"stored size {window}")
 
 
 def second_run(exe, appdata, artefacts):
-    game = Game(exe, appdata, os.path.join(artefacts, "second-run.log"))
-    try:
+    with Game(exe, appdata, os.path.join(artefacts, "second-run.log")) as game:
         game.wait_for_caption()
         check(geometry(game.window) == (100, 150, 1280, 960),
               f"second start at {geometry(game.window)}, expected the stored 100,150")
         save_screen(artefacts, "second-run.png")
-        game.proc.send_signal(signal.SIGTERM)
-        code = game.wait_for_exit()
-        check(code == 0, f"exit code {code} after SIGTERM")
-    finally:
-        game.stop()
-    window = read_settings(os.path.join(appdata, "Grimhollow", "Settings.ini")).get("Window", {})
+        game.terminate()
+    window = stored(appdata, "Window")
     check(window.get("Left") == "100" and window.get("Top") == "150", f"stored place after SIGTERM {window}")
 
 
@@ -229,45 +260,13 @@ def unreachable_place_run(exe, appdata, artefacts):
     text = re.sub(r"(?m)^Top=.*$", "Top=-3000", text)
     with open(path, "w", encoding="latin-1") as f:
         f.write(text)
-    game = Game(exe, appdata, os.path.join(artefacts, "third-run.log"))
-    try:
+    with Game(exe, appdata, os.path.join(artefacts, "third-run.log")) as game:
         game.wait_for_caption()
         screen_w, screen_h = display_size()
         place = geometry(game.window)
         check(place == ((screen_w - 1280) // 2, (screen_h - 960) // 2, 1280, 960),
               f"window at {place} for an unreachable stored place, expected centred")
-        game.proc.send_signal(signal.SIGTERM)
-        check(game.wait_for_exit() == 0, "exit code after SIGTERM")
-    finally:
-        game.stop()
-
-
-def run_stages(doc, folder, stages, success):
-    """Runs stages(exe, appdata, artefacts) in order with a fresh per-user folder, under
-    xvfb-run when there is no display; prints the game's logs when a stage fails."""
-    if len(sys.argv) != 3:
-        print(doc)
-        return 2
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24", sys.executable, *sys.argv])
-    exe, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(os.path.join(sys.argv[2], folder))
-    os.makedirs(artefacts, exist_ok=True)
-    appdata = tempfile.mkdtemp(prefix="grimhollow-e2e-")
-    try:
-        for stage in stages:
-            stage(exe, appdata, artefacts)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        for log in ("first-run.log", "second-run.log"):
-            path = os.path.join(artefacts, log)
-            if os.path.exists(path):
-                with open(path, errors="replace") as f:
-                    print(f"--- {log} (last lines)\n" + "".join(f.readlines()[-20:]), file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(appdata, ignore_errors=True)
-    print(success)
-    return 0
+        game.terminate()
 
 
 def run_stages(doc, name, stages, ok_message):
