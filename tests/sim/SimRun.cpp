@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/TestSupport.h"
 
@@ -31,6 +32,9 @@ SimResult RunSim(const std::vector<std::string>& Args, const std::string& StdinF
   r.ExitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
   r.Out = testing_support::ReadTextFile(outFile);
   r.Err = testing_support::ReadTextFile(errFile);
+  // A whole game dumped tick by tick is tens of megabytes: do not leave it behind.
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
   return r;
 }
 
