@@ -125,6 +125,20 @@ TexRect SpriteTexRect(const TSpriteItem& Item, const TTexture& Tex, TFlip Flip) 
   return r;
 }
 
+// One sprite quad, its corners from the top-left clockwise.
+void TexturedQuad(const TexRect& r, double Left, double Top, double Right, double Bottom) {
+  glBegin(GL_QUADS);
+  glTexCoord2d(r.s, r.t);
+  glVertex2d(Left, Top);
+  glTexCoord2d(r.s1, r.t);
+  glVertex2d(Right, Top);
+  glTexCoord2d(r.s1, r.t1);
+  glVertex2d(Right, Bottom);
+  glTexCoord2d(r.s, r.t1);
+  glVertex2d(Left, Bottom);
+  glEnd();
+}
+
 void BeginTextured() {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_ALPHA_TEST);
@@ -236,16 +250,7 @@ void TSprites::Draw(uint32_t Id, int32_t x, int32_t y, double Angle, double Cent
   const double right = Sx * w * CenterX + Sx * w * 0.5;
   const double top = Sy * h * CenterY - Sy * h * 0.5;
   const double bottom = Sy * h * CenterY + Sy * h * 0.5;
-  glBegin(GL_QUADS);
-  glTexCoord2d(r.s, r.t);
-  glVertex2d(left, top);
-  glTexCoord2d(r.s1, r.t);
-  glVertex2d(right, top);
-  glTexCoord2d(r.s1, r.t1);
-  glVertex2d(right, bottom);
-  glTexCoord2d(r.s, r.t1);
-  glVertex2d(left, bottom);
-  glEnd();
+  TexturedQuad(r, left, top, right, bottom);
   glPopMatrix();
 }
 
@@ -257,17 +262,7 @@ void TSprites::DrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, double 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glTranslated(x, y, 0.0);
-  const double w = item.Width * Sx, h = item.Height * Sy;
-  glBegin(GL_QUADS);
-  glTexCoord2d(r.s, r.t);
-  glVertex2d(0.0, 0.0);
-  glTexCoord2d(r.s1, r.t);
-  glVertex2d(w, 0.0);
-  glTexCoord2d(r.s1, r.t1);
-  glVertex2d(w, h);
-  glTexCoord2d(r.s, r.t1);
-  glVertex2d(0.0, h);
-  glEnd();
+  TexturedQuad(r, 0.0, 0.0, item.Width * Sx, item.Height * Sy);
 }
 
 void TSprites::CamDraw(uint32_t Id, int32_t x, int32_t y, double Angle, double CenterX, double CenterY, TFlip Flip,
