@@ -17,6 +17,9 @@ namespace testing_support {
 // names and the mix can be pulled, but nothing plays out loud on a developer machine.
 namespace {
 const bool kNoAudioDevice = (platform::audio::UseNoDevice(true), true);
+
+// The per-user folder and the pack's folder of the running services.
+std::vector<std::string> ServiceFolders;
 }
 
 std::string MakeTempDir() {
@@ -81,6 +84,9 @@ void StopServices() {
   Settings = nullptr;
   delete Global;
   Global = nullptr;
+  std::error_code ignored;
+  for (const std::string& folder : ServiceFolders) std::filesystem::remove_all(folder, ignored);
+  ServiceFolders.clear();
 }
 
 void StartServices(const std::vector<TPackEntry>& Entries, unsigned Seed) {
@@ -89,6 +95,7 @@ void StartServices(const std::vector<TPackEntry>& Entries, unsigned Seed) {
   setenv("APPDATA", appData.c_str(), 1);
   std::string pack = WriteTestPack(Entries);
   std::string folder = pack.substr(0, pack.size() - std::string("Grimhollow.scd").size());
+  ServiceFolders = {appData, folder};
   Global = new TVars();
   Settings = new TSettings(folder);
   Storage = new TStorage(Settings->PgmPath() + "Grimhollow.scd");

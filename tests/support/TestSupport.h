@@ -27,7 +27,7 @@ std::string WriteTestPack(const std::vector<TPackEntry>& Entries);
 // set to a fresh temporary folder, pack, sound table, a renderer without a window whose
 // atlas index comes from the pack) and seeds the generator. Replaces any earlier ones.
 void StartServices(const std::vector<TPackEntry>& Entries, unsigned Seed = 1);
-// Frees what StartServices made, in the game's close-down order.
+// Frees what StartServices made, in the game's close-down order, and removes its folders.
 void StopServices();
 
 }  // namespace testing_support
