@@ -62,7 +62,8 @@ TSequence TSequence::Create(const std::string& AName) {
   }
   seq.Count = count;
 
-  const std::string initName = Trim(Cut255(value("InitId")));
+  // Only an empty value means no run; blanks alone name no sprite (-1).
+  const std::string initName = Cut255(value("InitId"));
   seq.InitId = initName.empty() ? 0 : SpriteIdByName(initName);
   seq.SpeedForward = StrToIntDef(value("SpeedForward"), 0);
   seq.SpeedBackward = StrToIntDef(value("SpeedBackward"), 0);

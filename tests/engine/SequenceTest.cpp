@@ -189,6 +189,8 @@ TEST_F(SequenceTest, SpritesByNameAndInitIdRuns) {
   EXPECT_EQ(Load("Count=2\nInitId=Run").InitId, 10);
   EXPECT_EQ(Load("Count=2\nInitId=Nobody").InitId, -1);
   EXPECT_EQ(Load("Count=2").InitId, 0);
+  EXPECT_EQ(Load("Count=2\nInitId=").InitId, 0);
+  EXPECT_EQ(Load("Count=2\nInitId=   ").InitId, -1);
 }
 
 TEST_F(SequenceTest, FrameValues) {
