@@ -33,7 +33,8 @@ TInflateResult InflateFile(std::ifstream& In, std::vector<uint8_t>& Out) {
     if (got <= 0) break;
     zs.next_in = inBuf.data();
     zs.avail_in = static_cast<uInt>(got);
-    while (zs.avail_in > 0) {
+    // A full output buffer may leave data inside the inflater even once the input is used up.
+    do {
       zs.next_out = outBuf.data();
       zs.avail_out = static_cast<uInt>(outBuf.size());
       const int rc = inflate(&zs, Z_NO_FLUSH);
@@ -49,7 +50,7 @@ TInflateResult InflateFile(std::ifstream& In, std::vector<uint8_t>& Out) {
         break;
       }
       if (rc == Z_BUF_ERROR) break;
-    }
+    } while (zs.avail_in > 0 || zs.avail_out == 0);
   }
   inflateEnd(&zs);
   return result;

@@ -32,6 +32,8 @@ class TStorage {
   std::string ItemName(uint32_t Index) const;
   // The size the directory gives for entry Index (0 outside the directory).
   uint64_t ItemSize(uint32_t Index) const { return Index < FItems.size() ? FItems[Index].Size : 0; }
+  // How many bytes the pack inflated to.
+  uint64_t DataSize() const { return FResourceStream.Data.size(); }
 
   std::vector<std::string> ResList;
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <zlib.h>
 
 #include "engine/PackWriter.h"
 #include "engine/Storage.h"
@@ -143,6 +144,32 @@ TEST(StorageTest, CutShortPackKeepsWhatItInflated) {
   // Reported once, naming the resource.
   EXPECT_NE(err.find("\"Last\""), std::string::npos) << err;
   EXPECT_EQ(err.find("\"Last\""), err.rfind("\"Last\"")) << err;
+}
+
+// A cut can fall where the input is used up while the output buffer is full: the data
+// still held inside the inflater must come out too.
+TEST(StorageTest, EveryCutOfAPackKeepsAllTheDataItStillHolds) {
+  const std::vector<uint8_t> file =
+      CompressPack(BuildPackImage({TPackEntry{"Zeros", std::vector<uint8_t>(1 << 20, 0)}}));
+  const std::string path = WriteRaw(file);
+  std::vector<uint8_t> expected(2 << 20);
+  int mismatches = 0;
+  for (size_t cut = 2; cut < file.size(); ++cut) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(cut));
+    uLongf expectedSize = expected.size();
+    uLong used = cut;
+    uncompress2(expected.data(), &expectedSize, file.data(), &used);
+    TStorage s(path);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(s.LoadResource());
+    testing::internal::GetCapturedStderr();
+    if (s.DataSize() != expectedSize) {
+      ADD_FAILURE() << "cut after " << cut << " of " << file.size() << " bytes: " << s.DataSize()
+                    << " bytes inflated, zlib gives " << expectedSize;
+      if (++mismatches == 3) break;
+    }
+  }
 }
 
 TEST(StorageTest, DamagedDirectoriesNeverReachPastTheData) {
