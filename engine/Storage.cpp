@@ -97,6 +97,7 @@ bool TStorage::LoadResource() {
   if (copy > 0) std::memcpy(FItems.data(), data.data() + 4, copy);
   FReportedBad.assign(FCount, false);
   FResourceStream.Position = 0;
+  FLoaded = true;
   return true;
 }
 

@@ -34,6 +34,9 @@ class TStorage {
   uint64_t ItemSize(uint32_t Index) const { return Index < FItems.size() ? FItems[Index].Size : 0; }
   // How many bytes the pack inflated to.
   uint64_t DataSize() const { return FResourceStream.Data.size(); }
+  const std::string& FileName() const { return FResourceFileName; }
+  // True once LoadResource has read the file.
+  bool Loaded() const { return FLoaded; }
 
   std::vector<std::string> ResList;
 
@@ -42,6 +45,7 @@ class TStorage {
   std::vector<TStorageItems> FItems;
   std::string FResourceFileName;
   TMemoryStream FResourceStream;
+  bool FLoaded = false;
   std::vector<bool> FReportedBad;  // entries already reported as running past the data
 };
 

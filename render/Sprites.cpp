@@ -187,8 +187,12 @@ bool TSprites::LoadFromStream() {
   TMemoryStream stream;
   const bool imageFound = Storage != nullptr && Storage->GetRes("MegaTex.png", stream);
   // The headless runner draws nothing, so only a game with a GL context needs the image.
-  if (!imageFound && HasGLContext())
-    StopGame("The atlas image \"MegaTex.png\" is missing from the resource pack.");
+  if (!imageFound && HasGLContext()) {
+    if (Storage && !Storage->Loaded())
+      StopGame("The resource pack " + Storage->FileName() + " is missing or cannot be read.");
+    StopGame("The atlas image \"MegaTex.png\" is missing from the resource pack" +
+             (Storage ? " " + Storage->FileName() : std::string()) + ".");
+  }
   stream.Position = 0;
   if (!loadMegatex(stream)) {
     if (HasGLContext())

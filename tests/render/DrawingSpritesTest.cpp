@@ -13,6 +13,7 @@
 using testing_support::AtlasIndexBytes;
 using testing_support::EncodePng;
 using testing_support::EncodeRgbaPng;
+using testing_support::MakeTempDir;
 using testing_support::PngSpec;
 using testing_support::Rgb;
 
@@ -259,7 +260,16 @@ TEST_F(DrawingAtlasImage, AMissingOrUnusableImageStopsTheGameNamingIt) {
   tall.ColorType = PNG_COLOR_TYPE_GRAY;
   tall.Pixels.assign(20000, 0);
   EXPECT_EXIT(StartRenderer({{"MegaTex.atl", index}}), ::testing::ExitedWithCode(1),
-              "\"MegaTex.png\" is missing");
+              "\"MegaTex.png\" is missing from the resource pack .*Grimhollow.scd");
+  EXPECT_EXIT(
+      {
+        testing_support::StartServices({});
+        delete Storage;
+        Storage = new TStorage(MakeTempDir() + "/Grimhollow.scd");
+        Storage->LoadResource();
+        AttachRenderer();
+      },
+      ::testing::ExitedWithCode(1), "resource pack .*Grimhollow.scd is missing or cannot be read");
   EXPECT_EXIT(StartRenderer({{"MegaTex.png", {1, 2, 3}}, {"MegaTex.atl", index}}),
               ::testing::ExitedWithCode(1), "\"MegaTex.png\".*not a PNG image");
   EXPECT_EXIT(StartRenderer({{"MegaTex.png", EncodePng(tall)}, {"MegaTex.atl", index}}),
