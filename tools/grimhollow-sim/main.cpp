@@ -162,8 +162,10 @@ class ScriptSource {
 };
 
 void StartGame(const Options& o) {
-  // The sound table loads as in the game, but nothing reaches an audio device.
+  // The sound table loads as in the game, but nothing reaches an audio device; a damaged
+  // pack is reported on stderr only, never in a message box.
   platform::audio::UseNoDevice(true);
+  setenv("GRIMHOLLOW_NO_MESSAGE_BOX", "1", 1);
   if (!o.AppData.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.AppData, ec);
