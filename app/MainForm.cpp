@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Services.h"
 #include "engine/Utils.h"
 #include "game/Game.h"
 #include "platform/Clock.h"
@@ -16,14 +17,6 @@ bool FullScreen = false;
 namespace {
 
 const char* const ApplicationTitle = "Grimhollow";
-
-// The global is emptied before its object goes, so nothing reaches a half-destroyed service.
-template <typename T>
-void FreeAndNil(T*& Global) {
-  T* object = Global;
-  Global = nullptr;
-  delete object;
-}
 
 int32_t ClientWidthOf() {
   int32_t w, h;
@@ -104,11 +97,7 @@ bool TFMain::FormCloseQuery() {
 
 void TFMain::FormClose() {
   platform::DetachResizeHandler();
-  FreeAndNil(OGL);
-  FreeAndNil(Sound);
-  FreeAndNil(Storage);
-  FreeAndNil(Settings);
-  FreeAndNil(Global);
+  FreeServices();
 }
 
 void TFMain::FormActivate() { FormResize(); }

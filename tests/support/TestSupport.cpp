@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/Services.h"
 #include "engine/Utils.h"
 #include "platform/Audio.h"
 #include "render/uOGL.h"
@@ -74,16 +75,7 @@ std::string WriteTestPack(const std::vector<TPackEntry>& Entries) {
 }
 
 void StopServices() {
-  delete OGL;
-  OGL = nullptr;
-  delete Sound;
-  Sound = nullptr;
-  delete Storage;
-  Storage = nullptr;
-  delete Settings;
-  Settings = nullptr;
-  delete Global;
-  Global = nullptr;
+  FreeServices();
   std::error_code ignored;
   for (const std::string& folder : ServiceFolders) std::filesystem::remove_all(folder, ignored);
   ServiceFolders.clear();
