@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Services.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
 #include "platform/Audio.h"
@@ -196,16 +197,7 @@ void StopGame(const Options& o) {
   // Only a run with its own settings folder writes settings, as the game does when it closes.
   if (!o.AppData.empty()) Settings->Save();
   platform::SetKeySource(nullptr);
-  delete OGL;
-  OGL = nullptr;
-  delete Sound;
-  Sound = nullptr;
-  delete Storage;
-  Storage = nullptr;
-  delete Settings;
-  Settings = nullptr;
-  delete Global;
-  Global = nullptr;
+  FreeServices();
 }
 
 }  // namespace
