@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Services.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
 #include "platform/Audio.h"
@@ -136,8 +137,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::DestroyGLContext();
-  delete OGL;
-  OGL = nullptr;
+  FreeServices();
   window.Close();
   std::filesystem::remove_all(appData, ec);
   return 0;
