@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/Services.h"
 #include "engine/Utils.h"
 #include "game/Game.h"
@@ -57,7 +58,8 @@ void TFMain::FormCreate() {
   Rng.Seed(static_cast<uint32_t>(platform::PerformanceCounter()));
   Global = new TVars();
   Settings = new TSettings(platform::ProgramFolder());
-  Storage = new TStorage(Settings->PgmPath() + "Grimhollow.scd");
+  Storage = new TStorage(CommandLine.PackPath.empty() ? Settings->PgmPath() + "Grimhollow.scd"
+                                                       : CommandLine.PackPath);
   Storage->LoadResource();
   Sound = new TSound(FHandle);
   OGL = new TOGL(FHandle);

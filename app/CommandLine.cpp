@@ -1,0 +1,58 @@
+#include "app/CommandLine.h"
+
+#include <cstring>
+
+TCommandLine CommandLine;
+
+namespace {
+
+struct TPathOption {
+  const char* Name;
+  std::string TCommandLine::*Field;
+};
+
+const TPathOption PathOptions[] = {
+    {"--pack", &TCommandLine::PackPath},
+    {"--record", &TCommandLine::RecordPath},
+    {"--play", &TCommandLine::PlayPath},
+};
+
+}  // namespace
+
+const char* GameVersion() { return "1.0.0"; }
+
+const char* CommandLineUsage() {
+  return "usage: Grimhollow [--pack PATH] [--record FILE] [--play FILE]\n"
+         "       Grimhollow --help | --version\n"
+         "  --pack PATH     start with the resource pack PATH instead of Grimhollow.scd\n"
+         "  --record FILE   write every tick's input to FILE as a grimhollow-sim input script\n"
+         "  --play FILE     play a recorded input script in the window (Esc quits)\n"
+         "  --help          print this text and exit\n"
+         "  --version       print the version and exit\n";
+}
+
+TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandLine& Out, std::string& Error) {
+  Out = TCommandLine{};
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) return TCommandLineAction::Help;
+    if (std::strcmp(arg, "--version") == 0) return TCommandLineAction::Version;
+    const TPathOption* option = nullptr;
+    for (const TPathOption& o : PathOptions)
+      if (std::strcmp(arg, o.Name) == 0) option = &o;
+    if (!option) {
+      Error = std::string("unknown option \"") + arg + "\"";
+      return TCommandLineAction::Error;
+    }
+    if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+      Error = std::string(arg) + " needs a value";
+      return TCommandLineAction::Error;
+    }
+    Out.*(option->Field) = argv[++i];
+  }
+  if (!Out.RecordPath.empty() && !Out.PlayPath.empty()) {
+    Error = "--record and --play cannot be used together";
+    return TCommandLineAction::Error;
+  }
+  return TCommandLineAction::Run;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The game's command line. No option changes what a plain start does; each one only adds.
+#include <string>
+
+struct TCommandLine {
+  std::string PackPath;    // --pack PATH: start with another resource pack
+  std::string RecordPath;  // --record FILE: write every tick's input as a runner script
+  std::string PlayPath;    // --play FILE: take the input from a recorded script
+};
+
+enum class TCommandLineAction { Run, Help, Version, Error };
+
+// Reads argv[1..argc-1] into Out. Error names what was wrong when the result is Error.
+TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandLine& Out, std::string& Error);
+
+// The usage text printed by --help and after a bad option.
+const char* CommandLineUsage();
+
+// The program's version as --version prints it.
+const char* GameVersion();
+
+// What the running game was started with.
+extern TCommandLine CommandLine;

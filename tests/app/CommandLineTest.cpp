@@ -1,0 +1,51 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+  std::vector<const char*> Args;
+  TCommandLineAction Action;
+  std::string Pack, Record, Play;
+};
+
+TCommandLineAction Parse(const std::vector<const char*>& Args, TCommandLine& Out, std::string& Error) {
+  std::vector<const char*> argv{"Grimhollow"};
+  argv.insert(argv.end(), Args.begin(), Args.end());
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), Out, Error);
+}
+
+}  // namespace
+
+TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
+  using A = TCommandLineAction;
+  const Case cases[] = {
+      {{}, A::Run, "", "", ""},
+      {{"--pack", "mod.scd"}, A::Run, "mod.scd", "", ""},
+      {{"--record", "demo.txt", "--pack", "p.scd"}, A::Run, "p.scd", "demo.txt", ""},
+      {{"--play", "demo.txt"}, A::Run, "", "", "demo.txt"},
+      {{"--help"}, A::Help, "", "", ""},
+      {{"--pack", "p.scd", "--version"}, A::Version, "p.scd", "", ""},
+      {{"--fullscreen"}, A::Error, "", "", ""},
+      {{"--pack"}, A::Error, "", "", ""},
+      {{"--pack", ""}, A::Error, "", "", ""},
+      {{"--record", "a", "--play", "b"}, A::Error, "", "a", "b"},
+  };
+  for (const Case& c : cases) {
+    TCommandLine out;
+    std::string error;
+    const A action = Parse(c.Args, out, error);
+    const std::string where = c.Args.empty() ? "(no options)" : c.Args[0];
+    EXPECT_EQ(action, c.Action) << where;
+    EXPECT_EQ(error.empty(), action != A::Error) << where;
+    if (action == A::Run) {
+      EXPECT_EQ(out.PackPath, c.Pack) << where;
+      EXPECT_EQ(out.RecordPath, c.Record) << where;
+      EXPECT_EQ(out.PlayPath, c.Play) << where;
+    }
+  }
+}
