@@ -8,6 +8,7 @@
 #include "engine/Utils.h"
 #include "game/Game.h"
 #include "platform/Clock.h"
+#include "platform/Gamepad.h"
 #include "platform/Paths.h"
 #include "render/uOGL.h"
 
@@ -18,6 +19,7 @@ bool FullScreen = false;
 namespace {
 
 const char* const ApplicationTitle = "Grimhollow";
+constexpr int32_t LogicalScreenWidth = 640, LogicalScreenHeight = 480;
 
 int32_t ClientWidthOf() {
   int32_t w, h;
@@ -138,7 +140,8 @@ void UpdateProc() {
   platform::SetCaption(caption);
   int32_t x, y;
   platform::GetCursorClientPos(x, y);
-  const TPoint p = OGL->CalcMouseCoords(TPoint{x, y});
+  TPoint p = OGL->CalcMouseCoords(TPoint{x, y});
+  platform::UpdateGamepads(p.X, p.Y, LogicalScreenWidth, LogicalScreenHeight);
   Input.Update(p, MouseWheelDelta);
   MouseWheelDelta = 0;
   TheGame.Update();

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/Gamepad.h"
+
 namespace platform {
 
 namespace {
@@ -67,8 +69,9 @@ int VirtualKeyOfScancode(int Scancode) {
   return 0;
 }
 
-bool KeyDown(int Vk) {
-  if (Source()) return Source()(Vk);
+namespace {
+
+bool KeyboardOrMouseDown(int Vk) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   if (Vk == 0x01 || Vk == 0x02 || Vk == 0x04) {
     const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
@@ -87,6 +90,13 @@ bool KeyDown(int Vk) {
   if (sc == SDL_SCANCODE_UNKNOWN) return false;
   if (Vk == 0x0D) return state[SDL_SCANCODE_RETURN] || state[SDL_SCANCODE_KP_ENTER];
   return state[sc] != 0;
+}
+
+}  // namespace
+
+bool KeyDown(int Vk) {
+  if (Source()) return Source()(Vk);
+  return KeyboardOrMouseDown(Vk) || GamepadKeyDown(Vk);
 }
 
 void SetKeySource(KeySource ASource) { Source() = std::move(ASource); }

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// True while the key or mouse button with virtual-key code Vk is held down.
+// True while the key or mouse button with virtual-key code Vk is held down, on the keyboard
+// and mouse or through a game controller's mapping.
 bool KeyDown(int Vk);
 
 // Replaces the source of key states (the headless runner and the tests feed scripted

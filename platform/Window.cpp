@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/Gamepad.h"
 #include "platform/Keys.h"
 #include "platform/Paths.h"
 
@@ -139,6 +140,7 @@ bool InitApplication() {
     DebugOutput(std::string("Cannot open the display: ") + SDL_GetError());
     return false;
   }
+  StartGamepads();
   return true;
 }
 
@@ -336,6 +338,7 @@ void ShutdownApplication() {
     SDL_DestroyWindow(State().Window);
     State().Window = nullptr;
   }
+  StopGamepads();
   SDL_Quit();
 }
 

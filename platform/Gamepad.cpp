@@ -1,0 +1,169 @@
+#include "platform/Gamepad.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Paths.h"
+
+namespace platform {
+
+namespace {
+
+// Stick and trigger positions run from -32768 to 32767 (triggers 0 to 32767).
+constexpr int WalkThreshold = 16000;
+// Further than walking, so that a stick pushed a little down while walking does not drop.
+constexpr int DropThreshold = 24000;
+constexpr int TriggerThreshold = 16000;
+// A right stick resting slightly off centre must not creep the pointer.
+constexpr int AimDeadZone = 8000;
+// At full tilt the pointer crosses half the screen width in this many ticks (half a second).
+constexpr double TicksToHalfWidth = 30.0;
+
+struct PadState {
+  bool Started = false;
+  std::vector<SDL_GameController*> Open;
+  std::set<SDL_JoystickID> Ignored;  // reported once: no known mapping, or could not open
+  bool PadHasPointer = false;
+  double PointerX = 0.0, PointerY = 0.0;
+  bool MouseSeen = false;
+  int32_t MouseX = 0, MouseY = 0;
+};
+
+PadState& State() {
+  static PadState state;
+  return state;
+}
+
+SDL_JoystickID InstanceOf(SDL_GameController* Pad) {
+  return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pad));
+}
+
+void Ignore(PadState& S, SDL_JoystickID Id, int DeviceIndex, const std::string& Why) {
+  const char* name = SDL_JoystickNameForIndex(DeviceIndex);
+  DebugOutput(std::string("Grimhollow: the game controller \"") + (name ? name : "unnamed") + "\" " + Why +
+              "; it is ignored");
+  S.Ignored.insert(Id);
+}
+
+void SyncDevices(PadState& S) {
+  std::erase_if(S.Open, [](SDL_GameController* Pad) {
+    if (SDL_GameControllerGetAttached(Pad)) return false;
+    SDL_GameControllerClose(Pad);
+    return true;
+  });
+  const int count = SDL_NumJoysticks();
+  for (int i = 0; i < count; ++i) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+    if (id < 0 || S.Ignored.count(id)) continue;
+    if (std::any_of(S.Open.begin(), S.Open.end(), [id](SDL_GameController* Pad) { return InstanceOf(Pad) == id; }))
+      continue;
+    if (!SDL_IsGameController(i)) {
+      Ignore(S, id, i, "has no known button mapping");
+      continue;
+    }
+    if (SDL_GameController* pad = SDL_GameControllerOpen(i)) S.Open.push_back(pad);
+    else Ignore(S, id, i, std::string("cannot be opened (") + SDL_GetError() + ")");
+  }
+}
+
+bool Button(SDL_GameController* Pad, SDL_GameControllerButton B) { return SDL_GameControllerGetButton(Pad, B) != 0; }
+
+int Axis(SDL_GameController* Pad, SDL_GameControllerAxis A) { return SDL_GameControllerGetAxis(Pad, A); }
+
+bool PadHolds(SDL_GameController* Pad, int Vk) {
+  switch (Vk) {
+    case 0x41:  // A: walk left
+      return Button(Pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || Axis(Pad, SDL_CONTROLLER_AXIS_LEFTX) <= -WalkThreshold;
+    case 0x44:  // D: walk right
+      return Button(Pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || Axis(Pad, SDL_CONTROLLER_AXIS_LEFTX) >= WalkThreshold;
+    case 0x53:  // S: drop
+      return Button(Pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || Axis(Pad, SDL_CONTROLLER_AXIS_LEFTY) >= DropThreshold;
+    case 0x20:  // Space: jump
+      return Button(Pad, SDL_CONTROLLER_BUTTON_A);
+    case 0x01:  // left mouse button: fire
+      return Button(Pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ||
+             Axis(Pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >= TriggerThreshold;
+    case 0x52:  // R: reload
+      return Button(Pad, SDL_CONTROLLER_BUTTON_X) || Axis(Pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) >= TriggerThreshold;
+    case 0x1B:  // Esc: pause
+      return Button(Pad, SDL_CONTROLLER_BUTTON_START);
+    case 0x70:  // F1: help
+      return Button(Pad, SDL_CONTROLLER_BUTTON_BACK);
+    default: return false;
+  }
+}
+
+// A stick position as -1 .. 1, 0 inside the dead zone, rising from there to full tilt.
+double AimOf(int Value) {
+  const int magnitude = std::abs(Value);
+  if (magnitude <= AimDeadZone) return 0.0;
+  const double v = std::min(1.0, static_cast<double>(magnitude - AimDeadZone) / (32767 - AimDeadZone));
+  return Value < 0 ? -v : v;
+}
+
+void SteerPointer(PadState& S, int32_t& X, int32_t& Y, int32_t Width, int32_t Height) {
+  if (S.MouseSeen && (X != S.MouseX || Y != S.MouseY)) S.PadHasPointer = false;
+  S.MouseSeen = true;
+  S.MouseX = X;
+  S.MouseY = Y;
+  double dx = 0.0, dy = 0.0;
+  for (SDL_GameController* pad : S.Open) {
+    dx += AimOf(Axis(pad, SDL_CONTROLLER_AXIS_RIGHTX));
+    dy += AimOf(Axis(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+  }
+  if (dx != 0.0 || dy != 0.0) {
+    if (!S.PadHasPointer) {
+      S.PadHasPointer = true;
+      S.PointerX = X;
+      S.PointerY = Y;
+    }
+    const double speed = Width / 2.0 / TicksToHalfWidth;
+    S.PointerX = std::clamp(S.PointerX + std::clamp(dx, -1.0, 1.0) * speed, 0.0, static_cast<double>(Width));
+    S.PointerY = std::clamp(S.PointerY + std::clamp(dy, -1.0, 1.0) * speed, 0.0, static_cast<double>(Height));
+  }
+  if (S.PadHasPointer) {
+    X = static_cast<int32_t>(std::lround(S.PointerX));
+    Y = static_cast<int32_t>(std::lround(S.PointerY));
+  }
+}
+
+}  // namespace
+
+bool StartGamepads() {
+  PadState& s = State();
+  if (s.Started) return true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    DebugOutput(std::string("Grimhollow: game controllers are not available: ") + SDL_GetError());
+    return false;
+  }
+  s.Started = true;
+  return true;
+}
+
+void StopGamepads() {
+  PadState& s = State();
+  for (SDL_GameController* pad : s.Open) SDL_GameControllerClose(pad);
+  const bool started = s.Started;
+  s = PadState{};
+  if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void UpdateGamepads(int32_t& X, int32_t& Y, int32_t Width, int32_t Height) {
+  PadState& s = State();
+  if (!s.Started) return;
+  SyncDevices(s);
+  SteerPointer(s, X, Y, Width, Height);
+}
+
+bool GamepadKeyDown(int Vk) {
+  for (SDL_GameController* pad : State().Open)
+    if (PadHolds(pad, Vk)) return true;
+  return false;
+}
+
+}  // namespace platform
