@@ -20,6 +20,7 @@ namespace {
 
 const char* const ApplicationTitle = "Grimhollow";
 constexpr int32_t LogicalScreenWidth = 640, LogicalScreenHeight = 480;
+constexpr int vkM = 0x4D;
 
 int32_t ClientWidthOf() {
   int32_t w, h;
@@ -121,6 +122,10 @@ void TFMain::AppEveDeactivate() {
 }
 
 void TFMain::FormKeyUp(int Key, platform::KeyModifiers Shift) {
+  if (Key == vkM && !Shift.Alt && !Shift.Ctrl) {
+    if (Sound) Sound->ToggleMute();
+    return;
+  }
   if (Key != 13 || !Shift.Alt) return;
   FullScreen = !FullScreen;
   platform::SetFullScreenForm(FullScreen);

@@ -1,8 +1,10 @@
 #include "engine/Sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/Settings.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "platform/Audio.h"
@@ -57,6 +59,7 @@ TSound::TSound(uintptr_t AHandle) : FHandle(AHandle) {
   }
   Items.clear();
   LoadFromStorage();
+  LoadVolumeSettings();
 }
 
 TSound::~TSound() {
@@ -116,6 +119,24 @@ void TSound::SetPan(uint32_t ASampleID, float APan) {
 void TSound::SetVolume(uint32_t ASampleID, float AVolume) {
   if (!platform::audio::SetVolume(ASampleID, AVolume)) Error("Volume error!");
 }
+
+void TSound::LoadVolumeSettings() {
+  FVolumePercent = 100;
+  FMuted = false;
+  if (Settings) {
+    FVolumePercent = std::clamp(Settings->GetValue("Sound", "Volume", int32_t{100}), int32_t{0}, int32_t{100});
+    FMuted = Settings->GetValue("Sound", "Muted", false);
+  }
+  ApplyVolume();
+}
+
+void TSound::ToggleMute() {
+  FMuted = !FMuted;
+  if (Settings) Settings->SetValue("Sound", "Muted", FMuted);
+  ApplyVolume();
+}
+
+void TSound::ApplyVolume() { platform::audio::SetMasterVolume(FMuted ? 0.0f : FVolumePercent / 100.0f); }
 
 void TSound::PauseAll() { platform::audio::Pause(); }
 

@@ -37,6 +37,13 @@ class TSound {
   void SetVolume(uint32_t ASampleID, float AVolume);
   void PauseAll();
   void StartAll();
+  // The player's volume over every sound: Settings [Sound] Volume, 0..100 (default 100,
+  // clamped), and Muted; read at creation.
+  void LoadVolumeSettings();
+  // M during play: mutes or unmutes everything and keeps the choice in the settings.
+  void ToggleMute();
+  int32_t VolumePercent() const { return FVolumePercent; }
+  bool Muted() const { return FMuted; }
   // Writes msg, CR LF, "(Error code: N)" to the debugger output.
   void Error(const std::string& msg);
 
@@ -46,6 +53,10 @@ class TSound {
   uintptr_t FHandle = 0;
   // False once the device failed to open: that one report stands for every later failure.
   bool FAudioReady = true;
+  int32_t FVolumePercent = 100;
+  bool FMuted = false;
+
+  void ApplyVolume();
 };
 
 extern TSound* Sound;

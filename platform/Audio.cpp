@@ -36,6 +36,7 @@ uint32_t NextHandle = 1;
 bool Initialized = false;
 bool WithoutDevice = false;
 bool Paused = false;
+float MasterVolume = 1.0f;  // scales the whole mix: the player's volume setting
 int Rate = MixRate;
 int LastErrorCode = ErrOk;
 SDL_AudioDeviceID Device = 0;
@@ -79,8 +80,8 @@ void MixLocked(float* Out, size_t Frames) {
     Sample& s = *owned;
     if (!s.Playing || s.FrameCount() == 0) continue;
     // Balance, not constant power: the centre plays both sides at full volume.
-    const float left = s.Volume * (s.Pan > 0.0f ? 1.0f - s.Pan : 1.0f);
-    const float right = s.Volume * (s.Pan < 0.0f ? 1.0f + s.Pan : 1.0f);
+    const float left = MasterVolume * s.Volume * (s.Pan > 0.0f ? 1.0f - s.Pan : 1.0f);
+    const float right = MasterVolume * s.Volume * (s.Pan < 0.0f ? 1.0f + s.Pan : 1.0f);
     for (size_t i = 0; i < Frames && s.Playing; ++i) {
       Out[2 * i] += s.Frames[2 * s.Position] * left;
       Out[2 * i + 1] += s.Frames[2 * s.Position + 1] * right;
@@ -291,6 +292,11 @@ void SetPaused(bool Value) {
 void Pause() { SetPaused(true); }
 
 void Start() { SetPaused(false); }
+
+void SetMasterVolume(float Volume) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  MasterVolume = std::isnan(Volume) ? 1.0f : std::clamp(Volume, 0.0f, 1.0f);
+}
 
 void RenderMix(float* Out, size_t Frames) {
   std::lock_guard<std::mutex> guard(StateLock);

@@ -50,6 +50,9 @@ bool ChannelIsPlaying(uint32_t Handle);
 void Pause();
 void Start();
 
+// Scales the whole output, 0 (silent) .. 1 (every channel as loud as its own volume says).
+void SetMasterVolume(float Volume);
+
 // Mixes the next Frames frames of stereo output (interleaved left, right, each -1 .. 1) into
 // Out, advancing every playing channel. The device's callback calls this too, so only a
 // layer without a device should be pulled by a caller.

@@ -388,3 +388,56 @@ TEST_F(AudioMixing, FailuresAreReportedWithTheErrorCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AudioMixing, TheVolumeSettingScalesEverySound) {
+  const struct {
+    const char* Volume;  // nullptr: no key
+    const char* Muted;
+    float Level;
+  } cases[] = {
+      {nullptr, nullptr, 0.5f}, {"100", nullptr, 0.5f}, {"50", nullptr, 0.25f}, {"0", nullptr, 0.0f},
+      {"150", nullptr, 0.5f},   {"-20", nullptr, 0.0f}, {"loud", nullptr, 0.5f}, {"", nullptr, 0.5f},
+      {"0x20", nullptr, 0.16f}, {"50", "1", 0.0f},      {"50", "0", 0.25f},      {nullptr, "yes", 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("Volume=") + (c.Volume ? c.Volume : "(none)") + " Muted=" + (c.Muted ? c.Muted : "(none)"));
+    StartServices({{"Hum(Loop).wav", Tone(50, 0.5)}});
+    if (c.Volume) Settings->SetValue("Sound", "Volume", c.Volume);
+    if (c.Muted) Settings->SetValue("Sound", "Muted", c.Muted);
+    Sound->LoadVolumeSettings();
+    // Table sounds and loose samples alike.
+    Sound->Play(1, 0, 1);
+    EXPECT_NEAR(Mix(1)[0].L, c.Level, 1e-3);
+    Sound->Play(1, 0, 0);
+    ASSERT_TRUE(Sound->PlaySample(Load(Tone(50, 0.5), true)));
+    EXPECT_NEAR(Mix(1)[0].R, c.Level, 1e-3);
+  }
+}
+
+TEST_F(AudioMixing, MuteSilencesWhatPlaysAndIsRemembered) {
+  StartServices({{"Hum(Loop).wav", Tone(50, 0.5)}});
+  Settings->SetValue("Sound", "Volume", 80);
+  Sound->LoadVolumeSettings();
+  Sound->Play(1, 0, 1);
+  EXPECT_NEAR(Mix(1)[0].L, 0.4f, 1e-3);
+
+  Sound->ToggleMute();
+  EXPECT_TRUE(Sound->Muted());
+  EXPECT_TRUE(Silent(Mix(100)));
+  EXPECT_TRUE(platform::audio::ChannelIsPlaying(Sound->Items[1].Channel)) << "muting does not stop the loop";
+  EXPECT_EQ(Settings->GetValue("Sound", "Muted", "?"), "1");
+  // The next start reads the choice back.
+  Sound->LoadVolumeSettings();
+  EXPECT_TRUE(Sound->Muted());
+  EXPECT_TRUE(Silent(Mix(10)));
+
+  Sound->ToggleMute();
+  EXPECT_FALSE(Sound->Muted());
+  EXPECT_NEAR(Mix(1)[0].L, 0.4f, 1e-3);
+  EXPECT_EQ(Settings->GetValue("Sound", "Muted", "?"), "0");
+  EXPECT_EQ(Sound->VolumePercent(), 80);
+}
+
+}  // namespace
