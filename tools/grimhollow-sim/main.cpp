@@ -15,7 +15,7 @@
 #include "platform/Audio.h"
 #include "platform/Keys.h"
 #include "render/uOGL.h"
-#include "tools/grimhollow-sim/InputScript.h"
+#include "engine/InputScript.h"
 #include "tools/grimhollow-sim/StateDump.h"
 
 namespace {

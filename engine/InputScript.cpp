@@ -1,4 +1,4 @@
-#include "tools/grimhollow-sim/InputScript.h"
+#include "engine/InputScript.h"
 
 #include <charconv>
 #include <sstream>
