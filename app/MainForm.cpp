@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Demo.h"
 #include "app/Services.h"
 #include "engine/Utils.h"
 #include "game/Game.h"
@@ -58,9 +59,10 @@ TFMain::TFMain() {
 void TFMain::Close() { platform::CloseMainWindow(); }
 
 void TFMain::FormCreate() {
-  Rng.Seed(static_cast<uint32_t>(platform::PerformanceCounter()));
   Global = new TVars();
   Settings = new TSettings(platform::ProgramFolder());
+  const uint32_t seed = Demo.Prepare(static_cast<uint32_t>(platform::PerformanceCounter()));
+  Rng.Seed(seed);
   Storage = new TStorage(CommandLine.PackPath.empty() ? Settings->PgmPath() + "Grimhollow.scd"
                                                        : CommandLine.PackPath);
   Storage->LoadResource();
@@ -68,6 +70,7 @@ void TFMain::FormCreate() {
   OGL = new TOGL(FHandle);
   OGL->Init(RenderProc, UpdateProc);
   TheGame.Create();
+  Demo.Begin(CommandLine.RecordPath, seed);
 }
 
 void TFMain::AppEveIdle() {
@@ -88,6 +91,7 @@ void TFMain::AppEveIdle() {
 
 bool TFMain::FormCloseQuery() {
   const bool canClose = !OGL || !OGL->Active;
+  Demo.Finish();
   if (Settings) {
     const platform::WindowRect r = platform::GetWindowOuterRect();
     Settings->SetValue("Window", "Left", r.Left);
@@ -122,6 +126,10 @@ void TFMain::AppEveDeactivate() {
 }
 
 void TFMain::FormKeyUp(int Key, platform::KeyModifiers Shift) {
+  if (Key == vkEscape && Demo.Playing()) {
+    Close();
+    return;
+  }
   if (Key == vkM && !Shift.Alt && !Shift.Ctrl) {
     if (Sound) Sound->ToggleMute();
     return;
@@ -147,12 +155,20 @@ void UpdateProc() {
   platform::GetCursorClientPos(x, y);
   TPoint p = OGL->CalcMouseCoords(TPoint{x, y});
   platform::UpdateGamepads(p.X, p.Y, LogicalScreenWidth, LogicalScreenHeight);
-  Input.Update(p, MouseWheelDelta);
+  int32_t wheel = MouseWheelDelta;
+  Demo.BeforeInput(p, wheel);
+  Input.Update(p, wheel);
   MouseWheelDelta = 0;
+  Demo.AfterInput();
   TheGame.Update();
 }
 
 int RunApplication() {
+  std::string error;
+  if (!CommandLine.PlayPath.empty() && !Demo.Load(CommandLine.PlayPath, error)) {
+    platform::DebugOutput("Grimhollow: " + error);
+    return 2;
+  }
   if (!platform::InitApplication()) return 1;
   FMain = new TFMain();
   if (!FMain->Handle()) {

@@ -4,19 +4,27 @@
 #include <sstream>
 
 #include "engine/Input.h"
+#include "engine/Text.h"
 
 namespace {
 
 struct ControlName {
   const char* Name;
   int Vk;
+  TInputElement TInput::*Element;
 };
 
 // One physical key per control, the first of its sources in the game's key mapping.
 constexpr ControlName kControls[] = {
-    {"left", vkA},     {"right", vkD},  {"jump", vkW},     {"down", vkS},
-    {"fire", vkLButton}, {"reload", vkR}, {"pause", vkEscape}, {"print", vkSnapshot},
+    {"left", vkA, &TInput::Left},          {"right", vkD, &TInput::Right},
+    {"jump", vkW, &TInput::Jump},          {"down", vkS, &TInput::Down},
+    {"fire", vkLButton, &TInput::Fire1},   {"reload", vkR, &TInput::Reload},
+    {"pause", vkEscape, &TInput::Pause},   {"print", vkSnapshot, &TInput::PrintScreen},
 };
+
+std::string LineError(const std::string& FileName, int LineNo, const std::string& Why) {
+  return FileName + ":" + std::to_string(LineNo) + ": " + Why;
+}
 
 template <typename T>
 bool ParseNumber(const std::string& Token, T& Value) {
@@ -45,12 +53,46 @@ bool ParseControls(const std::string& Token, std::vector<int>& Keys, std::string
   }
 }
 
+// A comment line "# Key=Value" naming one of the start keys fills it in; any other line is
+// left alone. False, with Why, when such a line has a value its key cannot take.
+bool ParseStartLine(const std::string& Line, ScriptStart& Start, std::string& Why) {
+  std::string text = Trim(Line);
+  if (text.empty() || text[0] != '#') return true;
+  text = Trim(text.substr(1));
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos) return true;
+  const std::string key = TrimRight(text.substr(0, eq));
+  const std::string value = Trim(text.substr(eq + 1));
+  if (SameText(key, "Seed")) {
+    uint32_t seed = 0;
+    if (!ParseNumber(value, seed)) {
+      Why = "Seed needs an integer from 0 to 4294967295, not \"" + value + "\"";
+      return false;
+    }
+    Start.Seed = seed;
+  } else if (SameText(key, "ShowIntro")) {
+    if (value != "0" && value != "1") {
+      Why = "ShowIntro needs 0 or 1, not \"" + value + "\"";
+      return false;
+    }
+    Start.ShowIntro = value == "1";
+  } else if (SameText(key, "LastLevel")) {
+    int32_t level = 0;
+    if (!ParseNumber(value, level)) {
+      Why = "LastLevel needs an integer, not \"" + value + "\"";
+      return false;
+    }
+    Start.LastLevel = level;
+  }
+  return true;
+}
+
 }  // namespace
 
 LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::string& FileName,
                            TPoint& Mouse, ScriptStep& Step, std::string& Error) {
   auto fail = [&](const std::string& Why) {
-    Error = FileName + ":" + std::to_string(LineNo) + ": " + Why;
+    Error = LineError(FileName, LineNo, Why);
     return LineResult::Bad;
   };
   std::string text = Line.substr(0, Line.find('#'));
@@ -91,17 +133,50 @@ LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::strin
 }
 
 bool ParseInputScript(const std::string& Text, const std::string& FileName,
-                      std::vector<ScriptStep>& Steps, std::string& Error) {
+                      std::vector<ScriptStep>& Steps, std::string& Error, ScriptStart* Start) {
   std::istringstream in(Text);
   TPoint mouse;
   int lineNo = 0;
   for (std::string line; std::getline(in, line);) {
+    ++lineNo;
+    std::string why;
+    if (Start && Steps.empty() && !ParseStartLine(line, *Start, why)) {
+      Error = LineError(FileName, lineNo, why);
+      return false;
+    }
     ScriptStep step;
-    switch (ParseScriptLine(line, ++lineNo, FileName, mouse, step, Error)) {
+    switch (ParseScriptLine(line, lineNo, FileName, mouse, step, Error)) {
       case LineResult::Bad: return false;
       case LineResult::Step: Steps.push_back(std::move(step)); break;
       case LineResult::Empty: break;
     }
   }
   return true;
+}
+
+std::string FormatScriptStart(const std::string& Title, uint32_t Seed, bool ShowIntro, int32_t LastLevel) {
+  return "# " + Title + "\n# Seed=" + std::to_string(Seed) + "\n# ShowIntro=" + (ShowIntro ? "1" : "0") +
+         "\n# LastLevel=" + std::to_string(LastLevel) + "\n";
+}
+
+std::string FormatScriptLine(const ScriptStep& Step, bool WithMouse) {
+  std::string controls;
+  for (int vk : Step.Keys)
+    for (const auto& c : kControls)
+      if (c.Vk == vk) controls += (controls.empty() ? "" : ",") + std::string(c.Name);
+  std::string line = std::to_string(Step.Count) + " " + (controls.empty() ? "-" : controls);
+  if (WithMouse) line += " mouse " + std::to_string(Step.MouseX) + " " + std::to_string(Step.MouseY);
+  if (Step.Wheel != 0) line += " wheel " + std::to_string(Step.Wheel);
+  return line + "\n";
+}
+
+ScriptStep StepOfInput(const TInput& AInput) {
+  ScriptStep step;
+  step.Count = 1;
+  for (const auto& c : kControls)
+    if ((AInput.*c.Element).bState) step.Keys.push_back(c.Vk);
+  step.MouseX = AInput.MouseX.iState;
+  step.MouseY = AInput.MouseY.iState;
+  step.Wheel = AInput.MouseWheelDelta;
+  return step;
 }

@@ -2,12 +2,16 @@
 // The runner's input script: one line per run of ticks, "COUNT CONTROLS [mouse X Y] [wheel W]".
 // CONTROLS is "-" or a comma list of left, right, jump, down, fire, reload, pause, print;
 // the mouse stays where the last line put it, the wheel counts only on its own line's ticks;
-// "#" starts a comment.
+// "#" starts a comment. Comment lines before the first step may say how a recorded run
+// started: "# Seed=N", "# ShowIntro=0|1", "# LastLevel=N".
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Values.h"
+
+struct TInput;
 
 struct ScriptStep {
   int64_t Count = 0;
@@ -23,6 +27,22 @@ enum class LineResult { Empty, Step, Bad };
 LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::string& FileName,
                            TPoint& Mouse, ScriptStep& Step, std::string& Error);
 
+// How a recorded run started: the generator's seed and the settings the game read.
+struct ScriptStart {
+  std::optional<uint32_t> Seed;
+  std::optional<bool> ShowIntro;
+  std::optional<int32_t> LastLevel;
+};
+
 // Parses the text of a whole script; on a bad line answers false with Error naming the line.
+// Start, when given, receives what the leading comment lines say.
 bool ParseInputScript(const std::string& Text, const std::string& FileName,
-                      std::vector<ScriptStep>& Steps, std::string& Error);
+                      std::vector<ScriptStep>& Steps, std::string& Error, ScriptStart* Start = nullptr);
+
+// The comment lines that open a recorded script: Title, then Seed, ShowIntro and LastLevel.
+std::string FormatScriptStart(const std::string& Title, uint32_t Seed, bool ShowIntro, int32_t LastLevel);
+// The script line of Step: its count, its keys as control words, the mouse part only when
+// WithMouse, the wheel part only when it turned.
+std::string FormatScriptLine(const ScriptStep& Step, bool WithMouse);
+// One tick of a snapshot as a step: the controls down, the mouse and the wheel.
+ScriptStep StepOfInput(const TInput& AInput);

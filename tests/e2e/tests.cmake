@@ -6,3 +6,7 @@ set_tests_properties(e2e.window PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK 
 add_test(NAME e2e.game_flow
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/game_flow.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.game_flow PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
+add_test(NAME e2e.demo
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/demo_e2e.py $<TARGET_FILE:Grimhollow>
+          $<TARGET_FILE:grimhollow-sim> $<TARGET_FILE_DIR:Grimhollow>/Grimhollow.scd ${CMAKE_BINARY_DIR}/artefacts)
+set_tests_properties(e2e.demo PROPERTIES LABELS e2e TIMEOUT 400 RESOURCE_LOCK x-display)

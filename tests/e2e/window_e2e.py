@@ -103,13 +103,13 @@ def send_close_request(window):
 
 
 class Game:
-    def __init__(self, exe, appdata, log_path):
+    def __init__(self, exe, appdata, log_path, args=()):
         env = dict(os.environ)
         env["APPDATA"] = appdata
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         env["GRIMHOLLOW_NO_MESSAGE_BOX"] = "1"
         self.log = open(log_path, "w")
-        self.proc = subprocess.Popen([exe], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen([exe, *args], env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.window = None
 
     def __enter__(self):

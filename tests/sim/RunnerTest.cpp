@@ -335,3 +335,41 @@ TEST_F(RunnerTest, AcceptsEveryControlAndTheWheel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, ARecordingStartsFromItsOwnSettingsWhateverTheFolderHolds) {
+  std::vector<TPackEntry> entries = FixtureEntries();
+  entries.push_back(TextEntry("Level0", kLevel1));  // the menu
+  Pack = testing_support::WriteTestPack(entries);
+  testing_support::WriteTextFile(AppData + "/Grimhollow/Settings.ini", "[Game]\r\nShowIntro=1\r\nLastLevel=9\r\n");
+  const struct {
+    const char* Script;
+    bool ShowIntro;
+    int64_t LastLevel;
+    const char* State;
+  } cases[] = {
+      {"# Grimhollow demo\n# Seed=5\n# ShowIntro=0\n# LastLevel=3\n1 -\n", false, 3, "gsMenu"},
+      {"# Grimhollow demo\n# LastLevel=0\n1 -\n", true, 0, "gsIntro"},
+      {"1 -\n# ShowIntro=0\n", true, 9, "gsIntro"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Script);
+    std::vector<std::string> args = {"--pack", Pack, "--appdata", AppData, "--dump", "last", "--input",
+                                     Script("demo.txt", c.Script)};
+    SimResult r = RunSim(args);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    std::vector<Json> lines = ParseJsonLines(r.Out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["game"]["showIntro"].Bool(), c.ShowIntro);
+    EXPECT_EQ(lines[0]["game"]["lastLevel"].Int(), c.LastLevel);
+    EXPECT_EQ(lines[0]["game"]["state"].Str(), c.State);
+    testing_support::WriteTextFile(AppData + "/Grimhollow/Settings.ini", "[Game]\r\nShowIntro=1\r\nLastLevel=9\r\n");
+  }
+
+  SimResult bad = RunSim({"--pack", Pack, "--input", Script("bad.txt", "# demo\n# ShowIntro=yes\n1 -\n")});
+  EXPECT_EQ(bad.ExitCode, 2);
+  EXPECT_NE(bad.Err.find("bad.txt:2: ShowIntro needs 0 or 1"), std::string::npos) << bad.Err;
+}
+
+}  // namespace

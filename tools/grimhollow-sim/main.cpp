@@ -25,6 +25,7 @@ enum class DumpMode { None, Last, Every };
 struct Options {
   std::string Pack;
   uint32_t Seed = 1;
+  bool HaveSeed = false;
   std::string AppData;
   bool HaveLevel = false;
   int32_t LevelNumber = 0;
@@ -37,7 +38,9 @@ struct Options {
 const char* const kUsage =
     "usage: grimhollow-sim --pack PACK [--seed N] [--appdata DIR] [--level N] [--input FILE|-]\n"
     "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds]\n"
-    "  --seed defaults to 1 and --dump to every; --input - reads the script from standard input.\n";
+    "  --seed defaults to 1 and --dump to every; --input - reads the script from standard input.\n"
+    "  A script file's leading \"# Seed=N\", \"# ShowIntro=0|1\" and \"# LastLevel=N\" lines (as Grimhollow\n"
+    "  --record writes them) set the seed, unless --seed is given, and the settings the game starts from.\n";
 
 [[noreturn]] void Fail(const std::string& Why) {
   std::cerr << "grimhollow-sim: " << Why << "\n" << kUsage;
@@ -72,6 +75,7 @@ Options ParseArguments(int argc, char** argv) {
       havePack = true;
     } else if (arg == "--seed") {
       o.Seed = ParseNumberArg<uint32_t>(arg, value(), 0, UINT32_MAX);
+      o.HaveSeed = true;
     } else if (arg == "--appdata") {
       o.AppData = value();
       if (o.AppData.empty()) Fail("--appdata needs a folder");
@@ -119,13 +123,14 @@ class ScriptSource {
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
-    if (!ParseInputScript(text.str(), FName, FSteps, error)) {
+    if (!ParseInputScript(text.str(), FName, FSteps, error, &FStart)) {
       std::cerr << "grimhollow-sim: " << error << "\n";
       std::exit(2);
     }
   }
 
   bool Streaming() const { return FStreaming; }
+  const ScriptStart& Start() const { return FStart; }
   int64_t KnownTicks() const {
     int64_t n = 0;
     for (const ScriptStep& s : FSteps) n += s.Count;
@@ -157,12 +162,13 @@ class ScriptSource {
   std::string FName;
   bool FStreaming = false;
   std::vector<ScriptStep> FSteps;
+  ScriptStart FStart;
   size_t FNext = 0;
   int FLineNo = 0;
   TPoint FMouse;
 };
 
-void StartGame(const Options& o) {
+void StartGame(const Options& o, const ScriptStart& Start) {
   // The sound table loads as in the game, but nothing reaches an audio device; a damaged
   // pack is reported on stderr only, never in a message box.
   platform::audio::UseNoDevice(true);
@@ -177,6 +183,9 @@ void StartGame(const Options& o) {
 
   Global = new TVars();
   Settings = new TSettings(folder);
+  // A recorded run starts from the settings it was recorded with, whatever this folder holds.
+  if (Start.ShowIntro) Settings->SetValue("Game", "ShowIntro", *Start.ShowIntro);
+  if (Start.LastLevel) Settings->SetValue("Game", "LastLevel", *Start.LastLevel);
   Storage = new TStorage(pack.string());
   if (!Storage->LoadResource()) {
     std::cerr << "grimhollow-sim: cannot read the pack \"" << o.Pack << "\"\n";
@@ -185,7 +194,7 @@ void StartGame(const Options& o) {
   Sound = new TSound(0);
   OGL = new TOGL(0);
   OGL->InitHeadless();
-  Rng.Seed(o.Seed);
+  Rng.Seed(o.HaveSeed ? o.Seed : Start.Seed.value_or(o.Seed));
   TheGame.Create();
   if (o.HaveLevel) {
     TheGame.SetGameState(gsGame);
@@ -208,7 +217,7 @@ int main(int argc, char** argv) {
   // A script read whole runs to its end or to --ticks, whichever is longer.
   int64_t minimum = std::max(o.Ticks, script.KnownTicks());
 
-  StartGame(o);
+  StartGame(o, script.Start());
   std::ostream& out = std::cout;
   if (o.Atlas) out << DumpAtlas() << "\n";
   if (o.Sounds) out << DumpSounds() << "\n";

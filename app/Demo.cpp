@@ -1,0 +1,85 @@
+#include "app/Demo.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "engine/Utils.h"
+#include "game/UMain.h"
+#include "platform/Keys.h"
+#include "platform/Paths.h"
+
+TDemo Demo;
+
+std::string DescribeRunState(int64_t Ticks) {
+  return "tick " + std::to_string(Ticks) + ", level " + std::to_string(Level.CurrentLevel) + ", position " +
+         std::to_string(Player.Position.X) + " " + std::to_string(Player.Position.Y) + ", hearts " +
+         std::to_string(Player.Hearts) + ", ammo " + std::to_string(Player.AmmoCount);
+}
+
+bool TDemo::Load(const std::string& Path, std::string& Error) {
+  std::ifstream in(Path, std::ios::binary);
+  if (!in) {
+    Error = "cannot read the demo \"" + Path + "\"";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  FSteps.clear();
+  FStart = ScriptStart{};
+  if (!ParseInputScript(text.str(), Path, FSteps, Error, &FStart)) return false;
+  FPlayPath = Path;
+  FPlaying = true;
+  return true;
+}
+
+uint32_t TDemo::Prepare(uint32_t ClockSeed) {
+  if (!FPlaying) return ClockSeed;
+  FPlayerShowIntro = Settings->GetValue("Game", "ShowIntro", "1");
+  FPlayerLastLevel = Settings->GetValue("Game", "LastLevel", "0");
+  if (FStart.ShowIntro) Settings->SetValue("Game", "ShowIntro", *FStart.ShowIntro);
+  if (FStart.LastLevel) Settings->SetValue("Game", "LastLevel", *FStart.LastLevel);
+  platform::SetKeySource([this](int Vk) { return std::find(FHeld.begin(), FHeld.end(), Vk) != FHeld.end(); });
+  return FStart.Seed.value_or(ClockSeed);
+}
+
+void TDemo::Begin(const std::string& RecordPath, uint32_t Seed) {
+  if (RecordPath.empty()) return;
+  const std::string title = std::string("Grimhollow ") + GameVersion() +
+                            " demo; grimhollow-sim --pack Grimhollow.scd --input THIS_FILE replays it";
+  FRecorder.Open(RecordPath, FormatScriptStart(title, Seed, TheGame.ShowIntro, TheGame.LastLevel()));
+}
+
+void TDemo::BeforeInput(TPoint& Mouse, int32_t& Wheel) {
+  if (!FPlaying) return;
+  if (FLeftInStep == 0 && FNext < FSteps.size()) FLeftInStep = FSteps[FNext++].Count;
+  FHeld.clear();
+  Wheel = 0;
+  if (FLeftInStep > 0) {
+    const ScriptStep& step = FSteps[FNext - 1];
+    FHeld = step.Keys;
+    FMouse = TPoint{step.MouseX, step.MouseY};
+    Wheel = step.Wheel;
+    --FLeftInStep;
+    ++FTick;
+  } else if (!FEndReported) {
+    FEndReported = true;
+    platform::DebugOutput("Grimhollow: the demo \"" + FPlayPath + "\" has ended at " + DescribeRunState(FTick) +
+                          "; Esc quits");
+  }
+  // Past the demo's end the mouse stays where it was and no key is held, as in the runner.
+  Mouse = FMouse;
+}
+
+void TDemo::AfterInput() { FRecorder.Record(StepOfInput(Input)); }
+
+void TDemo::Finish() {
+  FRecorder.Close("# End: " + DescribeRunState(FRecorder.Ticks()) + "\n");
+  if (!FPlaying) return;
+  platform::SetKeySource(nullptr);
+  if (Settings) {
+    Settings->SetValue("Game", "ShowIntro", FPlayerShowIntro);
+    Settings->SetValue("Game", "LastLevel", FPlayerLastLevel);
+  }
+}

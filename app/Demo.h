@@ -1,0 +1,49 @@
+#pragma once
+// Demos around the frame driver: --record writes every tick's input snapshot as a runner
+// script, --play takes the input from one (the player's keys then only quit).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/InputScript.h"
+#include "engine/ScriptRecorder.h"
+#include "engine/Values.h"
+
+class TDemo {
+ public:
+  // --play: reads and checks the whole file before anything starts; false with Error
+  // ("FILE:LINE: why" for a bad line).
+  bool Load(const std::string& Path, std::string& Error);
+  // Once the settings exist, before the game is created: answers the seed the run uses. A
+  // playback starts from the demo's seed and settings; the player's come back at Finish.
+  uint32_t Prepare(uint32_t ClockSeed);
+  // Right after the game is created: --record writes how the run starts.
+  void Begin(const std::string& RecordPath, uint32_t Seed);
+  // Each tick before the snapshot: a playback puts in the demo's mouse, wheel and keys.
+  void BeforeInput(TPoint& Mouse, int32_t& Wheel);
+  // Each tick after the snapshot: a recording adds it.
+  void AfterInput();
+  // At the close request, before the settings are saved.
+  void Finish();
+
+  bool Playing() const { return FPlaying; }
+
+ private:
+  bool FPlaying = false;
+  std::string FPlayPath;
+  std::vector<ScriptStep> FSteps;
+  ScriptStart FStart;
+  size_t FNext = 0;
+  int64_t FLeftInStep = 0;
+  int64_t FTick = 0;
+  bool FEndReported = false;
+  TPoint FMouse;
+  std::vector<int> FHeld;
+  std::string FPlayerShowIntro, FPlayerLastLevel;
+  TScriptRecorder FRecorder;
+};
+
+// The state a run ended in, as a recording's last line and the end of a playback tell it.
+std::string DescribeRunState(int64_t Ticks);
+
+extern TDemo Demo;

@@ -1,0 +1,34 @@
+#pragma once
+// Writes a run's input as a runner script while it plays. Equal ticks in a row become one
+// line, and each line reaches the file as soon as the input changes, so that a run cut short
+// still leaves a script of what came before.
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "engine/InputScript.h"
+
+class TScriptRecorder {
+ public:
+  // Creates the file and writes Start (comment lines). A file that cannot be written is
+  // reported once on stderr; nothing more is recorded and the run goes on.
+  void Open(const std::string& Path, const std::string& Start);
+  // Adds one tick.
+  void Record(const ScriptStep& Tick);
+  // Writes the pending line and End (comment lines), and closes the file.
+  void Close(const std::string& End);
+
+  bool Recording() const { return FOut.is_open(); }
+  int64_t Ticks() const { return FTicks; }
+
+ private:
+  void Write(const std::string& Text);
+  void WritePending();
+
+  std::string FPath;
+  std::ofstream FOut;
+  ScriptStep FPending;
+  bool FMouseWritten = false;
+  TPoint FMouse;  // where the lines written so far left the mouse
+  int64_t FTicks = 0;
+};

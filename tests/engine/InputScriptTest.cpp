@@ -1,0 +1,175 @@
+// The input script as the game records it and the runner reads it: the start lines of a
+// recording, and a recorded run read back tick for tick.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/InputScript.h"
+#include "engine/ScriptRecorder.h"
+#include "platform/Keys.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+TEST(InputScriptStart, LeadingCommentLinesSayHowTheRunStarted) {
+  const struct {
+    const char* Text;
+    std::optional<uint32_t> Seed;
+    std::optional<bool> ShowIntro;
+    std::optional<int32_t> LastLevel;
+  } cases[] = {
+      {"# Grimhollow demo\n# Seed=4294967295\n# ShowIntro=0\n# LastLevel=3\n2 right\n", 4294967295u, false, 3},
+      {"  #   seed = 12 \n#SHOWINTRO=1\r\n\n1 -\n", 12u, true, std::nullopt},
+      {"# made by hand (seed 1)\n# note=Seed=5\n1 -\n", std::nullopt, std::nullopt, std::nullopt},
+      {"1 -\n# Seed=9\n# LastLevel=4\n", std::nullopt, std::nullopt, std::nullopt},
+      {"# LastLevel=-1\n", std::nullopt, std::nullopt, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ScriptStart start;
+    ASSERT_TRUE(ParseInputScript(c.Text, "demo.txt", steps, error, &start)) << error;
+    EXPECT_EQ(start.Seed, c.Seed);
+    EXPECT_EQ(start.ShowIntro, c.ShowIntro);
+    EXPECT_EQ(start.LastLevel, c.LastLevel);
+  }
+}
+
+TEST(InputScriptStart, AStartLineWithABadValueNamesItsLine) {
+  const struct {
+    const char* Line;
+    const char* Message;
+  } cases[] = {
+      {"# Seed=-1", "Seed needs an integer"},       {"# Seed=4294967296", "Seed needs an integer"},
+      {"# Seed=", "Seed needs an integer"},         {"# ShowIntro=true", "ShowIntro needs 0 or 1"},
+      {"# ShowIntro=2", "ShowIntro needs 0 or 1"},  {"# LastLevel=1x", "LastLevel needs an integer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ScriptStart start;
+    EXPECT_FALSE(ParseInputScript(std::string("# Grimhollow demo\n") + c.Line + "\n1 -\n", "demo.txt", steps, error,
+                                  &start));
+    EXPECT_EQ(error.rfind("demo.txt:2: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.Message), std::string::npos) << error;
+    // A reader that does not ask for the start takes the line as the comment it is.
+    EXPECT_TRUE(ParseInputScript(std::string(c.Line) + "\n1 -\n", "demo.txt", steps, error));
+  }
+}
+
+// The snapshot the game takes in one tick, with these keys held.
+TInput Snapshot(TInput Previous, std::vector<int> Held, TPoint Mouse, int32_t Wheel) {
+  platform::SetKeySource([&Held](int Vk) {
+    for (int k : Held)
+      if (k == Vk) return true;
+    return false;
+  });
+  Previous.Update(Mouse, Wheel);
+  platform::SetKeySource(nullptr);
+  return Previous;
+}
+
+std::vector<ScriptStep> Ticks(const std::vector<ScriptStep>& Steps) {
+  std::vector<ScriptStep> ticks;
+  for (ScriptStep s : Steps) {
+    const int64_t count = s.Count;
+    s.Count = 1;
+    ticks.insert(ticks.end(), static_cast<size_t>(count), s);
+  }
+  return ticks;
+}
+
+TEST(ScriptRecorder, ARecordedRunReadsBackTickForTick) {
+  struct Tick {
+    std::vector<int> Held;
+    TPoint Mouse;
+    int32_t Wheel;
+  };
+  // Keys from either source of a control, mouse moves alone, the wheel on single ticks.
+  std::vector<Tick> run;
+  for (int i = 0; i < 5; ++i) run.push_back({{}, {320, 240}, 0});
+  for (int i = 0; i < 3; ++i) run.push_back({{vkD}, {320, 240}, 0});
+  run.push_back({{vkD, vkSpace}, {320, 240}, 0});
+  run.push_back({{vkD, vkSpace}, {330, 235}, 0});
+  run.push_back({{vkLButton, vkRButton, vkA, vkS}, {330, 235}, 0});
+  run.push_back({{vkF1}, {330, 235}, 120});
+  run.push_back({{vkF1}, {330, 235}, -240});
+  run.push_back({{vkEscape, vkSnapshot, vkW}, {0, 480}, 0});
+  for (int i = 0; i < 4; ++i) run.push_back({{}, {0, 480}, 0});
+
+  const std::string path = testing_support::MakeTempDir() + "/demo.txt";
+  TScriptRecorder recorder;
+  recorder.Open(path, FormatScriptStart("Grimhollow demo", 77, false, 4));
+  ASSERT_TRUE(recorder.Recording());
+  TInput input;
+  std::vector<ScriptStep> recorded;
+  for (const Tick& t : run) {
+    input = Snapshot(input, t.Held, t.Mouse, t.Wheel);
+    recorded.push_back(StepOfInput(input));
+    recorder.Record(recorded.back());
+  }
+  EXPECT_EQ(recorder.Ticks(), static_cast<int64_t>(run.size()));
+  recorder.Close("# End: somewhere\n");
+  EXPECT_FALSE(recorder.Recording());
+
+  const std::string text = testing_support::ReadTextFile(path);
+  EXPECT_EQ(text.rfind("# Grimhollow demo\n# Seed=77\n# ShowIntro=0\n# LastLevel=4\n5 - mouse 320 240\n3 right\n", 0), 0u)
+      << text;
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ScriptStart start;
+  ASSERT_TRUE(ParseInputScript(text, path, steps, error, &start)) << error;
+  EXPECT_EQ(start.Seed, 77u);
+  EXPECT_EQ(start.ShowIntro, false);
+  EXPECT_EQ(start.LastLevel, 4);
+
+  // Played back, the script gives the game the same snapshots.
+  const std::vector<ScriptStep> ticks = Ticks(steps);
+  ASSERT_EQ(ticks.size(), run.size());
+  TInput replayed;
+  for (size_t i = 0; i < ticks.size(); ++i) {
+    SCOPED_TRACE("tick " + std::to_string(i));
+    replayed = Snapshot(replayed, ticks[i].Keys, TPoint{ticks[i].MouseX, ticks[i].MouseY}, ticks[i].Wheel);
+    const ScriptStep again = StepOfInput(replayed);
+    EXPECT_EQ(again.Keys, recorded[i].Keys);
+    EXPECT_EQ(again.MouseX, recorded[i].MouseX);
+    EXPECT_EQ(again.MouseY, recorded[i].MouseY);
+    EXPECT_EQ(again.Wheel, recorded[i].Wheel);
+  }
+}
+
+TEST(ScriptRecorder, AFileThatCannotBeWrittenIsReportedOnce) {
+  const std::string missing = testing_support::MakeTempDir() + "/no/such/folder/demo.txt";
+  struct Case {
+    std::string Path;
+    const char* Why;
+  } cases[] = {{missing, "the folder does not exist"}};
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/full", ec)) all.push_back({"/dev/full", "the disk is full"});
+  for (const Case& c : all) {
+    SCOPED_TRACE(c.Why);
+    ::testing::internal::CaptureStderr();
+    TScriptRecorder recorder;
+    recorder.Open(c.Path, FormatScriptStart("Grimhollow demo", 1, true, 0));
+    for (int i = 0; i < 50; ++i) {
+      ScriptStep step;
+      step.Count = 1;
+      step.MouseX = i;
+      recorder.Record(step);
+    }
+    recorder.Close("# End\n");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Grimhollow: cannot write the recording \"" + c.Path + "\": ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(recorder.Recording());
+  }
+}
+
+}  // namespace
