@@ -1,0 +1,95 @@
+// Playing a demo: the game gets the demo's input tick by tick and starts from the demo's
+// settings, and the player's own progress comes back when the game closes.
+#include "app/Demo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Utils.h"
+#include "platform/Keys.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class DemoPlayback : public ::testing::Test {
+ protected:
+  void SetUp() override { testing_support::StartServices({}); }
+  void TearDown() override {
+    platform::SetKeySource(nullptr);
+    testing_support::StopServices();
+  }
+
+  std::string Write(const std::string& Text) {
+    const std::string path = testing_support::MakeTempDir() + "/demo.txt";
+    testing_support::WriteTextFile(path, Text);
+    return path;
+  }
+};
+
+TEST_F(DemoPlayback, FeedsTheDemosTicksAndGivesThePlayerHisProgressBack) {
+  Settings->SetValue("Game", "ShowIntro", false);
+  Settings->SetValue("Game", "LastLevel", 6);
+  TDemo demo;
+  std::string error;
+  ASSERT_TRUE(demo.Load(Write("# Seed=99\n# ShowIntro=1\n# LastLevel=2\n2 right,jump mouse 10 20\n1 fire wheel 120\n"),
+                        error))
+      << error;
+  EXPECT_EQ(demo.Prepare(5), 99u);
+  EXPECT_TRUE(Settings->GetValue("Game", "ShowIntro", false));
+  EXPECT_EQ(Settings->GetValue("Game", "LastLevel", int32_t{0}), 2);
+
+  struct Tick {
+    std::vector<int> Down;
+    TPoint Mouse;
+    int32_t Wheel;
+  } expected[] = {
+      {{vkD, vkW}, {10, 20}, 0}, {{vkD, vkW}, {10, 20}, 0}, {{vkLButton}, {10, 20}, 120},
+      {{}, {10, 20}, 0},  // past the end: nothing held, the mouse where it was
+  };
+  const int probe[] = {vkA, vkD, vkW, vkS, vkLButton, vkR, vkEscape, vkSnapshot};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE("tick " + std::to_string(i + 1));
+    TPoint mouse{300, 300};  // where the real mouse is: the demo's wins
+    int32_t wheel = -120;
+    ::testing::internal::CaptureStderr();
+    demo.BeforeInput(mouse, wheel);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mouse.X, expected[i].Mouse.X);
+    EXPECT_EQ(mouse.Y, expected[i].Mouse.Y);
+    EXPECT_EQ(wheel, expected[i].Wheel);
+    std::vector<int> down;
+    for (int vk : probe)
+      if (platform::KeyDown(vk)) down.push_back(vk);
+    EXPECT_EQ(down, expected[i].Down);
+    EXPECT_EQ(said.find("has ended at tick 3,") != std::string::npos, i == 3) << said;
+  }
+
+  // Progress made while the demo played is the demo's, not the player's.
+  Settings->SetValue("Game", "LastLevel", 3);
+  demo.Finish();
+  EXPECT_FALSE(Settings->GetValue("Game", "ShowIntro", true));
+  EXPECT_EQ(Settings->GetValue("Game", "LastLevel", int32_t{0}), 6);
+  EXPECT_FALSE(platform::KeyDown(vkD));
+}
+
+TEST_F(DemoPlayback, ADemoThatCannotBeUsedIsRefusedBeforeAnythingStarts) {
+  const struct {
+    std::string Path;
+    const char* Message;
+  } cases[] = {
+      {Write("# Seed=1\n3 -\n2 sideways\n"), ":3: unknown control \"sideways\""},
+      {Write("# ShowIntro=maybe\n1 -\n"), ":1: ShowIntro needs 0 or 1"},
+      {testing_support::MakeTempDir() + "/missing.txt", "cannot read the demo"},
+  };
+  for (const auto& c : cases) {
+    TDemo demo;
+    std::string error;
+    EXPECT_FALSE(demo.Load(c.Path, error));
+    EXPECT_NE(error.find(c.Message), std::string::npos) << error;
+    EXPECT_FALSE(demo.Playing());
+  }
+}
+
+}  // namespace
