@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/Services.h"
+#include "engine/InputScript.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
 #include "platform/Audio.h"
 #include "platform/Keys.h"
 #include "render/uOGL.h"
-#include "engine/InputScript.h"
 #include "tools/grimhollow-sim/StateDump.h"
 
 namespace {
