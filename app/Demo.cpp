@@ -46,8 +46,9 @@ uint32_t TDemo::Prepare(uint32_t ClockSeed) {
 
 void TDemo::Begin(const std::string& RecordPath, uint32_t Seed) {
   if (RecordPath.empty()) return;
-  const std::string title = std::string("Grimhollow ") + GameVersion() +
-                            " demo; grimhollow-sim --pack Grimhollow.scd --input THIS_FILE replays it";
+  const std::string pack = CommandLine.PackPath.empty() ? "Grimhollow.scd" : CommandLine.PackPath;
+  const std::string title = std::string("Grimhollow ") + GameVersion() + " demo; grimhollow-sim --pack " + pack +
+                            " --input THIS_FILE replays it";
   FRecorder.Open(RecordPath, FormatScriptStart(title, Seed, TheGame.ShowIntro, TheGame.LastLevel()));
 }
 
