@@ -90,6 +90,9 @@ void TOGL::Loop(int32_t UPS) {
   auto since = [&UPS_Ticks_Old](int32_t Now) {
     return static_cast<int32_t>(static_cast<uint32_t>(Now) - static_cast<uint32_t>(UPS_Ticks_Old));
   };
+  const int refreshRate = FHasContext ? platform::DisplayRefreshRate() : 0;
+  FPacing.Reset(Timer_Freq / (refreshRate > 0 ? refreshRate : 60));
+  bool slept = false;
   while (Active) {
     platform::PumpMessages();
     bool updated = false;
@@ -98,13 +101,19 @@ void TOGL::Loop(int32_t UPS) {
       UPS_Ticks_Old = static_cast<int32_t>(static_cast<uint32_t>(UPS_Ticks_Old) + static_cast<uint32_t>(UPS_MS));
       updated = true;
     }
-    FRender();
-    // Without a blocking swap the loop would spin a whole core drawing identical frames:
-    // a pass that advanced nothing waits for the next update instead.
-    if (!updated && Active && !platform::SwapBlocks()) {
+    // A frame that no update changed is drawn only when the display paces the swaps (or to
+    // measure whether it does); otherwise the pass waits for the next update.
+    if (!updated && Active && !FPacing.DisplayPaces() && !FPacing.WantsSample()) {
       const int32_t wait = UPS_MS - since(Get_Ticks());
-      if (wait > 0) platform::SleepMs(static_cast<uint32_t>(wait));
+      if (wait > 0) {
+        platform::SleepMs(static_cast<uint32_t>(wait));
+        slept = true;
+      }
+      continue;
     }
+    FRender();
+    FPacing.Presented(platform::PerformanceCounter(), !slept);
+    slept = false;
   }
 }
 

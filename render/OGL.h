@@ -8,6 +8,7 @@
 
 #include "engine/Values.h"
 #include "render/Sprites.h"
+#include "render/SwapPacing.h"
 
 enum TBlend : uint8_t { blNone = 0, blSub = 1, blAdd = 2, blMult = 3 };
 
@@ -68,6 +69,7 @@ class TOGL {
   TUpdateProc FUpdateProc;
   bool FHasContext = false;
   bool FScreenShotPending = false;  // Print Screen seen; the next render writes the shot
+  TSwapPacing FPacing;
 };
 
 // The 54-byte header of a 24-bit bottom-up BMP of the given size.
