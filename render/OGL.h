@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Values.h"
+#include "render/FrameTarget.h"
 #include "render/Sprites.h"
 #include "render/SwapPacing.h"
 
@@ -52,6 +53,8 @@ class TOGL {
   TSprites& Sprites() { return FSprites; }
   const TSprites& Sprites() const { return FSprites; }
   bool HasContext() const { return FHasContext; }
+  // How frames reach the window; configured by Init from [Window] RenderScale.
+  TFrameTarget& FrameTarget() { return FFrameTarget; }
 
   bool Active = false;
 
@@ -70,6 +73,8 @@ class TOGL {
   bool FHasContext = false;
   bool FScreenShotPending = false;  // Print Screen seen; the next render writes the shot
   TSwapPacing FPacing;
+  TFrameTarget FFrameTarget;
+  int32_t FClientW = 0, FClientH = 0;
 };
 
 // The 54-byte header of a 24-bit bottom-up BMP of the given size.
