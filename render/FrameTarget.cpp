@@ -100,6 +100,8 @@ bool TFrameTarget::Prepare(int32_t AScale, TFrameMethod AMethod) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FTexW, FTexH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   // Sprites sample the atlas without binding it: it stays the bound texture.
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(atlas));
@@ -160,7 +162,8 @@ void TFrameTarget::End(const TDrawnArea& Area) {
   glDisable(GL_ALPHA_TEST);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_TEXTURE_2D);
-  glColor4f(1, 1, 1, 1);
+  // The texels as they are: no colour to multiply, no blending, no test.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
