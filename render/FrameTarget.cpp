@@ -102,7 +102,9 @@ bool TFrameTarget::Prepare(int32_t AScale, TFrameMethod AMethod) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FTexW, FTexH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // In the window's own byte order where the context knows it, which Mesa stretches fastest.
+  const GLenum order = GLMajorVersion() >= 2 ? GL_BGRA : GL_RGBA;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FTexW, FTexH, 0, order, GL_UNSIGNED_BYTE, nullptr);
   // Sprites sample the atlas without binding it: it stays the bound texture.
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(atlas));
   if (glGetError() != GL_NO_ERROR) return fail("no texture of that size");
