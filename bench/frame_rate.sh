@@ -51,7 +51,7 @@ measure() {
   local title="$1"; shift
   "$@" >"$SCRATCH/out.log" 2>&1 &
   local pid=$! window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do  # a minute: a loaded machine starts slowly
     window=$(xdotool search --pid "$pid" --name "$title" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     sleep 0.2
