@@ -1,5 +1,7 @@
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -172,6 +174,33 @@ TEST_F(DrawingFrameTarget, ScaleSettingAndWindowSizeDecideTheMethod) {
     EXPECT_EQ(method, c.Method);
     EXPECT_EQ(OGL->FrameTarget().Scale(), c.Scale);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawingFrameTarget, ATextureTooLargeForTheContextFallsBackToDrawingStraightWithOneLine) {
+  OpenWindow(640, 480);
+  // A drawn area a little over k times the logical screen, k just enough for a texture wider
+  // than the renderer gives.
+  GLint maxSide = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+  const int32_t k = maxSide / 640 + 1;
+  const uint32_t w = 640 * k + 8, h = 480 * k + 6;
+  OGL->Resize(w, h);
+  OGL->FrameTarget().Configure(k, false);
+  const TDrawnArea area{static_cast<int32_t>(w), static_cast<int32_t>(h), OGL->RenderX, OGL->RenderY, OGL->RenderW,
+                        OGL->RenderH};
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(OGL->FrameTarget().Begin(area), fmDirect);
+    OGL->FrameTarget().End(area);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string size = std::to_string(640 * k) + " x " + std::to_string(480 * k);
+  EXPECT_NE(err.find("cannot draw offscreen at " + size), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 }  // namespace
