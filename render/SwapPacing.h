@@ -11,8 +11,8 @@ class TSwapPacing {
   void Reset(int64_t ARefreshPeriod);
   // A frame was presented at Counter; BackToBack when nothing slept since the previous one.
   void Presented(int64_t Counter, bool BackToBack);
-  // True when the recent back-to-back intervals last a refresh period or more: the display
-  // (or the cost of a frame) already paces the loop, so each pass may draw.
+  // True when the recent back-to-back intervals are whole refresh periods: the display paces
+  // the loop, so each pass may draw.
   bool DisplayPaces() const { return FPaces; }
   // True when a pass that changed nothing should still draw, to measure one more interval:
   // until the first judgement and then once in a while, so that a change is noticed.

@@ -248,6 +248,8 @@ TEST_F(OGLLoop, FramesNoUpdateChangedAreDrawnOnlyWhenTheDisplayPacesTheSwap) {
       // Slow but not waiting: 6 ms inside the swap, far from the 16.7 ms of a refresh.
       {"slow non-waiting swap", [](int64_t T) { return T + 6000; }, false},
       {"fast non-waiting swap", [](int64_t T) { return T + 300; }, false},
+      // Frames that take most of a refresh period, without waiting for it.
+      {"14 ms frames, not waiting", [](int64_t T) { return T + 14000; }, false},
       {"swap waiting for a 60 Hz display", [](int64_t T) { return (T / 16667 + 1) * 16667; }, true},
   };
   for (const SwapCase& c : cases) {
