@@ -44,12 +44,14 @@ uint32_t TDemo::Prepare(uint32_t ClockSeed) {
   return FStart.Seed.value_or(ClockSeed);
 }
 
-void TDemo::Begin(const std::string& RecordPath, uint32_t Seed) {
+int32_t TDemo::StartLevel(int32_t Asked) const { return FPlaying ? FStart.Level.value_or(0) : Asked; }
+
+void TDemo::Begin(const std::string& RecordPath, uint32_t Seed, int32_t ALevel) {
   if (RecordPath.empty()) return;
   const std::string pack = CommandLine.PackPath.empty() ? "Grimhollow.scd" : CommandLine.PackPath;
   const std::string title = std::string("Grimhollow ") + GameVersion() + " demo; grimhollow-sim --pack " + pack +
                             " --input THIS_FILE replays it";
-  FRecorder.Open(RecordPath, FormatScriptStart(title, Seed, TheGame.ShowIntro, TheGame.LastLevel()));
+  FRecorder.Open(RecordPath, FormatScriptStart(title, Seed, TheGame.ShowIntro, TheGame.LastLevel(), ALevel));
 }
 
 void TDemo::BeforeInput(TPoint& Mouse, int32_t& Wheel) {

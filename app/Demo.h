@@ -17,8 +17,11 @@ class TDemo {
   // Once the settings exist, before the game is created: answers the seed the run uses. A
   // playback starts from the demo's seed and settings; the player's come back at Finish.
   uint32_t Prepare(uint32_t ClockSeed);
-  // Right after the game is created: --record writes how the run starts.
-  void Begin(const std::string& RecordPath, uint32_t Seed);
+  // The level to start straight in (0: none): a playback's from its demo, else Asked.
+  int32_t StartLevel(int32_t Asked) const;
+  // Right after the game is created, before a start straight in level ALevel (0: none):
+  // --record writes how the run starts.
+  void Begin(const std::string& RecordPath, uint32_t Seed, int32_t ALevel);
   // Each tick before the snapshot: a playback puts in the demo's mouse, wheel and keys.
   void BeforeInput(TPoint& Mouse, int32_t& Wheel);
   // Each tick after the snapshot: a recording adds it.

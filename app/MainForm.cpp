@@ -8,6 +8,7 @@
 #include "app/Services.h"
 #include "engine/Utils.h"
 #include "game/Game.h"
+#include "game/Level.h"
 #include "platform/Clock.h"
 #include "platform/Gamepad.h"
 #include "platform/Paths.h"
@@ -70,7 +71,14 @@ void TFMain::FormCreate() {
   OGL = new TOGL(FHandle);
   OGL->Init(RenderProc, UpdateProc);
   TheGame.Create();
-  Demo.Begin(CommandLine.RecordPath, seed);
+  // A start straight into a level, for benchmarks and level testing: what the Continue door does.
+  // A demo played back starts where its recording started.
+  const int32_t startLevel = Demo.StartLevel(CommandLine.StartLevel);
+  Demo.Begin(CommandLine.RecordPath, seed, startLevel);
+  if (startLevel > 0) {
+    TheGame.SetGameState(gsGame);
+    Level.Load(startLevel);
+  }
 }
 
 void TFMain::AppEveIdle() {

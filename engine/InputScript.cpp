@@ -83,6 +83,13 @@ bool ParseStartLine(const std::string& Line, ScriptStart& Start, std::string& Wh
       return false;
     }
     Start.LastLevel = level;
+  } else if (SameText(key, "Level")) {
+    int32_t level = 0;
+    if (!ParseNumber(value, level) || level < 1) {
+      Why = "Level needs a level number of 1 or more, not \"" + value + "\"";
+      return false;
+    }
+    Start.Level = level;
   }
   return true;
 }
@@ -154,9 +161,11 @@ bool ParseInputScript(const std::string& Text, const std::string& FileName,
   return true;
 }
 
-std::string FormatScriptStart(const std::string& Title, uint32_t Seed, bool ShowIntro, int32_t LastLevel) {
+std::string FormatScriptStart(const std::string& Title, uint32_t Seed, bool ShowIntro, int32_t LastLevel,
+                              int32_t Level) {
   return "# " + Title + "\n# Seed=" + std::to_string(Seed) + "\n# ShowIntro=" + (ShowIntro ? "1" : "0") +
-         "\n# LastLevel=" + std::to_string(LastLevel) + "\n";
+         "\n# LastLevel=" + std::to_string(LastLevel) + "\n" +
+         (Level > 0 ? "# Level=" + std::to_string(Level) + "\n" : "");
 }
 
 std::string FormatScriptLine(const ScriptStep& Step, bool WithMouse) {

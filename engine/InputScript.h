@@ -3,7 +3,8 @@
 // CONTROLS is "-" or a comma list of left, right, jump, down, fire, reload, pause, print;
 // the mouse stays where the last line put it, the wheel counts only on its own line's ticks;
 // "#" starts a comment. Comment lines before the first step may say how a recorded run
-// started: "# Seed=N", "# ShowIntro=0|1", "# LastLevel=N".
+// started: "# Seed=N", "# ShowIntro=0|1", "# LastLevel=N", and "# Level=N" for a run started
+// straight in level N.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,11 +28,13 @@ enum class LineResult { Empty, Step, Bad };
 LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::string& FileName,
                            TPoint& Mouse, ScriptStep& Step, std::string& Error);
 
-// How a recorded run started: the generator's seed and the settings the game read.
+// How a recorded run started: the generator's seed, the settings the game read, and the
+// level it was started in (none: the intro or the menu, as the settings say).
 struct ScriptStart {
   std::optional<uint32_t> Seed;
   std::optional<bool> ShowIntro;
   std::optional<int32_t> LastLevel;
+  std::optional<int32_t> Level;
 };
 
 // Parses the text of a whole script; on a bad line answers false with Error naming the line.
@@ -39,8 +42,10 @@ struct ScriptStart {
 bool ParseInputScript(const std::string& Text, const std::string& FileName,
                       std::vector<ScriptStep>& Steps, std::string& Error, ScriptStart* Start = nullptr);
 
-// The comment lines that open a recorded script: Title, then Seed, ShowIntro and LastLevel.
-std::string FormatScriptStart(const std::string& Title, uint32_t Seed, bool ShowIntro, int32_t LastLevel);
+// The comment lines that open a recorded script: Title, then Seed, ShowIntro, LastLevel and,
+// for a start straight in a level (above 0), Level.
+std::string FormatScriptStart(const std::string& Title, uint32_t Seed, bool ShowIntro, int32_t LastLevel,
+                              int32_t Level = 0);
 // The script line of Step: its count, its keys as control words, the mouse part only when
 // WithMouse, the wheel part only when it turned.
 std::string FormatScriptLine(const ScriptStep& Step, bool WithMouse);

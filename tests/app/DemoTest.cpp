@@ -37,6 +37,7 @@ TEST_F(DemoPlayback, FeedsTheDemosTicksAndGivesThePlayerHisProgressBack) {
                         error))
       << error;
   EXPECT_EQ(demo.Prepare(5), 99u);
+  EXPECT_EQ(demo.StartLevel(4), 0) << "a demo recorded from the intro or the menu starts there";
   EXPECT_TRUE(Settings->GetValue("Game", "ShowIntro", false));
   EXPECT_EQ(Settings->GetValue("Game", "LastLevel", int32_t{0}), 2);
 
@@ -72,6 +73,15 @@ TEST_F(DemoPlayback, FeedsTheDemosTicksAndGivesThePlayerHisProgressBack) {
   EXPECT_FALSE(Settings->GetValue("Game", "ShowIntro", true));
   EXPECT_EQ(Settings->GetValue("Game", "LastLevel", int32_t{0}), 6);
   EXPECT_FALSE(platform::KeyDown(vkD));
+}
+
+TEST_F(DemoPlayback, ADemoRecordedFromALevelStartsThereWhateverTheCommandLineSays) {
+  TDemo demo;
+  std::string error;
+  ASSERT_TRUE(demo.Load(Write("# Seed=1\n# Level=3\n1 -\n"), error)) << error;
+  EXPECT_EQ(demo.StartLevel(0), 3);
+  EXPECT_EQ(demo.StartLevel(5), 3);
+  EXPECT_EQ(TDemo{}.StartLevel(5), 5) << "without a demo the command line decides";
 }
 
 TEST_F(DemoPlayback, ADemoThatCannotBeUsedIsRefusedBeforeAnythingStarts) {

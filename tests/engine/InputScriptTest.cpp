@@ -21,12 +21,14 @@ TEST(InputScriptStart, LeadingCommentLinesSayHowTheRunStarted) {
     std::optional<uint32_t> Seed;
     std::optional<bool> ShowIntro;
     std::optional<int32_t> LastLevel;
+    std::optional<int32_t> Level;
   } cases[] = {
-      {"# Grimhollow demo\n# Seed=4294967295\n# ShowIntro=0\n# LastLevel=3\n2 right\n", 4294967295u, false, 3},
-      {"  #   seed = 12 \n#SHOWINTRO=1\r\n\n1 -\n", 12u, true, std::nullopt},
-      {"# made by hand (seed 1)\n# note=Seed=5\n1 -\n", std::nullopt, std::nullopt, std::nullopt},
-      {"1 -\n# Seed=9\n# LastLevel=4\n", std::nullopt, std::nullopt, std::nullopt},
-      {"# LastLevel=-1\n", std::nullopt, std::nullopt, -1},
+      {"# Grimhollow demo\n# Seed=4294967295\n# ShowIntro=0\n# LastLevel=3\n# Level=5\n2 right\n", 4294967295u,
+       false, 3, 5},
+      {"  #   seed = 12 \n#SHOWINTRO=1\r\n\n1 -\n", 12u, true, std::nullopt, std::nullopt},
+      {"# made by hand (seed 1)\n# note=Seed=5\n1 -\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {"1 -\n# Seed=9\n# LastLevel=4\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {"# LastLevel=-1\n", std::nullopt, std::nullopt, -1, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -37,6 +39,7 @@ TEST(InputScriptStart, LeadingCommentLinesSayHowTheRunStarted) {
     EXPECT_EQ(start.Seed, c.Seed);
     EXPECT_EQ(start.ShowIntro, c.ShowIntro);
     EXPECT_EQ(start.LastLevel, c.LastLevel);
+    EXPECT_EQ(start.Level, c.Level);
   }
 }
 
@@ -48,6 +51,7 @@ TEST(InputScriptStart, AStartLineWithABadValueNamesItsLine) {
       {"# Seed=-1", "Seed needs an integer"},       {"# Seed=4294967296", "Seed needs an integer"},
       {"# Seed=", "Seed needs an integer"},         {"# ShowIntro=true", "ShowIntro needs 0 or 1"},
       {"# ShowIntro=2", "ShowIntro needs 0 or 1"},  {"# LastLevel=1x", "LastLevel needs an integer"},
+      {"# Level=0", "Level needs a level number"},  {"# Level=two", "Level needs a level number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Line);

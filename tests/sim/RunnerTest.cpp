@@ -348,10 +348,12 @@ TEST_F(RunnerTest, ARecordingStartsFromItsOwnSettingsWhateverTheFolderHolds) {
     bool ShowIntro;
     int64_t LastLevel;
     const char* State;
+    int64_t Level;
   } cases[] = {
-      {"# Grimhollow demo\n# Seed=5\n# ShowIntro=0\n# LastLevel=3\n1 -\n", false, 3, "gsMenu"},
-      {"# Grimhollow demo\n# LastLevel=0\n1 -\n", true, 0, "gsIntro"},
-      {"1 -\n# ShowIntro=0\n", true, 9, "gsIntro"},
+      {"# Grimhollow demo\n# Seed=5\n# ShowIntro=0\n# LastLevel=3\n1 -\n", false, 3, "gsMenu", 0},
+      {"# Grimhollow demo\n# LastLevel=0\n1 -\n", true, 0, "gsIntro", 0},
+      {"1 -\n# ShowIntro=0\n", true, 9, "gsIntro", 0},
+      {"# Grimhollow demo\n# ShowIntro=1\n# LastLevel=0\n# Level=1\n1 -\n", true, 1, "gsGame", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Script);
@@ -364,6 +366,7 @@ TEST_F(RunnerTest, ARecordingStartsFromItsOwnSettingsWhateverTheFolderHolds) {
     EXPECT_EQ(lines[0]["game"]["showIntro"].Bool(), c.ShowIntro);
     EXPECT_EQ(lines[0]["game"]["lastLevel"].Int(), c.LastLevel);
     EXPECT_EQ(lines[0]["game"]["state"].Str(), c.State);
+    EXPECT_EQ(lines[0]["level"]["number"].Int(), c.Level);
     testing_support::WriteTextFile(AppData + "/Grimhollow/Settings.ini", "[Game]\r\nShowIntro=1\r\nLastLevel=9\r\n");
   }
 

@@ -39,8 +39,9 @@ const char* const kUsage =
     "usage: grimhollow-sim --pack PACK [--seed N] [--appdata DIR] [--level N] [--input FILE|-]\n"
     "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds]\n"
     "  --seed defaults to 1 and --dump to every; --input - reads the script from standard input.\n"
-    "  A script file's leading \"# Seed=N\", \"# ShowIntro=0|1\" and \"# LastLevel=N\" lines (as Grimhollow\n"
-    "  --record writes them) set the seed, unless --seed is given, and the settings the game starts from.\n";
+    "  A script file's leading \"# Seed=N\", \"# ShowIntro=0|1\", \"# LastLevel=N\" and \"# Level=N\" lines (as\n"
+    "  Grimhollow --record writes them) set the seed, the settings the game starts from and the level it\n"
+    "  starts in, unless --seed or --level say otherwise.\n";
 
 [[noreturn]] void Fail(const std::string& Why) {
   std::cerr << "grimhollow-sim: " << Why << "\n" << kUsage;
@@ -196,9 +197,9 @@ void StartGame(const Options& o, const ScriptStart& Start) {
   OGL->InitHeadless();
   Rng.Seed(o.HaveSeed ? o.Seed : Start.Seed.value_or(o.Seed));
   TheGame.Create();
-  if (o.HaveLevel) {
+  if (o.HaveLevel || Start.Level) {
     TheGame.SetGameState(gsGame);
-    Level.Load(o.LevelNumber);
+    Level.Load(o.HaveLevel ? o.LevelNumber : *Start.Level);
   }
 }
 
