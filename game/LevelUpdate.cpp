@@ -8,6 +8,7 @@
 #include "game/Decors.h"
 #include "game/Enemies.h"
 #include "game/Game.h"
+#include "game/Hud.h"
 #include "game/Intro.h"
 #include "game/Level.h"
 #include "game/Player.h"
@@ -262,6 +263,7 @@ void TLevel::Render() {
   Enemies.Render();
   Shots.Render();
   Player.Render();
+  RenderHud();
 
   if (State == lsFadeOut) {
     OGL->Blend(blSub);
