@@ -47,6 +47,17 @@ TEST(MenuRunner, WalkingLeftFromTheSpawnStopsAtTheWall) {
   EXPECT_EQ(last["player"]["pos"][1].Int(), 319);
 }
 
+TEST(MenuRunner, ThePlankUnderTheFloorsGapLetsTheHeroWalkOff) {
+  // Down through the floor's gap onto the plank below, then right: off it to the lower floor.
+  std::vector<Json> ticks = Play({"--appdata", MenuAppData()}, "250 - mouse 639 240\n19 right\n2 down\n40 -\n40 right\n");
+  ASSERT_EQ(ticks.size(), 352u);
+  EXPECT_EQ(ticks[311]["player"]["pos"][1].Int(), 383) << "on the plank";
+  const Json& last = ticks.back()["player"];
+  EXPECT_EQ(last["pos"][1].Int(), 447) << "on the lower floor";
+  EXPECT_GT(last["pos"][0].Int(), 352);
+  EXPECT_EQ(ticks.back()["game"]["state"].Str(), "gsMenu");
+}
+
 TEST(MenuRunner, QOnThePauseScreenFadesToTheMenuWithTheLevelKeptForContinue) {
   const std::string appData = MenuAppData();
   std::vector<Json> ticks =
