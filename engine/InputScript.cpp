@@ -20,6 +20,7 @@ constexpr ControlName kControls[] = {
     {"jump", vkW, &TInput::Jump},          {"down", vkS, &TInput::Down},
     {"fire", vkLButton, &TInput::Fire1},   {"reload", vkR, &TInput::Reload},
     {"pause", vkEscape, &TInput::Pause},   {"print", vkSnapshot, &TInput::PrintScreen},
+    {"menu", vkQ, &TInput::ToMenu},
 };
 
 std::string LineError(const std::string& FileName, int LineNo, const std::string& Why) {
@@ -44,7 +45,7 @@ bool ParseControls(const std::string& Token, std::vector<int>& Keys, std::string
     for (const auto& c : kControls)
       if (name == c.Name) vk = c.Vk;
     if (vk == 0) {
-      Error = "unknown control \"" + name + "\" (expected - or a comma list of left, right, jump, down, fire, reload, pause, print)";
+      Error = "unknown control \"" + name + "\" (expected - or a comma list of left, right, jump, down, fire, reload, pause, print, menu)";
       return false;
     }
     Keys.push_back(vk);
