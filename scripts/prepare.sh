@@ -6,6 +6,7 @@ GRIMHOLLOW_PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri
+  appstream desktop-file-utils file
 )
 
 install_missing_packages() {
