@@ -22,6 +22,7 @@ bool FullScreen = false;
 namespace {
 
 const char* const ApplicationTitle = "Grimhollow";
+constexpr int32_t FullClientWidth = 1280, FullClientHeight = 960;
 constexpr int32_t MinOuterWidth = 680, MinOuterHeight = 500;
 
 int32_t ClientWidthOf() {
@@ -43,7 +44,8 @@ void PlaceWindow(std::optional<std::pair<int32_t, int32_t>> Stored) {
   platform::GetFrameSize(frameW, frameH);
   const platform::WindowRect current = platform::GetWindowOuterRect();
   const platform::WindowPlace place = platform::ChooseWindowPlace(
-      platform::Displays(), platform::CurrentDisplayIndex(), current, frameW, frameH, Stored);
+      platform::Displays(), platform::CurrentDisplayIndex(), current, FullClientWidth, FullClientHeight, frameW, frameH,
+      Stored);
   if (place.Outer.Width != current.Width || place.Outer.Height != current.Height) {
     // A shrunk window must not be held larger than its display by the minimum size.
     platform::SetMinimumOuterSize(std::min(MinOuterWidth, place.Outer.Width),
@@ -57,7 +59,7 @@ void PlaceWindow(std::optional<std::pair<int32_t, int32_t>> Stored) {
 }  // namespace
 
 TFMain::TFMain() {
-  FHandle = platform::CreateMainWindow(ApplicationTitle, 1280, 960, MinOuterWidth, MinOuterHeight);
+  FHandle = platform::CreateMainWindow(ApplicationTitle, FullClientWidth, FullClientHeight, MinOuterWidth, MinOuterHeight);
   if (!FHandle) return;
   platform::WindowHandlers h;
   h.Activate = [this] {

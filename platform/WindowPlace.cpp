@@ -43,7 +43,8 @@ void FitClientSize(const WindowRect& Usable, int32_t FrameWidth, int32_t FrameHe
 }
 
 WindowPlace ChooseWindowPlace(const std::vector<DisplayArea>& Displays, int CurrentDisplay, const WindowRect& Current,
-                              int32_t FrameWidth, int32_t FrameHeight, std::optional<std::pair<int32_t, int32_t>> Stored) {
+                              int32_t FullWidth, int32_t FullHeight, int32_t FrameWidth, int32_t FrameHeight,
+                              std::optional<std::pair<int32_t, int32_t>> Stored) {
   WindowPlace place;
   place.Outer = Current;
   place.ClientWidth = Current.Width - FrameWidth;
@@ -62,9 +63,8 @@ WindowPlace ChooseWindowPlace(const std::vector<DisplayArea>& Displays, int Curr
       }
   }
   const WindowRect& usable = Displays[target].Usable;
-  FitClientSize(usable, FrameWidth, FrameHeight, place.ClientWidth, place.ClientHeight, place.ClientWidth,
-                place.ClientHeight);
-  const bool shrunk = place.ClientWidth + FrameWidth < Current.Width;
+  FitClientSize(usable, FrameWidth, FrameHeight, FullWidth, FullHeight, place.ClientWidth, place.ClientHeight);
+  const bool shrunk = place.ClientWidth < FullWidth;
   place.Outer.Width = place.ClientWidth + FrameWidth;
   place.Outer.Height = place.ClientHeight + FrameHeight;
   if (stored) {

@@ -32,12 +32,14 @@ bool RectReachable(const WindowRect& Rect, const std::vector<DisplayArea>& Displ
 void FitClientSize(const WindowRect& Usable, int32_t FrameWidth, int32_t FrameHeight, int32_t MaxWidth,
                    int32_t MaxHeight, int32_t& Width, int32_t& Height);
 
-// The window's place and size at start. Current is where the window was created (centred,
-// full client size) and Frame the frame's extra width and height. The window keeps its full
-// size where the usable area holds it, and otherwise shrinks by FitClientSize. A stored
+// The window's place and size at start. Current is the window's outer rect now, Full the
+// client size it is made for and Frame the frame's extra width and height. The window has
+// its full size where the usable area holds it (and stays where it is), and otherwise
+// shrinks by FitClientSize. A stored
 // place is kept when it is reachable and, for a shrunk window, the window fits inside the
 // usable area there; a shrunk window without one is centred in the usable area.
 WindowPlace ChooseWindowPlace(const std::vector<DisplayArea>& Displays, int CurrentDisplay, const WindowRect& Current,
-                              int32_t FrameWidth, int32_t FrameHeight, std::optional<std::pair<int32_t, int32_t>> Stored);
+                              int32_t FullWidth, int32_t FullHeight, int32_t FrameWidth, int32_t FrameHeight,
+                              std::optional<std::pair<int32_t, int32_t>> Stored);
 
 }  // namespace platform

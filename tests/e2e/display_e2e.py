@@ -76,6 +76,7 @@ def laptop_display(exe, appdata, artefacts):
 
 
 def tiny_display(exe, appdata, artefacts):
+    write_settings(appdata, "")
     with XServer(600, 400):
         with Game(exe, appdata, os.path.join(artefacts, "tiny.log")) as game:
             game.wait_for_caption()
@@ -83,58 +84,54 @@ def tiny_display(exe, appdata, artefacts):
             game.close()
 
 
-def read_bmp(data):
+def pixels(data):
+    """The BMP's pixels as a function of (x, y), top-left origin."""
     width, height = struct.unpack("<ii", data[18:26])
 
     def pixel(x, y):
-        if not (0 <= x < width and 0 <= y < height):
-            return (0, 0, 0)
         i = 54 + ((height - 1 - y) * width + x) * 3
-        return (data[i + 2], data[i + 1], data[i])
+        return data[i:i + 3]
 
-    return width, height, pixel
-
-
-def sight_at(data, cx, cy):
-    """True when the cross-hair (drawn twice its size, tinted, half transparent) has its centre
-    at screen pixel (cx, cy): every pixel of its four arms is clearly brighter than the pixel
-    beside the arm."""
-    _, _, pixel = read_bmp(data)
-    lum = lambda p: sum(pixel(*p))
-    for d in range(6, 15, 2):
-        for (ax, ay), (sx, sy) in (((cx + d, cy), (0, 4)), ((cx - d, cy), (0, 4)),
-                                   ((cx, cy + d), (4, 0)), ((cx, cy - d), (4, 0))):
-            if lum((ax, ay)) - max(lum((ax + sx, ay + sy)), lum((ax - sx, ay - sy))) < 40:
-                return False
-    return True
+    return pixel
 
 
-def find_sight(data, x, y, slack=6):
-    hits = [(cx, cy) for cx in range(x - slack, x + slack + 1) for cy in range(y - slack, y + slack + 1)
-            if sight_at(data, cx, cy)]
-    return hits
+def changed_near(a, b, x, y, reach=16):
+    """How many pixels differ clearly between two screenshots around (x, y)."""
+    pa, pb = pixels(a), pixels(b)
+    return sum(1 for py in range(y - reach, y + reach) for px in range(x - reach, x + reach)
+               if max(abs(c - d) for c, d in zip(pa(px, py), pb(px, py))) >= 24)
 
 
 def pointer_aims(exe, appdata, artefacts):
+    """Three absolute jumps between quiet spots of the menu's walls: between two screenshots
+    the sights leave one spot and arrive at the next, and the third spot stays as it was."""
     write_settings(appdata, "[Game]\nShowIntro=0\n")
+    spots = [(120, 150), (420, 200), (250, 400)]  # logical units; the window shows them doubled
     with XServer(1280, 1024):
         with Game(exe, appdata, os.path.join(artefacts, "pointer.log")) as game:
             game.wait_for_caption()
             left, top, w, h = geometry(game.window)
             check((w, h) == (1280, 960), f"window {w}x{h} on a 1280 x 1024 display")
             time.sleep(MENU_READY)
-            targets = [(120, 150), (500, 120), (330, 300)]  # logical units; the window shows them doubled
-            for i, (lx, ly) in enumerate(targets):
+            shots = []
+            for i, (lx, ly) in enumerate(spots):
                 xdotool("mousemove", left + 2 * lx, top + 2 * ly)
                 time.sleep(0.8)
                 bmp, data = screenshot(game, os.path.join(appdata, "Grimhollow"), artefacts, f"pointer-{i}")
                 os.remove(bmp)
-                check(find_sight(data, 2 * lx, 2 * ly), f"no sight at ({lx}, {ly}) after the pointer jumped there")
-                for ox, oy in targets:
-                    if (ox, oy) != (lx, ly):
-                        check(not find_sight(data, 2 * ox, 2 * oy), f"a sight at ({ox}, {oy}) while the pointer is at ({lx}, {ly})")
+                shots.append(data)
                 time.sleep(2.2)  # Print Screen answers once per 120 ticks
             game.close()
+    for i in range(len(spots)):
+        j, k = (i + 1) % len(spots), (i + 2) % len(spots)
+        (fx, fy), (tx, ty), (qx, qy) = spots[i], spots[j], spots[k]
+        left_behind = changed_near(shots[i], shots[j], 2 * fx, 2 * fy)
+        arrived = changed_near(shots[i], shots[j], 2 * tx, 2 * ty)
+        quiet = changed_near(shots[i], shots[j], 2 * qx, 2 * qy)
+        check(left_behind >= 40 and arrived >= 40 and quiet < 10,
+              f"pointer from {spots[i]} to {spots[j]}: {left_behind} pixels changed where it was, "
+              f"{arrived} where it went, {quiet} at {spots[k]} where it never was between the two")
+        print(f"pointer {spots[i]} -> {spots[j]}: {left_behind} / {arrived} / {quiet} pixels changed")
 
 
 def main():

@@ -6,7 +6,7 @@ set_tests_properties(e2e.window PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK 
 add_test(NAME e2e.game_flow
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/game_flow.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.game_flow PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
-foreach(name command_line install)
+foreach(name command_line install display)
   add_test(NAME e2e.${name}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${name}_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)

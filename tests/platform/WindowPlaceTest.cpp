@@ -77,7 +77,7 @@ TEST(WindowPlace, FullSizeStaysCentredOrStoredAndASmallDisplayShrinksAndCentres)
   };
   for (const PlaceCase& c : cases) {
     const WindowRect created = Created(c.Displays[0], c.FrameW, c.FrameH);
-    const platform::WindowPlace p = platform::ChooseWindowPlace(c.Displays, 0, created, c.FrameW, c.FrameH, c.Stored);
+    const platform::WindowPlace p = platform::ChooseWindowPlace(c.Displays, 0, created, 1280, 960, c.FrameW, c.FrameH, c.Stored);
     WindowRect expected = c.Outer;
     if (expected.Left == -1) expected.Left = created.Left;
     if (expected.Top == -1) expected.Top = created.Top;
@@ -97,4 +97,24 @@ TEST(WindowPlace, OnlyPlacesOnADisplayAreReachable) {
                                     {0, 1205, 1280, 960}, {2000, 750, 1280, 960}};
   for (const WindowRect& r : reachable) EXPECT_TRUE(platform::RectReachable(r, displays)) << r.Left << "," << r.Top;
   for (const WindowRect& r : unreachable) EXPECT_FALSE(platform::RectReachable(r, displays)) << r.Left << "," << r.Top;
+}
+
+TEST(WindowPlace, TheSecondLookWithTheRealFrameRefitsAndKeepsTheFittedPlace) {
+  // Before the window shows its frame is unknown (0); the second look sees the real one.
+  const std::vector<DisplayArea> laptop{Display(0, 0, 1366, 768, 28)};
+  const platform::WindowPlace first = platform::ChooseWindowPlace(laptop, 0, {43, -96, 1280, 960}, 1280, 960, 0, 0, std::nullopt);
+  EXPECT_EQ(first.ClientWidth, 984);
+  const platform::WindowPlace second = platform::ChooseWindowPlace(
+      laptop, 0, {first.Outer.Left, first.Outer.Top, first.ClientWidth + 10, first.ClientHeight + 40}, 1280, 960, 10, 40,
+      std::nullopt);
+  EXPECT_EQ(second.ClientWidth, 928);
+  EXPECT_EQ(second.Outer.Left, 214);
+  EXPECT_EQ(second.Outer.Top, 2);
+
+  // A stored place the fitted window does not fit at stays refused on the second look.
+  const std::vector<DisplayArea> tiny{Display(0, 0, 600, 400)};
+  const platform::WindowPlace again =
+      platform::ChooseWindowPlace(tiny, 0, {0, 0, 640, 480}, 1280, 960, 0, 0, std::make_pair(40, 0));
+  EXPECT_EQ(again.Outer.Left, 0);
+  EXPECT_EQ(again.Outer.Top, 0);
 }
