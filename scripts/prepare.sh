@@ -13,7 +13,7 @@ install_missing_packages() {
   # One query for all of them: a start on a ready machine must stay quick.
   local installed
   installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${GRIMHOLLOW_PACKAGES[@]}" 2>/dev/null \
-    | awk '$NF == "installed" { print $1 }')
+    | awk '$NF == "installed" { print $1 }' || true)
   local missing=()
   local pkg
   for pkg in "${GRIMHOLLOW_PACKAGES[@]}"; do
