@@ -75,7 +75,7 @@ WindowPlace ChooseWindowPlace(const std::vector<DisplayArea>& Displays, int Curr
       return place;
     }
   }
-  if (shrunk || target != size_t(CurrentDisplay)) {
+  if (shrunk) {
     place.Outer.Left = Centre(usable.Left, usable.Width, place.Outer.Width);
     place.Outer.Top = Centre(usable.Top, usable.Height, place.Outer.Height);
   }
