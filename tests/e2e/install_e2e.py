@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Installing the game: `cmake --install` into a fresh prefix lays out the executable, the
-pack, the desktop entry, the icons, the metainfo and the man page; the metainfo and the
-desktop entry pass their validators; the installed game finds its pack and opens its
+pack, the desktop entry, the icons, the metainfo and the man page; the metainfo, the
+desktop entry and the man page pass their checkers; the installed game finds its pack and opens its
 window; a prefix that cannot be written to fails with a plain message. Then the .deb that
 CPack makes: its control data, its contents, lintian (when installed) and the game
 unpacked from it.
@@ -47,6 +47,10 @@ def check_installed_tree(root):
         check(struct.unpack(">II", head[16:24]) == (size, size), f"the {size} px icon is {struct.unpack('>II', head[16:24])}")
     r = run(["appstreamcli", "validate", "--no-net", os.path.join(root, f"share/metainfo/{APP_ID}.metainfo.xml")])
     check(r.returncode == 0, f"appstreamcli rejects the metainfo:\n{r.stdout}{r.stderr}")
+    if shutil.which("man"):
+        r = run(["man", "--warnings", "-l", os.path.join(root, "share/man/man6/Grimhollow.6.gz")],
+                env=dict(os.environ, MANPAGER="cat", MANWIDTH="80"))
+        check(r.returncode == 0 and not r.stderr.strip() and "GRIMHOLLOW_DATA" in r.stdout, f"man: {r.stderr}")
     if shutil.which("desktop-file-validate"):
         r = run(["desktop-file-validate", os.path.join(root, f"share/applications/{APP_ID}.desktop")])
         check(r.returncode == 0 and not r.stdout.strip(), f"desktop-file-validate: {r.stdout}{r.stderr}")
