@@ -2,9 +2,9 @@
 """Installing the game: `cmake --install` into a fresh prefix lays out the executable, the
 pack, the desktop entry, the icons, the metainfo and the man page; the metainfo, the
 desktop entry and the man page pass their checkers; the installed game finds its pack
-and opens its window; a prefix that cannot be written to fails with a plain message. Then the .deb that
-CPack makes: its control data, its contents, lintian (when installed) and the game
-unpacked from it.
+and opens its window; a prefix that cannot be written to fails with a plain message.
+Then the .deb that CPack makes: its control data, its contents, lintian (when installed)
+and the game unpacked from it.
 
 Usage: install_e2e.py GRIMHOLLOW_EXECUTABLE ARTEFACT_FOLDER
 The executable's folder is the build folder that is installed and packed. Without a DISPLAY it runs itself again under xvfb-run."""
