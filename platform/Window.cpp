@@ -216,25 +216,45 @@ void SetWindowPosition(int32_t Left, int32_t Top) {
 }
 
 WindowRect DisplayRect() {
-  const int index = State().Window ? SDL_GetWindowDisplayIndex(State().Window) : 0;
   SDL_Rect b;
-  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &b) != 0) return WindowRect{};
+  if (SDL_GetDisplayBounds(CurrentDisplayIndex(), &b) != 0) return WindowRect{};
   return WindowRect{b.x, b.y, b.w, b.h};
 }
 
-bool RectReachable(WindowRect Rect) {
-  constexpr int MinVisible = 64;
-  const int displays = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < displays; ++i) {
-    SDL_Rect b;
+std::vector<DisplayArea> Displays() {
+  std::vector<DisplayArea> out;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect b, u;
     if (SDL_GetDisplayBounds(i, &b) != 0) continue;
-    const int64_t left = std::max<int64_t>(Rect.Left, b.x);
-    const int64_t right = std::min<int64_t>(int64_t{Rect.Left} + Rect.Width, int64_t{b.x} + b.w);
-    // The top edge (the title bar) must lie on the display.
-    const bool topOnDisplay = Rect.Top >= b.y && Rect.Top < b.y + b.h - MinVisible / 2;
-    if (right - left >= MinVisible && topOnDisplay) return true;
+    if (SDL_GetDisplayUsableBounds(i, &u) != 0) u = b;
+    out.push_back(DisplayArea{{b.x, b.y, b.w, b.h}, {u.x, u.y, u.w, u.h}});
   }
-  return false;
+  return out;
+}
+
+int CurrentDisplayIndex() {
+  const int index = State().Window ? SDL_GetWindowDisplayIndex(State().Window) : 0;
+  return index < 0 ? 0 : index;
+}
+
+void GetFrameSize(int32_t& Width, int32_t& Height) {
+  int top, left, bottom, right;
+  Borders(top, left, bottom, right);
+  Width = left + right;
+  Height = top + bottom;
+}
+
+WindowRect GetWindowNormalRect() { return State().FullScreen ? State().NormalRect : GetWindowOuterRect(); }
+
+void SetClientSize(int32_t Width, int32_t Height) {
+  if (State().Window) SDL_SetWindowSize(State().Window, Width, Height);
+}
+
+void SetMinimumOuterSize(int32_t Width, int32_t Height) {
+  State().MinOuterWidth = Width;
+  State().MinOuterHeight = Height;
+  ApplyMinimumSize();
 }
 
 void GetClientSize(int32_t& Width, int32_t& Height) {
@@ -291,19 +311,20 @@ void GetCursorClientPos(int32_t& X, int32_t& Y) {
   X = Y = 0;
   SDL_Window* w = State().Window;
   if (!w) return;
-  int gx, gy, wx, wy;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(w, &wx, &wy);
+  // The global position is only refreshed by relative motion on X11; the window's own
+  // state follows every motion event, absolute ones from tablets and remote desktops too.
+  int mx, my;
+  SDL_GetMouseState(&mx, &my);
   int pw = 0, ph = 0, cw = 0, ch = 0;
   SDL_GetWindowSize(w, &cw, &ch);
   if (SDL_GL_GetCurrentContext()) SDL_GL_GetDrawableSize(w, &pw, &ph);
   // Window coordinates are points; on a high-density display the client has more pixels.
   if (cw > 0 && pw > 0 && pw != cw) {
-    X = (gx - wx) * pw / cw;
-    Y = (gy - wy) * ph / ch;
+    X = mx * pw / cw;
+    Y = my * ph / ch;
   } else {
-    X = gx - wx;
-    Y = gy - wy;
+    X = mx;
+    Y = my;
   }
 }
 

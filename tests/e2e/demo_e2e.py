@@ -16,7 +16,7 @@ import subprocess
 import sys
 import time
 
-from window_e2e import Game, check, run_stages, save_screen, stored, tap, wait_for, xdotool
+from window_e2e import Game, check, game_env, run_stages, save_screen, stored, tap, wait_for, xdotool
 
 SIM = PACK = None
 MENU_CUTSCENE = 5.0  # get-ready and the door cutscene, about 3 seconds
@@ -126,8 +126,7 @@ def bad_demo_and_unwritable_recording(exe, appdata, artefacts, folder):
     bad = os.path.join(folder, "bad.txt")
     with open(bad, "w") as f:
         f.write("# Seed=1\n3 -\n2 sideways\n")
-    run = subprocess.run([exe, "--play", bad], capture_output=True, text=True, timeout=60,
-                         env=dict(os.environ, APPDATA=appdata, GRIMHOLLOW_NO_MESSAGE_BOX="1"))
+    run = subprocess.run([exe, "--play", bad], capture_output=True, text=True, timeout=60, env=game_env(appdata))
     check(run.returncode == 2, f"--play of a bad demo ended with {run.returncode}")
     check(f"{bad}:3: unknown control \"sideways\"" in run.stderr, f"--play of a bad demo said {run.stderr!r}")
 

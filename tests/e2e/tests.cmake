@@ -10,3 +10,8 @@ add_test(NAME e2e.demo
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/demo_e2e.py $<TARGET_FILE:Grimhollow>
           $<TARGET_FILE:grimhollow-sim> $<TARGET_FILE_DIR:Grimhollow>/Grimhollow.scd ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.demo PROPERTIES LABELS e2e TIMEOUT 400 RESOURCE_LOCK x-display)
+foreach(name command_line install display)
+  add_test(NAME e2e.${name}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${name}_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
+  set_tests_properties(e2e.${name} PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
+endforeach()
