@@ -119,6 +119,37 @@ void Dispatch(const SDL_Event& Event) {
   }
 }
 
+// Drivers SDL may settle on when it finds no display: they draw into memory only.
+bool InvisibleVideoDriver(const char* Name) {
+  if (!Name) return false;
+  for (const char* invisible : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(Name, invisible) == 0) return true;
+  return false;
+}
+
+// Tries every driver that shows windows, in SDL's own order, as SDL_Init would. False
+// when none starts, with what SDL said about each and the display variables in Reason.
+bool VisibleVideoDriverStarts(std::string& Reason) {
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (InvisibleVideoDriver(driver)) continue;
+    if (SDL_VideoInit(driver) == 0) {
+      SDL_VideoQuit();
+      return true;
+    }
+    Reason += (Reason.empty() ? "" : ", ") + std::string(SDL_GetError());
+  }
+  if (Reason.empty()) Reason = "this SDL has no window system driver";
+  const char* separator = " (";
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = SDL_getenv(variable);
+    Reason += separator + std::string(variable) + (value && *value ? "=" + std::string(value) : " is not set");
+    separator = ", ";
+  }
+  Reason += ")";
+  return false;
+}
+
 void FinishClose() {
   MainWindowState& s = State();
   s.ClosePending = false;
@@ -135,8 +166,17 @@ bool InitApplication() {
   // Closing the window is a request the game answers; SDL must not turn it into a quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Without a display SDL would fall back to a driver that draws into memory only, and the
+  // game would run unseen. Such a driver is fine only when SDL_VIDEODRIVER asks for it.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  std::string reason;
+  if ((!asked || !*asked) && !VisibleVideoDriverStarts(reason)) {
+    DebugOutput("Grimhollow needs a display: " + reason);
+    SDL_Quit();
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    DebugOutput(std::string("Cannot open the display: ") + SDL_GetError());
+    DebugOutput(std::string("Grimhollow needs a display: ") + SDL_GetError());
     return false;
   }
   return true;
