@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/Keys.h"
@@ -127,27 +128,25 @@ bool InvisibleVideoDriver(const char* Name) {
   return false;
 }
 
-// Tries every driver that shows windows, in SDL's own order, as SDL_Init would. False
-// when none starts, with what SDL said about each and the display variables in Reason.
-bool VisibleVideoDriverStarts(std::string& Reason) {
+// The drivers that show windows, in SDL's own order, as a list SDL_VIDEODRIVER accepts.
+std::string VisibleVideoDrivers() {
+  std::string list;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* driver = SDL_GetVideoDriver(i);
-    if (InvisibleVideoDriver(driver)) continue;
-    if (SDL_VideoInit(driver) == 0) {
-      SDL_VideoQuit();
-      return true;
-    }
-    Reason += (Reason.empty() ? "" : ", ") + std::string(SDL_GetError());
+    if (!InvisibleVideoDriver(driver)) list += (list.empty() ? "" : ",") + std::string(driver);
   }
-  if (Reason.empty()) Reason = "this SDL has no window system driver";
-  const char* separator = " (";
+  return list;
+}
+
+// The display variables, for the message that no display could be opened.
+std::string DisplayVariables() {
+  std::string text;
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = SDL_getenv(variable);
-    Reason += separator + std::string(variable) + (value && *value ? "=" + std::string(value) : " is not set");
-    separator = ", ";
+    text += (text.empty() ? "" : ", ") + std::string(variable) +
+            (value && *value ? "=" + std::string(value) : " is not set");
   }
-  Reason += ")";
-  return false;
+  return text;
 }
 
 void FinishClose() {
@@ -167,16 +166,23 @@ bool InitApplication() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Without a display SDL would fall back to a driver that draws into memory only, and the
-  // game would run unseen. Such a driver is fine only when SDL_VIDEODRIVER asks for it.
+  // game would run unseen. Unless SDL_VIDEODRIVER asks for a driver, only those that show
+  // windows may start; the variable is set for SDL_Init alone.
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  std::string reason;
-  if ((!asked || !*asked) && !VisibleVideoDriverStarts(reason)) {
-    DebugOutput("Grimhollow needs a display: " + reason);
+  const bool choose = !asked || !*asked;
+  const std::string visible = VisibleVideoDrivers();
+  if (choose && !visible.empty()) setenv("SDL_VIDEODRIVER", visible.c_str(), 1);
+  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  const std::string error = started ? std::string() : SDL_GetError();
+  if (choose && asked) setenv("SDL_VIDEODRIVER", "", 1);
+  else if (choose) unsetenv("SDL_VIDEODRIVER");
+  if (started && choose && InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+    DebugOutput("Grimhollow needs a display: SDL has no window system driver (" + DisplayVariables() + ")");
     SDL_Quit();
     return false;
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    DebugOutput(std::string("Grimhollow needs a display: ") + SDL_GetError());
+  if (!started) {
+    DebugOutput("Grimhollow needs a display: " + error + " (" + DisplayVariables() + ")");
     return false;
   }
   return true;
