@@ -8,6 +8,7 @@
 #include "engine/Utils.h"
 #include "game/Game.h"
 #include "platform/Clock.h"
+#include "platform/Memory.h"
 #include "platform/Paths.h"
 #include "render/uOGL.h"
 
@@ -145,6 +146,7 @@ void UpdateProc() {
 }
 
 int RunApplication() {
+  platform::KeepLargeBlocksOutOfTheHeap();
   if (!platform::InitApplication()) return 1;
   FMain = new TFMain();
   if (!FMain->Handle()) {

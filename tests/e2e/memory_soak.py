@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Resident memory of the real game over a long run: one game idles in the menu, another plays
 level 1 (entered through the new-game door, then driven with random keys and mouse clicks from
-a fixed seed). Each runs under its own X server (Xvfb); their resident memory (VmRSS) is
-sampled every INTERVAL seconds and written to OUT_FOLDER/memory-<mode>.csv. The memory at
-1 minute and at the end must differ by less than 2 MB.
+a fixed seed). Each runs under its own X server (Xvfb). Their resident memory (VmRSS, the
+highest of five readings over a second) is sampled every INTERVAL seconds and written to
+OUT_FOLDER/memory-<mode>.csv. The memory at 1 minute and at the end must differ by less than 2 MB.
 
 Usage: memory_soak.py GRIMHOLLOW_EXECUTABLE OUT_FOLDER [--minutes 10] [--interval 10] [--only menu|level]
 
@@ -26,11 +26,16 @@ ACTIONS = ["a", "d", "w", "space", "s", "r", "click", "move"]
 
 
 def resident_kb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise Failure("no VmRSS for the game")
+    """The highest VmRSS of five readings over a second: the GL driver maps big temporary
+    buffers and gives them back within a frame or two, and one reading may fall between."""
+    readings = []
+    for _ in range(5):
+        with open(f"/proc/{pid}/status") as f:
+            readings += [int(line.split()[1]) for line in f if line.startswith("VmRSS:")]
+        time.sleep(0.2)
+    if not readings:
+        raise Failure("no VmRSS for the game")
+    return max(readings)
 
 
 def play_a_little(game, rng):
