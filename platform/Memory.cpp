@@ -16,4 +16,10 @@ void KeepLargeBlocksOutOfTheHeap() {
 #endif
 }
 
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace platform
