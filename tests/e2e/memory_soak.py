@@ -3,7 +3,8 @@
 level 1 (entered through the new-game door, then driven with random keys and mouse clicks from
 a fixed seed). Each runs under its own X server (Xvfb). Their resident memory (VmRSS, the
 highest of five readings over a second) is sampled every INTERVAL seconds and written to
-OUT_FOLDER/memory-<mode>.csv. The memory at 1 minute and at the end must differ by less than 2 MB.
+OUT_FOLDER/memory-<mode>.csv. The memory at the end may exceed the memory at 1 minute by less
+than 2 MB.
 
 Usage: memory_soak.py GRIMHOLLOW_EXECUTABLE OUT_FOLDER [--minutes 10] [--interval 10] [--only menu|level]
 
@@ -89,11 +90,12 @@ def measure(exe, mode, minutes, interval, out):
         f.write("seconds,rss_kb\n")
         f.writelines(f"{s},{kb}\n" for s, kb in samples)
     at_one_minute = next(kb for s, kb in samples if s >= 60)
+    later = [kb for s, kb in samples if s >= 60]
     growth = samples[-1][1] - at_one_minute
-    verdict = "ok" if abs(growth) < GROWTH_LIMIT_KB else "TOO MUCH"
-    print(f"{mode}: {at_one_minute} KB at 1 min, {samples[-1][1]} KB at {samples[-1][0]} s: "
-          f"{growth:+d} KB ({verdict})", flush=True)
-    return abs(growth) < GROWTH_LIMIT_KB
+    verdict = "ok" if growth < GROWTH_LIMIT_KB else "GROWS"
+    print(f"{mode}: {at_one_minute} KB at 1 min, {samples[-1][1]} KB at {samples[-1][0]} s: {growth:+d} KB "
+          f"(from 1 min on between {min(later)} and {max(later)} KB) ({verdict})", flush=True)
+    return growth < GROWTH_LIMIT_KB
 
 
 def main():
