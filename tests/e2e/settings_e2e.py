@@ -7,6 +7,7 @@ be gives one line on stderr and the game still closes normally.
 
 Usage: settings_e2e.py GRIMHOLLOW_EXECUTABLE ARTEFACT_FOLDER
 Without a DISPLAY it runs itself again under xvfb-run."""
+import ctypes
 import os
 import random
 import re
@@ -19,6 +20,21 @@ from window_e2e import Game, check, run_stages, send_close_request
 KEYS = 300000
 KILLS = 5
 rng = random.Random(16)
+
+
+def hold_display():
+    """Keeps one connection to the X server open: a server whose last client goes (a killed
+    game) resets itself, and a game starting in that moment could not connect."""
+    global held_display
+    if held_display is None:
+        x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        held_display = x11.XOpenDisplay(None)
+        check(held_display, "cannot open the X display")
+
+
+held_display = None
 
 
 def big_settings():
@@ -51,6 +67,7 @@ def temporaries(appdata):
 
 
 def prepare(appdata):
+    hold_display()
     os.makedirs(os.path.join(appdata, "Grimhollow"), exist_ok=True)
     old = big_settings()
     with open(settings_path(appdata), "wb") as f:
@@ -100,6 +117,7 @@ def kills_while_saving(exe, appdata, artefacts):
 
 
 def file_in_place_of_the_folder(exe, appdata, artefacts):
+    hold_display()
     blocked = os.path.join(appdata, "blocked")
     os.makedirs(blocked)
     with open(os.path.join(blocked, "Grimhollow"), "w") as f:
