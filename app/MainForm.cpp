@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "platform/Clock.h"
+#include "platform/Memory.h"
 #include "platform/Paths.h"
 #include "render/uOGL.h"
 
@@ -177,6 +178,7 @@ void UpdateProc() {
 }
 
 int RunApplication() {
+  platform::KeepLargeBlocksOutOfTheHeap();
   if (!platform::InitApplication()) return 1;
   FMain = new TFMain();
   if (!FMain->Handle()) {
