@@ -15,6 +15,7 @@
 #include "game/Level.h"
 #include "platform/Clock.h"
 #include "platform/Gamepad.h"
+#include "platform/Memory.h"
 #include "platform/Paths.h"
 #include "render/uOGL.h"
 
@@ -198,6 +199,7 @@ void UpdateProc() {
 }
 
 int RunApplication() {
+  platform::KeepLargeBlocksOutOfTheHeap();
   std::string error;
   if (!CommandLine.PlayPath.empty() && !Demo.Load(CommandLine.PlayPath, error)) {
     platform::DebugOutput("Grimhollow: " + error);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/Gamepad.h"
@@ -120,6 +121,35 @@ void Dispatch(const SDL_Event& Event) {
   }
 }
 
+// Drivers SDL may settle on when it finds no display: they draw into memory only.
+bool InvisibleVideoDriver(const char* Name) {
+  if (!Name) return false;
+  for (const char* invisible : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(Name, invisible) == 0) return true;
+  return false;
+}
+
+// The drivers that show windows, in SDL's own order, as a list SDL_VIDEODRIVER accepts.
+std::string VisibleVideoDrivers() {
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (!InvisibleVideoDriver(driver)) list += (list.empty() ? "" : ",") + std::string(driver);
+  }
+  return list;
+}
+
+// The display variables, for the message that no display could be opened.
+std::string DisplayVariables() {
+  std::string text;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = SDL_getenv(variable);
+    text += (text.empty() ? "" : ", ") + std::string(variable) +
+            (value && *value ? "=" + std::string(value) : " is not set");
+  }
+  return text;
+}
+
 void FinishClose() {
   MainWindowState& s = State();
   s.ClosePending = false;
@@ -136,8 +166,24 @@ bool InitApplication() {
   // Closing the window is a request the game answers; SDL must not turn it into a quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    DebugOutput(std::string("Cannot open the display: ") + SDL_GetError());
+  // Without a display SDL would fall back to a driver that draws into memory only, and the
+  // game would run unseen. Unless SDL_VIDEODRIVER asks for a driver, only those that show
+  // windows may start; the variable is set for SDL_Init alone.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool choose = !asked || !*asked;
+  const std::string visible = VisibleVideoDrivers();
+  if (choose && !visible.empty()) setenv("SDL_VIDEODRIVER", visible.c_str(), 1);
+  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  const std::string error = started ? std::string() : SDL_GetError();
+  if (choose && asked) setenv("SDL_VIDEODRIVER", "", 1);
+  else if (choose) unsetenv("SDL_VIDEODRIVER");
+  if (started && choose && InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+    DebugOutput("Grimhollow needs a display: SDL has no window system driver (" + DisplayVariables() + ")");
+    SDL_Quit();
+    return false;
+  }
+  if (!started) {
+    DebugOutput("Grimhollow needs a display: " + error + " (" + DisplayVariables() + ")");
     return false;
   }
   StartGamepads();

@@ -15,3 +15,10 @@ foreach(name command_line install display)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${name}_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
 endforeach()
+add_test(NAME e2e.settings
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/settings_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
+set_tests_properties(e2e.settings PROPERTIES LABELS e2e TIMEOUT 600 RESOURCE_LOCK x-display)
+# Without a display the game says so and ends; it needs no X server of its own.
+add_test(NAME e2e.no_display
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/no_display.py $<TARGET_FILE:Grimhollow>)
+set_tests_properties(e2e.no_display PROPERTIES LABELS e2e TIMEOUT 120)
