@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/Input.h"
-#include "engine/Language.h"
 #include "engine/Random.h"
 #include "engine/Sound.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "game/FixedTexts.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/ResourceIds.h"
@@ -246,10 +246,9 @@ void TIntro::Render() {
   }
 
   if (Skip_Ticks > 0) {
-    static const TFixedText hint("ESC-Пропустить", "ESC-Skip");
     const float g = InAbout(State) ? static_cast<float>(About_Ticks) / 100.0f : F;
     OGL->Color(g, g, g, std::min(static_cast<float>(Skip_Ticks) / 100.0f, 0.4f));
-    spr.TextOut(hint.Text(), 512, 450);
+    spr.TextOut(cSkipHint.Text(), 512, 450);
   }
 
   if (InAbout(State)) {

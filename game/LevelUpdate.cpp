@@ -2,12 +2,12 @@
 #include <string>
 
 #include "engine/Input.h"
-#include "engine/Language.h"
 #include "engine/Sound.h"
 #include "engine/Text.h"
 #include "engine/Vars.h"
 #include "game/Decors.h"
 #include "game/Enemies.h"
+#include "game/FixedTexts.h"
 #include "game/Game.h"
 #include "game/Intro.h"
 #include "game/Level.h"
@@ -238,16 +238,14 @@ void TLevel::Render() {
     if (Wheels_Id > 0)
       for (int32_t wx : {49, 77, 152}) spr.CamDraw(static_cast<uint32_t>(Wheels_Id), wx, 307, 0, 0, 0, 0, 1, 1);
     if (seqMenuDoors.dY() == 1) {
-      static const TFixedText status("Банч: На позиции", "Bunch: In position");
       OGL->Blend(blSub);
       OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
-      spr.TextOut(status.Text(), RespX - 16, RespY - 64);
+      spr.TextOut(cMenuStatus.Text(), RespX - 16, RespY - 64);
     }
-    // The language key, named in the language it switches to, in the bottom-right corner.
-    static const TFixedText language("L: English", "L: Русский");
+    // The language key's hint, in the bottom-right corner.
     OGL->Blend(blSub);
     OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
-    spr.TextOut(language.Text(), 632 - 8 * static_cast<int32_t>(language.Text().size()), 458);
+    spr.TextOut(cLanguageHint.Text(), 632 - 8 * static_cast<int32_t>(cLanguageHint.Text().size()), 458);
   }
 
   Decors.Render();
@@ -265,12 +263,11 @@ void TLevel::Render() {
   }
 
   if (State == lsPause) {
-    static const TFixedText pause("-= ПАУЗА =-", "-= PAUSE =-");
     OGL->Blend(blSub);
     OGL->Color(1.0f, 1.0f, 1.0f, 0.8f);
     if (Solid.Id > 0) spr.DrawStatic(static_cast<uint32_t>(Solid.Id), 0, 0, 0, 20, 15);
     OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
-    spr.TextOut(pause.Text(), 280, 8);
+    spr.TextOut(cPauseCaption.Text(), 280, 8);
     for (int32_t i = 0; i < static_cast<int32_t>(FHelp.size()); ++i) {
       float alpha = 0;
       if (!HelpLineAlpha(i, FHelpScroll, alpha)) continue;

@@ -1,0 +1,6 @@
+#include "game/FixedTexts.h"
+
+const TFixedText cPauseCaption("-= ПАУЗА =-", "-= PAUSE =-");
+const TFixedText cMenuStatus("Банч: На позиции", "Bunch: In position");
+const TFixedText cSkipHint("ESC-Пропустить", "ESC-Skip");
+const TFixedText cLanguageHint("L: English", "L: Русский");
