@@ -242,10 +242,10 @@ void TLevel::Render() {
       OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
       spr.TextOut(cMenuStatus.Text(), RespX - 16, RespY - 64);
     }
-    // The language key's hint, in the bottom-right corner.
+    const TPoint hint = LanguageHintPosition(cLanguageHint.Text());
     OGL->Blend(blSub);
     OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
-    spr.TextOut(cLanguageHint.Text(), 632 - 8 * static_cast<int32_t>(cLanguageHint.Text().size()), 458);
+    spr.TextOut(cLanguageHint.Text(), hint.X, hint.Y);
   }
 
   Decors.Render();
