@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -295,15 +296,13 @@ class TLinter {
     }
   }
 
-  bool IsEnglishName(const std::string& Name) const { return ContainsText(Name, std::string(cEnglishKeySuffix) + "."); }
-
   // Every text resource has its English version beside it, and the other way round.
   void CheckLanguages() {
     for (const std::string& name : Names) {
       if (!EndsWithText(name, ".txt")) continue;
-      if (IsEnglishName(name)) {
-        std::string russian = name;
-        russian.erase(UpperAscii(name).rfind(UpperAscii(cEnglishKeySuffix) + "."), std::string(cEnglishKeySuffix).size());
+      const size_t infix = UpperAscii(name).rfind(UpperAscii(cEnglishKeySuffix) + ".");
+      if (infix != std::string::npos) {
+        const std::string russian = name.substr(0, infix) + name.substr(infix + std::strlen(cEnglishKeySuffix));
         if (!Has(russian)) Report(name, "is the English version of \"" + russian + "\", which the pack lacks");
       } else if (!Has(EnglishResName(name))) {
         Report(name, "has no English version \"" + EnglishResName(name) + "\": English players see the Russian text");
@@ -313,10 +312,12 @@ class TLinter {
       if (Has(help)) CheckHelp(help);
     for (const std::string& title : {std::string("Title.txt"), EnglishResName("Title.txt")})
       if (Has(title)) CheckTitle(title);
-    std::vector<TRadioLine> russian, english;
-    if (Has("Radio.txt")) russian = CheckRadio("Radio.txt");
-    if (Has(EnglishResName("Radio.txt"))) english = CheckRadio(EnglishResName("Radio.txt"));
-    if (Has("Radio.txt") && Has(EnglishResName("Radio.txt"))) CompareRadio(russian, english);
+    const std::string radioEnglish = EnglishResName("Radio.txt");
+    if (Has("Radio.txt") && Has(radioEnglish))
+      CompareRadio(CheckRadio("Radio.txt"), CheckRadio(radioEnglish));
+    else
+      for (const std::string& radio : {std::string("Radio.txt"), radioEnglish})
+        if (Has(radio)) CheckRadio(radio);
   }
 
   void CheckHelp(const std::string& Name) {
