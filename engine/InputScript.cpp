@@ -20,7 +20,7 @@ constexpr ControlName kControls[] = {
     {"jump", vkW, &TInput::Jump},          {"down", vkS, &TInput::Down},
     {"fire", vkLButton, &TInput::Fire1},   {"reload", vkR, &TInput::Reload},
     {"pause", vkEscape, &TInput::Pause},   {"print", vkSnapshot, &TInput::PrintScreen},
-    {"menu", vkQ, &TInput::ToMenu},
+    {"menu", vkQ, &TInput::ToMenu},        {"language", vkL, &TInput::Language},
 };
 
 std::string LineError(const std::string& FileName, int LineNo, const std::string& Why) {
@@ -45,7 +45,7 @@ bool ParseControls(const std::string& Token, std::vector<int>& Keys, std::string
     for (const auto& c : kControls)
       if (name == c.Name) vk = c.Vk;
     if (vk == 0) {
-      Error = "unknown control \"" + name + "\" (expected - or a comma list of left, right, jump, down, fire, reload, pause, print, menu)";
+      Error = "unknown control \"" + name + "\" (expected - or a comma list of left, right, jump, down, fire, reload, pause, print, menu, language)";
       return false;
     }
     Keys.push_back(vk);

@@ -1,6 +1,7 @@
 #pragma once
 // The runner's input script: one line per run of ticks, "COUNT CONTROLS [mouse X Y] [wheel W]".
-// CONTROLS is "-" or a comma list of left, right, jump, down, fire, reload, pause, print, menu;
+// CONTROLS is "-" or a comma list of left, right, jump, down, fire, reload, pause, print, menu,
+// language;
 // the mouse stays where the last line put it, the wheel counts only on its own line's ticks;
 // "#" starts a comment. Comment lines before the first step may say how a recorded run
 // started: "# Seed=N", "# ShowIntro=0|1", "# LastLevel=N", and "# Level=N" for a run started

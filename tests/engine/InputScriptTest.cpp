@@ -106,6 +106,7 @@ TEST(ScriptRecorder, ARecordedRunReadsBackTickForTick) {
   run.push_back({{vkF1}, {330, 235}, -240});
   run.push_back({{vkEscape, vkSnapshot, vkW}, {0, 480}, 0});
   run.push_back({{vkQ}, {0, 480}, 0});
+  run.push_back({{vkL}, {0, 480}, 0});
   for (int i = 0; i < 4; ++i) run.push_back({{}, {0, 480}, 0});
 
   const std::string path = testing_support::MakeTempDir() + "/demo.txt";

@@ -59,7 +59,7 @@ const char* const kHelp =
     "  COUNT     ticks this line lasts, 1 or more\n"
     "  CONTROLS  - for none, or a comma list of the held controls: left (A), right (D), jump (W),\n"
     "            down (S), fire (left button), reload (R), pause (Esc), print (Print Screen),\n"
-    "            menu (Q)\n"
+    "            menu (Q), language (L)\n"
     "  mouse X Y the pointer in screen units (640 x 480); it stays there for later lines\n"
     "  wheel W   wheel turn in each tick of this line only (positive away from the player)\n"
     "  example:  60 right,jump mouse 600 240\n"
