@@ -38,13 +38,17 @@ TRGBA FrameColor(const std::string& AValue) {
 }  // namespace
 
 TSequence TSequence::Create(const std::string& AName) {
-  TSequence seq;
   TMemoryStream ms;
-  if (!Storage || !Storage->GetRes(AName, ms)) return seq;
+  if (!Storage || !Storage->GetRes(AName, ms)) return TSequence{};
+  return CreateFromText(AName, ms.RemainingAsString());
+}
+
+TSequence TSequence::CreateFromText(const std::string& AName, const std::string& ABytes) {
+  TSequence seq;
   // Key=value lines indexed once by upper-cased key, the first line of a key winning, so
   // that a long file is not scanned again for every frame key.
   std::unordered_map<std::string, std::string> keys;
-  for (const std::string& line : SplitLines(DecodeTextResource(ms.RemainingAsString()))) {
+  for (const std::string& line : SplitLines(DecodeTextResource(ABytes))) {
     const size_t eq = line.find('=');
     if (eq != std::string::npos) keys.emplace(UpperAscii(line.substr(0, eq)), line.substr(eq + 1));
   }
