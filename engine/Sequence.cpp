@@ -91,8 +91,8 @@ TSequence TSequence::CreateFromText(const std::string& AName, const std::string&
       item.SpriteID = seq.InitId + n - 1;
     const std::string snd = frameValue("_Snd");
     if (!snd.empty()) item.SoundID = SoundIdByName(snd + ".wav");
-    item.Y = StrToIntDef(frameValue("_Y"), 0);
-    item.X = StrToIntDef(frameValue("_X"), 0);
+    item.Y = ClampCoordinate(StrToIntDef(frameValue("_Y"), 0));
+    item.X = ClampCoordinate(StrToIntDef(frameValue("_X"), 0));
     // A skip on the last frame keeps a loop on that frame instead of running past the end.
     if (!frameValue("_Skip").empty()) seq.FStartFrame = n < count ? n + 1 : count;
     item.Color = FrameColor(frameValue("_Color"));

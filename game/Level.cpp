@@ -214,7 +214,7 @@ bool TLevel::Load(int32_t ANumber) {
     const std::string value = line.substr(eq + 1);
     const size_t at = value.find('@');
     if (at == std::string::npos) continue;
-    addDecor(Trim(value.substr(0, at)), PointFromString(Trim(value.substr(at + 1))));
+    addDecor(Trim(value.substr(0, at)), ClampCoordinate(PointFromString(Trim(value.substr(at + 1)))));
   }
   if (decorsLeftOut > 0)
     std::fprintf(stderr, "level \"%s\": %zu decors left out; a level may have at most %zu\n", resName.c_str(),
