@@ -113,7 +113,7 @@ bool DecodeWav(const void* Buffer, size_t Length, int TargetRate, const std::str
                          std::memcmp(static_cast<const uint8_t*>(Buffer) + 8, "WAVE", 4) == 0;
     if (wavFile)
       std::fprintf(stderr, "%s: %s; the sound is not loaded\n", Name.empty() ? "a sound" : Name.c_str(),
-                 refused.c_str());
+                   refused.c_str());
     return false;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
