@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/Text.h"
+
 TCommandLine CommandLine;
 
 namespace {
@@ -22,11 +24,12 @@ const TPathOption PathOptions[] = {
 const char* GameVersion() { return "1.0.0"; }
 
 const char* CommandLineUsage() {
-  return "usage: Grimhollow [--pack PATH] [--record FILE] [--play FILE]\n"
+  return "usage: Grimhollow [--pack PATH] [--record FILE] [--play FILE] [--level N]\n"
          "       Grimhollow --help | --version\n"
          "  --pack PATH     start with the resource pack PATH instead of Grimhollow.scd\n"
          "  --record FILE   write every tick's input to FILE as a grimhollow-sim input script\n"
          "  --play FILE     play a recorded input script in the window (Esc quits)\n"
+         "  --level N       start in level N (1 or more) instead of the intro or the menu\n"
          "  --help          print this text and exit\n"
          "  --version       print the version and exit\n";
 }
@@ -37,6 +40,16 @@ TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandL
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) return TCommandLineAction::Help;
     if (std::strcmp(arg, "--version") == 0) return TCommandLineAction::Version;
+    if (std::strcmp(arg, "--level") == 0) {
+      const int32_t level = i + 1 < argc ? StrToIntDef(argv[i + 1], 0) : 0;
+      if (level <= 0) {
+        Error = "--level needs a level number of 1 or more";
+        return TCommandLineAction::Error;
+      }
+      Out.StartLevel = level;
+      ++i;
+      continue;
+    }
     const TPathOption* option = nullptr;
     for (const TPathOption& o : PathOptions)
       if (std::strcmp(arg, o.Name) == 0) option = &o;

@@ -1,11 +1,13 @@
 #pragma once
 // The game's command line. No option changes what a plain start does; each one only adds.
+#include <cstdint>
 #include <string>
 
 struct TCommandLine {
   std::string PackPath;    // --pack PATH: start with another resource pack
   std::string RecordPath;  // --record FILE: write every tick's input as a runner script
   std::string PlayPath;    // --play FILE: take the input from a recorded script
+  int32_t StartLevel = 0;  // --level N: start in level N instead of the intro or the menu
 };
 
 enum class TCommandLineAction { Run, Help, Version, Error };

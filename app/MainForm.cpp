@@ -7,6 +7,7 @@
 #include "app/Services.h"
 #include "engine/Utils.h"
 #include "game/Game.h"
+#include "game/Level.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "render/uOGL.h"
@@ -65,6 +66,11 @@ void TFMain::FormCreate() {
   OGL = new TOGL(FHandle);
   OGL->Init(RenderProc, UpdateProc);
   TheGame.Create();
+  // A start straight into a level, for benchmarks and level testing: what the Continue door does.
+  if (CommandLine.StartLevel > 0) {
+    TheGame.SetGameState(gsGame);
+    Level.Load(CommandLine.StartLevel);
+  }
 }
 
 void TFMain::AppEveIdle() {

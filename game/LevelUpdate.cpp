@@ -33,6 +33,44 @@ void CamSprite(const TSprites& Sprites, int32_t Id, int32_t x, int32_t y, TFlip 
   if (Id > 0) Sprites.CamDrawStatic(static_cast<uint32_t>(Id), x, y, Flip, 1, 1);
 }
 
+struct TCellRange {
+  int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;  // inclusive; empty when Right < Left
+};
+
+int32_t FloorDiv32(int32_t V) { return V >= 0 ? V / 32 : -((31 - V) / 32); }
+
+// The cells of the grid whose tiles can overlap the logical screen. Tiles are drawn from their
+// cell's top-left corner and may be larger than a cell, so the range reaches back by the
+// largest tile the passes use, and by one cell more on every side.
+TCellRange VisibleCells(const TLevel& L, const TSprites& Sprites) {
+  int32_t extent = 32;
+  for (const TSets* set : {&L.Back, &L.Solid, &L.Shadow, &L.WallD, &L.WallL, &L.WallU, &L.WallR, &L.Plat,
+                           &L.SolidWhite, &L.Bulb})
+    for (int32_t id = std::max(set->Id, 1); id < set->Id + std::max(set->Count, 1); ++id) {
+      if (static_cast<size_t>(id) >= Sprites.Items.size()) break;
+      const TSpriteItem& item = Sprites.Items[static_cast<size_t>(id)];
+      extent = std::max({extent, item.Width, item.Height});
+    }
+  const int32_t reach = (extent + 31) / 32;
+  const TPoint ul = Camera.GetUpperLeft();
+  TCellRange r;
+  r.Left = std::max(0, FloorDiv32(ul.X) - reach);
+  r.Top = std::max(0, FloorDiv32(ul.Y) - reach);
+  r.Right = std::min(L.Width - 1, FloorDiv32(ul.X + 640) + 1);
+  r.Bottom = std::min(L.Height - 1, FloorDiv32(ul.Y + 480) + 1);
+  return r;
+}
+
+// The colour the rock pass leaves in force after drawing the cell C.
+void SetColorLeftBy(const TLevel& L, const TLevelItem& C) {
+  if (C.Type_Id == liLava)
+    OGL->Color(0.9f, 0.1f, 0.1f, 0.2f);
+  else if (C.Type_Id == liAcid)
+    OGL->Color(0.1f, 0.9f, 0.1f, 0.2f);
+  else
+    OGL->Color(L.Theme.SideWallColor);
+}
+
 }  // namespace
 
 int32_t AtlasWidth(int32_t SpriteId) {
@@ -192,38 +230,42 @@ void TLevel::Render() {
     return Items[static_cast<size_t>(x)][static_cast<size_t>(y)];
   };
 
+  // Only the cells whose sprites can reach the logical screen are visited.
+  const TCellRange v = VisibleCells(*this, spr);
+
   OGL->Blend(blSub);
   OGL->Color(Theme.BackWallColor);
-  for (int32_t y = 0; y < Height; ++y)
-    for (int32_t x = 0; x < Width; ++x) CamSprite(spr, cell(x, y).RenderBack_Id, 32 * x, 32 * y);
+  for (int32_t y = v.Top; y <= v.Bottom; ++y)
+    for (int32_t x = v.Left; x <= v.Right; ++x) CamSprite(spr, cell(x, y).RenderBack_Id, 32 * x, 32 * y);
 
   OGL->Blend(blSub);
   OGL->Color(0.1f, 0.1f, 0.1f, 0.7f);
-  for (int32_t y = 0; y < Height; ++y)
-    for (int32_t x = 0; x < Width; ++x)
+  for (int32_t y = v.Top; y <= v.Bottom; ++y)
+    for (int32_t x = v.Left; x <= v.Right; ++x)
       if (cell(x, y).WallD > 0 || cell(x, y).WallR > 0) CamSprite(spr, Shadow.Id, 32 * x, 32 * y);
 
-  for (int32_t y = 0; y < Height; ++y)
-    for (int32_t x = 0; x < Width; ++x) {
+  for (int32_t y = v.Top; y <= v.Bottom; ++y) {
+    // Rock is drawn again in whatever colour the cell before it in the whole grid left in
+    // force, visited or not: the shadow colour before the first cell of the grid.
+    const int32_t before = y * Width + v.Left - 1;
+    if (before >= 0) SetColorLeftBy(*this, cell(before % Width, before / Width));
+    for (int32_t x = v.Left; x <= v.Right; ++x) {
       const TLevelItem& c = cell(x, y);
       const int32_t px = 32 * x, py = 32 * y;
       OGL->Blend(blSub);
-      // Rock is drawn again in whatever colour the previous cell left in force.
       if (c.Type_Id == liSolid) CamSprite(spr, c.RenderBack_Id, px, py);
       OGL->Color(Theme.SideWallColor);
       for (int32_t wall : {c.WallU, c.WallD, c.WallL, c.WallR})
         if (wall > 0) CamSprite(spr, wall, px, py);
       if (c.Type_Id == liLava || c.Type_Id == liAcid) {
         OGL->Blend(blAdd);
-        if (c.Type_Id == liLava)
-          OGL->Color(0.9f, 0.1f, 0.1f, 0.2f);
-        else
-          OGL->Color(0.1f, 0.9f, 0.1f, 0.2f);
+        SetColorLeftBy(*this, c);
         CamSprite(spr, Bulb.Id, px, py);
       } else {
         CamSprite(spr, c.RenderFront_Id, px, py);
       }
     }
+  }
 
   OGL->Blend(blSub);
   OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);

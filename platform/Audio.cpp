@@ -21,7 +21,10 @@ namespace {
 constexpr uint32_t ChannelTag = 0x80000000u;
 
 struct Sample {
-  std::vector<float> Frames;  // interleaved stereo at the mixing rate
+  // 16-bit frames at the mixing rate, mono or interleaved stereo as the file has them: a
+  // quarter of the memory that float stereo takes for the game's mono effects.
+  std::vector<int16_t> Frames;
+  int Channels = 1;
   bool Looped = false;
   bool ChannelMade = false;
   bool Playing = false;
@@ -29,7 +32,7 @@ struct Sample {
   float Volume = 1.0f;
   float Pan = 0.0f;
 
-  size_t FrameCount() const { return Frames.size() / 2; }
+  size_t FrameCount() const { return Frames.size() / static_cast<size_t>(Channels); }
 };
 
 // The device's callback runs on SDL's audio thread; everything it reads is guarded here.
@@ -84,9 +87,11 @@ void MixLocked(float* Out, size_t Frames) {
     // Balance, not constant power: the centre plays both sides at full volume.
     const float left = s.Volume * (s.Pan > 0.0f ? 1.0f - s.Pan : 1.0f);
     const float right = s.Volume * (s.Pan < 0.0f ? 1.0f + s.Pan : 1.0f);
+    const size_t step = static_cast<size_t>(s.Channels);
     for (size_t i = 0; i < Frames && s.Playing; ++i) {
-      Out[2 * i] += s.Frames[2 * s.Position] * left;
-      Out[2 * i + 1] += s.Frames[2 * s.Position + 1] * right;
+      const int16_t* frame = &s.Frames[step * s.Position];
+      Out[2 * i] += static_cast<float>(frame[0]) * (left / 32768.0f);
+      Out[2 * i + 1] += static_cast<float>(frame[step - 1]) * (right / 32768.0f);
       if (++s.Position >= s.FrameCount()) {
         s.Position = 0;
         if (!s.Looped) s.Playing = false;
@@ -101,10 +106,10 @@ void DeviceCallback(void*, Uint8* Stream, int Length) {
   MixLocked(reinterpret_cast<float*>(Stream), static_cast<size_t>(Length) / (2 * sizeof(float)));
 }
 
-// A WAV that our header check passes and SDL reads, converted to interleaved float stereo
-// at the mixing rate. A refused header is reported on stderr, naming the sound.
+// A WAV that our header check passes and SDL reads, converted to 16-bit mono or interleaved
+// stereo at the mixing rate. A refused header is reported on stderr, naming the sound.
 bool DecodeWav(const void* Buffer, size_t Length, int TargetRate, const std::string& Name,
-               std::vector<float>& Frames) {
+               std::vector<int16_t>& Frames, int& Channels) {
   std::vector<uint8_t> wav;
   const std::string refused = CheckWav(static_cast<const uint8_t*>(Buffer), Length, wav);
   if (!refused.empty()) {
@@ -123,16 +128,18 @@ bool DecodeWav(const void* Buffer, size_t Length, int TargetRate, const std::str
   Uint32 pcmLength = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &pcmLength)) return false;
   bool ok = false;
+  Channels = spec.channels >= 2 ? 2 : 1;
   SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, static_cast<int>(spec.freq),
-                                               AUDIO_F32SYS, 2, TargetRate);
+                                               AUDIO_S16SYS, static_cast<Uint8>(Channels), TargetRate);
   if (stream && SDL_AudioStreamPut(stream, pcm, static_cast<int>(pcmLength)) == 0 &&
       SDL_AudioStreamFlush(stream) == 0) {
     const int available = SDL_AudioStreamAvailable(stream);
-    Frames.resize(static_cast<size_t>(available) / sizeof(float));
+    Frames.resize(static_cast<size_t>(available) / sizeof(int16_t));
     const int got = SDL_AudioStreamGet(stream, Frames.data(), available);
     if (got >= 0) {
-      Frames.resize(static_cast<size_t>(got) / sizeof(float));
-      Frames.resize(Frames.size() / 2 * 2);
+      Frames.resize(static_cast<size_t>(got) / sizeof(int16_t));
+      Frames.resize(Frames.size() / static_cast<size_t>(Channels) * static_cast<size_t>(Channels));
+      Frames.shrink_to_fit();
       ok = !Frames.empty();
     }
   }
@@ -227,7 +234,7 @@ uint32_t SampleLoad(const void* Buffer, size_t Length, bool Looped, const std::s
   }
   // Decoding can take a while; the mixer keeps running meanwhile.
   auto sample = std::make_unique<Sample>();
-  const bool decoded = DecodeWav(Buffer, Length, rate, Name, sample->Frames);
+  const bool decoded = DecodeWav(Buffer, Length, rate, Name, sample->Frames, sample->Channels);
   std::lock_guard<std::mutex> guard(StateLock);
   if (!decoded) return NoHandle(ErrFileFormat);
   sample->Looped = Looped;

@@ -13,19 +13,12 @@ namespace {
 struct ContextState {
   SDL_Window* Window = nullptr;
   SDL_GLContext Context = nullptr;
-  bool VsyncRequested = false;
-  // Mean time spent inside the swap, in counter units, over the swaps seen so far
-  // (an exponential average once the first batch is in).
-  double MeanSwapTime = 0.0;
-  int SwapsSeen = 0;
 };
 
 ContextState& State() {
   static ContextState state;
   return state;
 }
-
-constexpr int SwapsBeforeJudging = 30;
 
 }  // namespace
 
@@ -45,9 +38,8 @@ bool CreateGLContext(uintptr_t Window) {
   }
   s.Window = window;
   s.Context = context;
-  s.VsyncRequested = SDL_GL_SetSwapInterval(1) == 0;
-  s.MeanSwapTime = 0.0;
-  s.SwapsSeen = 0;
+  // Whether the swap really waits for the display is measured by the loop, not trusted here.
+  SDL_GL_SetSwapInterval(1);
   return true;
 }
 
@@ -55,25 +47,21 @@ bool HasGLContext() { return State().Context != nullptr; }
 
 void SwapGLBuffers() {
   ContextState& s = State();
-  if (!s.Context) return;
-  const Uint64 before = SDL_GetPerformanceCounter();
-  SDL_GL_SwapWindow(s.Window);
-  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - before);
-  if (s.SwapsSeen < SwapsBeforeJudging) {
-    s.MeanSwapTime = (s.MeanSwapTime * s.SwapsSeen + spent) / (s.SwapsSeen + 1);
-    ++s.SwapsSeen;
-  } else {
-    s.MeanSwapTime += (spent - s.MeanSwapTime) / 64.0;
-  }
+  if (s.Context) SDL_GL_SwapWindow(s.Window);
 }
 
-bool SwapBlocks() {
+int DisplayRefreshRate() {
   const ContextState& s = State();
-  if (!s.Context || !s.VsyncRequested || s.SwapsSeen < SwapsBeforeJudging) return false;
-  // A swap that waits for the display spends a good part of a 60 Hz frame inside the call;
-  // one that does not returns within a millisecond or two.
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  return s.MeanSwapTime >= freq * 0.004;
+  if (!s.Window) return 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(s.Window, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+void* GLProcAddress(const char* Name) { return SDL_GL_GetCurrentContext() ? SDL_GL_GetProcAddress(Name) : nullptr; }
+
+bool GLExtensionSupported(const char* Name) {
+  return SDL_GL_GetCurrentContext() && SDL_GL_ExtensionSupported(Name) == SDL_TRUE;
 }
 
 void DestroyGLContext() {

@@ -9,9 +9,12 @@ namespace platform {
 bool CreateGLContext(uintptr_t Window);
 bool HasGLContext();
 void SwapGLBuffers();
-// True when the buffer swap has been seen waiting for the display (vsync in effect);
-// measured over the recent swaps, false until enough have been seen.
-bool SwapBlocks();
+// The refresh rate of the display the context's window is on, in Hz; 0 when unknown.
+int DisplayRefreshRate();
+// The address of a GL function of the current context (extensions, GL 3 entry points);
+// null when the driver does not have it.
+void* GLProcAddress(const char* Name);
+bool GLExtensionSupported(const char* Name);
 void DestroyGLContext();
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int32_t LogicalWidth = 640;
 constexpr int32_t LogicalHeight = 480;
+// Frames are drawn at 640 x 480 and stretched to the window unless Settings.ini asks for more.
+constexpr int32_t csDefaultRenderScale = 1;
 
 void Put16(std::vector<uint8_t>& Out, size_t At, uint16_t Value) {
   Out[At] = static_cast<uint8_t>(Value & 0xFF);
@@ -69,6 +73,8 @@ void TOGL::Init(TRenderProc ARenderProc, TUpdateProc AnUpdateProc) {
     glOrtho(0, LogicalWidth, LogicalHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    FFrameTarget.Configure(Settings ? Settings->GetValue("Window", "RenderScale", csDefaultRenderScale) : csDefaultRenderScale,
+                           false);
   }
   FSprites.LoadFromStream();
 }
@@ -90,6 +96,9 @@ void TOGL::Loop(int32_t UPS) {
   auto since = [&UPS_Ticks_Old](int32_t Now) {
     return static_cast<int32_t>(static_cast<uint32_t>(Now) - static_cast<uint32_t>(UPS_Ticks_Old));
   };
+  const int refreshRate = FHasContext ? platform::DisplayRefreshRate() : 0;
+  FPacing.Reset(Timer_Freq / (refreshRate > 0 ? refreshRate : 60));
+  bool slept = false;
   while (Active) {
     platform::PumpMessages();
     bool updated = false;
@@ -98,13 +107,19 @@ void TOGL::Loop(int32_t UPS) {
       UPS_Ticks_Old = static_cast<int32_t>(static_cast<uint32_t>(UPS_Ticks_Old) + static_cast<uint32_t>(UPS_MS));
       updated = true;
     }
-    FRender();
-    // Without a blocking swap the loop would spin a whole core drawing identical frames:
-    // a pass that advanced nothing waits for the next update instead.
-    if (!updated && Active && !platform::SwapBlocks()) {
+    // A frame that no update changed is drawn only when the display paces the swaps (or to
+    // measure whether it does); otherwise the pass waits for the next update.
+    if (!updated && Active && !FPacing.DisplayPaces() && !FPacing.WantsSample()) {
       const int32_t wait = UPS_MS - since(Get_Ticks());
-      if (wait > 0) platform::SleepMs(static_cast<uint32_t>(wait));
+      if (wait > 0) {
+        platform::SleepMs(static_cast<uint32_t>(wait));
+        slept = true;
+      }
+      continue;
     }
+    FRender();
+    FPacing.Presented(platform::PerformanceCounter(), !slept);
+    slept = false;
   }
 }
 
@@ -124,7 +139,12 @@ void TOGL::FUpdate() {
 
 void TOGL::FRender() {
   if (!Active) return;
-  if (FRenderProc) FRenderProc();
+  if (FRenderProc) {
+    const TDrawnArea area{FClientW, FClientH, RenderX, RenderY, RenderW, RenderH};
+    if (FHasContext) FFrameTarget.Begin(area);
+    FRenderProc();
+    if (FHasContext) FFrameTarget.End(area);
+  }
   if (FScreenShotPending) {
     FScreenShotPending = false;
     ScreenShot();
@@ -139,6 +159,8 @@ void TOGL::FRender() {
 }
 
 void TOGL::Resize(uint32_t AWidth, uint32_t AHeight) {
+  FClientW = static_cast<int32_t>(std::min<uint32_t>(AWidth, INT32_MAX));
+  FClientH = static_cast<int32_t>(std::min<uint32_t>(AHeight, INT32_MAX));
   const int64_t byWx = static_cast<int64_t>(AWidth / 8) * 8;
   const int64_t byWy = static_cast<int64_t>(AWidth / 8) * 6;
   const int64_t byHx = static_cast<int64_t>(AHeight / 6) * 8;
@@ -215,6 +237,11 @@ void TOGL::Color(TRGBA AColor) { Color(AColor.R, AColor.G, AColor.B, AColor.A); 
 
 void TOGL::DrawLine(TPoint Point1, TPoint Point2) {
   if (!FHasContext) return;
+  // Both ends beyond the same edge, by more than the line's width: nothing to send.
+  constexpr int32_t m = 2;
+  if ((Point1.X < -m && Point2.X < -m) || (Point1.X > LogicalWidth + m && Point2.X > LogicalWidth + m) ||
+      (Point1.Y < -m && Point2.Y < -m) || (Point1.Y > LogicalHeight + m && Point2.Y > LogicalHeight + m))
+    return;
   glDisable(GL_TEXTURE_2D);
   glLoadIdentity();
   glLineWidth(2);

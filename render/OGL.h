@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/Values.h"
+#include "render/FrameTarget.h"
 #include "render/Sprites.h"
+#include "render/SwapPacing.h"
 
 enum TBlend : uint8_t { blNone = 0, blSub = 1, blAdd = 2, blMult = 3 };
 
@@ -51,6 +53,8 @@ class TOGL {
   TSprites& Sprites() { return FSprites; }
   const TSprites& Sprites() const { return FSprites; }
   bool HasContext() const { return FHasContext; }
+  // How frames reach the window; configured by Init from [Window] RenderScale.
+  TFrameTarget& FrameTarget() { return FFrameTarget; }
 
   bool Active = false;
 
@@ -68,6 +72,9 @@ class TOGL {
   TUpdateProc FUpdateProc;
   bool FHasContext = false;
   bool FScreenShotPending = false;  // Print Screen seen; the next render writes the shot
+  TSwapPacing FPacing;
+  TFrameTarget FFrameTarget;
+  int32_t FClientW = 0, FClientH = 0;
 };
 
 // The 54-byte header of a 24-bit bottom-up BMP of the given size.

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,12 @@ void TexturedQuad(const TTexRect& r, double Left, double Top, double Right, doub
   glTexCoord2d(r.s, r.t1);
   glVertex2d(Left, Bottom);
   glEnd();
+}
+
+// Whether a quad spanning [X0, X1] x [Y0, Y1] (in either order) can cover a pixel of the
+// logical screen; the others are not sent at all.
+bool OnScreen(double X0, double X1, double Y0, double Y1) {
+  return std::max(X0, X1) > 0 && std::min(X0, X1) < 640 && std::max(Y0, Y1) > 0 && std::min(Y0, Y1) < 480;
 }
 
 void BeginTextured() {
@@ -173,17 +180,24 @@ void TSprites::Draw(uint32_t Id, int32_t x, int32_t y, double Angle, double Cent
   TTexRect r;
   if (!TexRectOf(Id, Flip, r)) return;
   const TSpriteItem& item = Items[Id];
+  const double w = item.Width, h = item.Height;
+  const double left = Sx * w * CenterX - Sx * w * 0.5;
+  const double right = Sx * w * CenterX + Sx * w * 0.5;
+  const double top = Sy * h * CenterY - Sy * h * 0.5;
+  const double bottom = Sy * h * CenterY + Sy * h * 0.5;
+  if (Angle == 0) {
+    if (!OnScreen(x + left, x + right, y + top, y + bottom)) return;
+  } else {
+    // Turned about (x, y), the quad stays within the circle through its farthest corner.
+    const double reach = std::hypot(std::max(std::abs(left), std::abs(right)), std::max(std::abs(top), std::abs(bottom)));
+    if (!OnScreen(x - reach, x + reach, y - reach, y + reach)) return;
+  }
   BeginTextured();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
   glTranslated(x, y, 0.0);
   glRotated(Angle, 0.0, 0.0, 1.0);
-  const double w = item.Width, h = item.Height;
-  const double left = Sx * w * CenterX - Sx * w * 0.5;
-  const double right = Sx * w * CenterX + Sx * w * 0.5;
-  const double top = Sy * h * CenterY - Sy * h * 0.5;
-  const double bottom = Sy * h * CenterY + Sy * h * 0.5;
   TexturedQuad(r, left, top, right, bottom);
   glPopMatrix();
 }
@@ -193,6 +207,7 @@ void TSprites::DrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, double 
   TTexRect r;
   if (!TexRectOf(Id, Flip, r)) return;
   const TSpriteItem& item = Items[Id];
+  if (!OnScreen(x, x + item.Width * Sx, y, y + item.Height * Sy)) return;
   BeginTextured();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();

@@ -11,6 +11,7 @@ struct Case {
   std::vector<const char*> Args;
   TCommandLineAction Action;
   std::string Pack, Record, Play;
+  int32_t Level = 0;
 };
 
 TCommandLineAction Parse(const std::vector<const char*>& Args, TCommandLine& Out, std::string& Error) {
@@ -34,6 +35,10 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
       {{"--pack"}, A::Error, "", "", ""},
       {{"--pack", ""}, A::Error, "", "", ""},
       {{"--record", "a", "--play", "b"}, A::Error, "", "a", "b"},
+      {{"--level", "7", "--pack", "p.scd"}, A::Run, "p.scd", "", "", 7},
+      {{"--level", "0"}, A::Error, "", "", ""},
+      {{"--level", "two"}, A::Error, "", "", ""},
+      {{"--level"}, A::Error, "", "", ""},
   };
   for (const Case& c : cases) {
     TCommandLine out;
@@ -46,6 +51,7 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
       EXPECT_EQ(out.PackPath, c.Pack) << where;
       EXPECT_EQ(out.RecordPath, c.Record) << where;
       EXPECT_EQ(out.PlayPath, c.Play) << where;
+      EXPECT_EQ(out.StartLevel, c.Level) << where;
     }
   }
 }

@@ -151,3 +151,40 @@ TEST_F(DrawingLevel, IntroRadioLineAndAboutText) {
   EXPECT_FALSE(Lit(311, 165));
   EXPECT_FALSE(Lit(328, 165));
 }
+
+// A level larger than the screen: only the cells in view are visited, and the picture is the
+// one every cell would give.
+class DrawingLevelView : public DrawingLevel {
+ protected:
+  static std::vector<std::string> Rows() {
+    const std::string open = "#" + std::string(29, '.');
+    std::vector<std::string> rows(20, open);
+    rows[0] = "#" + std::string(28, '.') + "~";  // lava at the far end of the first row
+    rows[2] = rows[19] = std::string(30, '#');
+    rows[4] = rows[6] = "#...#" + std::string(25, '.');
+    rows[5] = "#..~#" + std::string(25, '.');
+    return rows;
+  }
+};
+
+TEST_F(DrawingLevelView, RockAtTheStartOfARowTakesTheColourLeftAtTheEndOfTheRowAbove) {
+  Draw(Rows());
+  ASSERT_EQ(Camera.UpperLeft(), (TPoint{0, 0}));
+  // (29, 0) is far out of view, yet the rock at (0, 1) follows it in the grid's order and is
+  // drawn in its lava tint, as the rock at (4, 5) after the lava at (3, 5) is.
+  EXPECT_EQ(CellMiddle(0, 1), CellMiddle(4, 5));
+  // After ordinary rock at (29, 2) the side-wall colour is in force instead.
+  EXPECT_NE(CellMiddle(0, 3), CellMiddle(0, 1));
+  ExpectNear("rock after rock", CellMiddle(0, 3), {255, 0, 0});
+}
+
+TEST_F(DrawingLevelView, CellsCutByTheScreenEdgesAreDrawn) {
+  Draw(Rows());
+  Camera.Init(30 * 32, 20 * 32, TPoint{420, 290});
+  ASSERT_EQ(Camera.UpperLeft(), (TPoint{100, 50}));
+  OGL->Clear();
+  Level.Render();
+  Pixels = Window.ReadPixels();
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{0, 479}, std::pair{639, 479}})
+    ExpectNear("open cell at a corner of the screen", Screen(x, y), {0, 0, 255});
+}

@@ -145,6 +145,26 @@ TEST_F(DrawingSprites, CameraDrawingSubtractsTheViewsUpperLeftCorner) {
   ExpectBox("CamDrawStatic", 300, 200, 316, 208, Blue, Yellow, Red, Green);
 }
 
+// Sprites wholly off the logical screen are not sent; those cut by an edge still are.
+TEST_F(DrawingSprites, SpritesCutByAScreenEdgeStillShowTheirVisiblePart) {
+  Sprites().DrawStatic(1, -12, 100, 0, 1, 1);     // right quarter inside the left edge
+  Sprites().DrawStatic(1, 636, 200, 0, 1, 1);     // left quarter inside the right edge
+  Sprites().DrawStatic(1, 300, -6, 0, 1, 1);      // bottom rows inside the top edge
+  Sprites().DrawStatic(1, 400, 476, 0, 1, 1);     // top rows inside the bottom edge
+  Sprites().Draw(1, 2, 300, 90, 0, 0, 0, 1, 1);   // turned, centred just inside the left edge
+  Sprites().Draw(1, 643, 50, 45, 0, 0, 0, 1, 1);  // turned, centred outside the right edge
+  Sprites().DrawStatic(1, -16, 10, 0, 1, 1);      // ends exactly at the edge: nothing
+  Grab();
+  EXPECT_EQ(At(1, 101), Green);
+  EXPECT_EQ(At(638, 201), Red);
+  EXPECT_EQ(At(302, 1), Blue);
+  EXPECT_EQ(At(402, 477), Red);
+  EXPECT_EQ(At(0, 296), Blue);
+  EXPECT_EQ(At(5, 296), Red);
+  EXPECT_NE(At(639, 50), Black);
+  EXPECT_EQ(At(0, 12), Black);
+}
+
 TEST_F(DrawingSprites, TextOutDrawsOneEightBySixteenCellPerByte) {
   // A space is drawn as its own cell; a line break too; 0xC6 is a Cyrillic letter.
   Sprites().TextOut(" A\n\xC6", 50, 300);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -182,37 +183,95 @@ TEST_F(OGLSteps, PrintScreenReleasesWithin120UpdatesMakeOneShot) {
             1);
 }
 
-// The loop on a clock of the test's own: time moves only when the loop sleeps or when a
-// procedure stalls it, so every pass is known in advance.
-TEST(OGLLoop, FixedUpdatesCatchUpAfterAStallAndIdlePassesSleepUntilTheNextUpdate) {
-  int64_t now = 0;  // milliseconds
-  std::vector<uint32_t> sleeps;
-  platform::SetClockSource({[&now] { return now; }, [] { return int64_t{1000}; }, [&](uint32_t Ms) {
-                              sleeps.push_back(Ms);
-                              now += Ms;
-                            }});
-  TOGL ogl(0);
-  int updates = 0;
-  std::vector<int> updatesAtRender, fpsAtRender;
-  ogl.Init(
-      [&] {
-        updatesAtRender.push_back(updates);
-        fpsAtRender.push_back(ogl.FPS());
-        if (updatesAtRender.size() == 3) now += 2000;  // a two-second stall
-        if (updatesAtRender.size() == 6) ogl.Active = false;
-      },
-      [&] { ++updates; });
-  ogl.Loop(60);
-  platform::SetClockSource({});
+// The loop on a clock of the test's own, in microseconds: time moves only when the loop
+// sleeps or when a procedure stalls it, so every pass is known in advance.
+class OGLLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetClockSource({[this] { return Now; }, [] { return int64_t{1000000}; }, [this](uint32_t Ms) {
+                                Sleeps.push_back(Ms);
+                                Now += int64_t{Ms} * 1000;
+                              }});
+  }
+  void TearDown() override { platform::SetClockSource({}); }
 
-  // One update in the first pass; a pass with nothing due still renders, then sleeps 16 ms;
-  // the stall is made up by 2000 / 16 = 125 updates before the next render.
-  EXPECT_EQ(updatesAtRender, (std::vector<int>{1, 1, 2, 127, 127, 128}));
-  EXPECT_EQ(updates, 128);
-  EXPECT_EQ(sleeps, (std::vector<uint32_t>{1000, 16, 16}));
-  // Frames of the first counting window show as 0; the stall closes it with 2 frames.
-  EXPECT_EQ(fpsAtRender, (std::vector<int>{0, 0, 0, 2, 2, 2}));
-  EXPECT_FALSE(ogl.Active);
+  // Runs the loop until Frames frames are drawn; Swap moves the clock for each of them.
+  void Run(int Frames, const std::function<void(int Frame)>& Swap) {
+    TOGL ogl(0);
+    ogl.Init(
+        [&] {
+          UpdatesAtRender.push_back(Updates);
+          FpsAtRender.push_back(ogl.FPS());
+          Swap(static_cast<int>(UpdatesAtRender.size()));
+          if (static_cast<int>(UpdatesAtRender.size()) == Frames) ogl.Active = false;
+        },
+        [&] { ++Updates; });
+    ogl.Loop(60);
+  }
+
+  // Frames that showed no update the frame before them had not already shown.
+  int UnchangedFrames() const {
+    int unchanged = 0;
+    for (size_t i = 1; i < UpdatesAtRender.size(); ++i) unchanged += UpdatesAtRender[i] == UpdatesAtRender[i - 1];
+    return unchanged;
+  }
+
+  int64_t Now = 0;
+  std::vector<uint32_t> Sleeps;
+  int Updates = 0;
+  std::vector<int> UpdatesAtRender, FpsAtRender;
+};
+
+TEST_F(OGLLoop, FixedUpdatesCatchUpAfterAStall) {
+  Run(30, [this](int Frame) {
+    if (Frame == 20) Now += 2000000;  // a two-second stall
+  });
+  // The first pass runs exactly one update; the stall is made up by 2000 / 16 = 125 updates
+  // in a row before the next frame.
+  EXPECT_EQ(UpdatesAtRender.front(), 1);
+  EXPECT_EQ(UpdatesAtRender[20] - UpdatesAtRender[19], 125);
+  EXPECT_EQ(Sleeps.front(), 1000u);
+  // Frames of the first counting window show as 0; the stall closes it.
+  EXPECT_EQ(FpsAtRender[19], 0);
+  EXPECT_GT(FpsAtRender[20], 0);
+}
+
+// Three seconds of frames with a swap of each kind: only a swap that waits for the display
+// (the next 60 Hz refresh) may present frames that no update changed.
+TEST_F(OGLLoop, FramesNoUpdateChangedAreDrawnOnlyWhenTheDisplayPacesTheSwap) {
+  struct SwapCase {
+    const char* Name;
+    std::function<int64_t(int64_t Now)> SwapReturns;
+    bool Paced;
+  };
+  const SwapCase cases[] = {
+      // Slow but not waiting: 6 ms inside the swap, far from the 16.7 ms of a refresh.
+      {"slow non-waiting swap", [](int64_t T) { return T + 6000; }, false},
+      {"fast non-waiting swap", [](int64_t T) { return T + 300; }, false},
+      // Frames that take most of a refresh period, without waiting for it.
+      {"14 ms frames, not waiting", [](int64_t T) { return T + 14000; }, false},
+      {"swap waiting for a 60 Hz display", [](int64_t T) { return (T / 16667 + 1) * 16667; }, true},
+  };
+  for (const SwapCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Now = 0;
+    Sleeps.clear();
+    Updates = 0;
+    UpdatesAtRender.clear();
+    FpsAtRender.clear();
+    Run(190, [&](int) { Now = c.SwapReturns(Now); });
+    if (c.Paced) {
+      // Each pass draws and the display sets the rate; nothing but the first second sleeps.
+      EXPECT_EQ(Sleeps, std::vector<uint32_t>{1000});
+      EXPECT_EQ(FpsAtRender.back(), 60);
+    } else {
+      // After the first few frames that measure the swap, one frame per update: 62.5 a second.
+      EXPECT_LE(UnchangedFrames(), TSwapPacing::csSamples);
+      EXPECT_GE(FpsAtRender.back(), 62);
+      EXPECT_LE(FpsAtRender.back(), 63);
+      EXPECT_GT(Sleeps.size(), 100u);
+    }
+  }
 }
 
 // Drawing on a real GL context: a hidden 640 x 480 window under Xvfb, with a one-pixel atlas.

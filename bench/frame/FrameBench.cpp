@@ -1,0 +1,171 @@
+// One whole frame as the game draws it (the render procedure, the stretch to the window and
+// the swap, finished with glFinish) on a hidden window with Mesa's renderer, on the real pack:
+// the menu, the intro, the busiest view of every shipped level and a stress view. Each at
+// 1280 x 960 and 1920 x 1080, drawn the game's default way (RenderScale 1: at 640 x 480,
+// stretched) and straight at the window's resolution (RenderScale 0).
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/MainForm.h"
+#include "app/Services.h"
+#include "engine/Input.h"
+#include "engine/Utils.h"
+#include "game/UMain.h"
+#include "platform/Audio.h"
+#include "platform/GLContext.h"
+#include "platform/OffscreenGL.h"
+#include "render/uOGL.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// 1..8: the busiest view of that level; vwBlank: a cleared frame, what presenting alone costs.
+enum TView : int { vwBlank = -3, vwMenu = -2, vwIntro = -1, vwStress = 100 };
+
+// The game's services on the real pack and its renderer on a hidden window of the given size.
+class FrameWorld {
+ public:
+  FrameWorld(int Width, int Height, int RenderScale) {
+    setenv("GRIMHOLLOW_NO_MESSAGE_BOX", "1", 1);
+    setenv("APPDATA", testing_support::MakeTempDir().c_str(), 1);
+    platform::audio::UseNoDevice(true);
+    if (!FWindow.Open(Width, Height, false)) return;
+    Global = new TVars();
+    Settings = new TSettings(GRIMHOLLOW_BINARY_DIR);
+    Settings->SetValue("Window", "RenderScale", RenderScale);
+    Storage = new TStorage(Settings->PgmPath() + "Grimhollow.scd");
+    Storage->LoadResource();
+    Sound = new TSound(0);
+    OGL = new TOGL(FWindow.WindowHandle());
+    OGL->Init(RenderProc, nullptr);
+    OGL->Resize(static_cast<uint32_t>(Width), static_cast<uint32_t>(Height));
+    OGL->Active = true;
+    Rng.Seed(1);
+    TheGame.Create();
+    Ready = OGL->HasContext() && Storage->Loaded();
+  }
+
+  ~FrameWorld() {
+    FreeServices();
+    platform::DestroyGLContext();
+    FWindow.Close();
+  }
+
+  bool Ready = false;
+
+ private:
+  platform::OffscreenGL FWindow;
+};
+
+void Ticks(int N) {
+  for (int i = 0; i < N; ++i) TheGame.Update();
+}
+
+// Sprites a view of the level would send: every decor and enemy in it counts, rock and walls
+// break ties.
+int ViewLoad(TPoint UpperLeft) {
+  auto inView = [UpperLeft](TPoint P) {
+    return P.X >= UpperLeft.X - 32 && P.X < UpperLeft.X + 672 && P.Y >= UpperLeft.Y - 32 && P.Y < UpperLeft.Y + 512;
+  };
+  int load = 0;
+  for (const TDecorItem& d : Decors.Decor) load += 100 * inView(d.Seq.Coord);
+  for (const TEnemy& e : Enemies.Items) load += 300 * inView(e.Position);
+  for (int32_t x = std::max(0, UpperLeft.X / 32); x < std::min(Level.Width, UpperLeft.X / 32 + 21); ++x)
+    for (int32_t y = std::max(0, UpperLeft.Y / 32); y < std::min(Level.Height, UpperLeft.Y / 32 + 16); ++y) {
+      const TLevelItem& c = Level.Items[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      load += (c.WallU > 0) + (c.WallD > 0) + (c.WallL > 0) + (c.WallR > 0) + (c.RenderFront_Id > 0);
+    }
+  return load;
+}
+
+// Points the camera at the view of the loaded level that sends the most.
+void BusiestView() {
+  const int32_t w = Level.Width * 32, h = Level.Height * 32;
+  TPoint best{0, 0};
+  int bestLoad = -1;
+  for (int32_t y = 240; y <= std::max(240, h - 240); y += 32)
+    for (int32_t x = 320; x <= std::max(320, w - 320); x += 32) {
+      Camera.Init(w, h, TPoint{x, y});
+      const int load = ViewLoad(Camera.GetUpperLeft());
+      if (load > bestLoad) {
+        bestLoad = load;
+        best = TPoint{x, y};
+      }
+    }
+  Camera.Init(w, h, best);
+}
+
+void EnterView(int View) {
+  switch (View) {
+    case vwBlank:
+      TheGame.SetGameState(gsNone);
+      break;
+    case vwMenu:
+      TheGame.SetGameState(gsMenu);
+      Ticks(300);  // the door cutscene is over, the eyes behind the doors shine
+      break;
+    case vwIntro:
+      TheGame.SetGameState(gsIntro);
+      Intro.Init();
+      Intro.State = insPrepare;
+      Ticks(400);  // the truck on the road
+      break;
+    case vwStress: {
+      TheGame.SetGameState(gsGame);
+      Level.Load(8);
+      Ticks(2);
+      BusiestView();
+      const TPoint ul = Camera.GetUpperLeft();
+      for (int i = 0; i < 200; ++i)
+        Enemies.Add(static_cast<TEnemyType>(i % 3), TPoint{ul.X + 16 + (i * 37) % 608, ul.Y + 40 + (i * 53) % 420},
+                    i % 2 == 0);
+      for (int i = 0; i < 100; ++i)
+        Shots.Add(stBuckshot, ul.X + 10 + (i * 61) % 620, ul.Y + 10 + (i * 29) % 460, static_cast<float>(i * 7), 50,
+                  3, 1, TRGBA{255, 230, 150, 255});
+      int i = 0;
+      for (TDecorItem& d : Decors.Decor) {
+        d.Seq.Coord = TPoint{ul.X + (i * 97) % 600, ul.Y + (i * 71) % 440};
+        ++i;
+      }
+      break;
+    }
+    default:
+      TheGame.SetGameState(gsGame);
+      Level.Load(View);
+      Ticks(2);
+      BusiestView();
+      break;
+  }
+}
+
+void Frame(benchmark::State& State) {
+  const int width = static_cast<int>(State.range(0)), height = static_cast<int>(State.range(1));
+  FrameWorld world(width, height, static_cast<int>(State.range(2)));
+  if (!world.Ready) {
+    State.SkipWithError("no display, no GL or no pack (run under xvfb-run after building the pack)");
+    return;
+  }
+  EnterView(static_cast<int>(State.range(3)));
+  OGL->FRender();  // the offscreen texture is made on the first frame
+  glFinish();
+  for (auto _ : State) {
+    OGL->FRender();
+    glFinish();
+  }
+  State.counters["offscreen scale"] = OGL->FrameTarget().Scale();
+}
+
+void Views(benchmark::internal::Benchmark* B) {
+  B->ArgNames({"w", "h", "scale", "view"});
+  for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{1920, 1080}})
+    for (int scale : {1, 0}) {
+      for (int view : {int(vwBlank), int(vwMenu), int(vwIntro), 1, 2, 3, 4, 5, 6, 7, 8, int(vwStress)}) B->Args({w, h, scale, view});
+    }
+  B->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(Frame)->Apply(Views);
+
+}  // namespace

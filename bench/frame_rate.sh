@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The running game's frame rate, CPU share and peak memory, beside a bare SDL2 + GL window.
+# Each subject (the bare window, the menu, a level) runs RUNS times under a private Xvfb: after
+# a warm-up, the caption's FPS is read once a second for 5 s, the process's CPU time over those
+# 5 s is taken from /proc (100 % = one core), and its peak RSS (VmHWM) is read at the end.
+# Medians of the runs are printed, with each figure's ratio to the bare window's.
+#
+# Usage: bench/frame_rate.sh [--build DIR] [--runs N] [--level N] [--fullscreen]
+#   --build DIR    the build folder with Grimhollow and bench/bare_window (default: build/bench)
+#   --runs N       runs per subject (default 3)
+#   --level N      the level to measure besides the menu (default 8, the busiest)
+#   --fullscreen   a 1920 x 1080 screen with the game in full screen (Alt+Enter) instead of
+#                  the 1280 x 960 window
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD=build/bench RUNS=3 LEVEL=8 FULL=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) BUILD="$2"; shift 2 ;;
+    --runs) RUNS="$2"; shift 2 ;;
+    --level) LEVEL="$2"; shift 2 ;;
+    --fullscreen) FULL=1; shift ;;
+    *) sed -n '2,14p' "$0" >&2; exit 2 ;;
+  esac
+done
+GAME="$BUILD/Grimhollow"
+BARE="$BUILD/bench/bare_window"
+for f in "$GAME" "$BARE"; do
+  [ -x "$f" ] || { echo "missing $f: build with -DGRIMHOLLOW_BENCH=ON first" >&2; exit 1; }
+done
+
+# Everything runs on a private X server of its own.
+if [ "${FRAME_RATE_INSIDE_XVFB:-}" != 1 ]; then
+  if [ "$FULL" = 1 ]; then SCREEN=1920x1080x24; else SCREEN=1920x1200x24; fi
+  FRAME_RATE_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 $SCREEN" "$0" --build "$BUILD" --runs "$RUNS" \
+    --level "$LEVEL" $([ "$FULL" = 1 ] && echo --fullscreen)
+fi
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" GRIMHOLLOW_NO_MESSAGE_BOX=1 LIBGL_ALWAYS_SOFTWARE=1
+
+WARMUP=6   # the menu's door cutscene is over by then
+SECONDS_MEASURED=5
+TICKS=$(getconf CLK_TCK)
+SCRATCH=$(mktemp -d)
+trap 'rm -rf "$SCRATCH"' EXIT
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# One run: starts the command, waits, measures; prints "fps cpu% peak_mb".
+measure() {
+  local title="$1"; shift
+  "$@" >"$SCRATCH/out.log" 2>&1 &
+  local pid=$! window=""
+  for _ in $(seq 300); do  # a minute: a loaded machine starts slowly
+    window=$(xdotool search --pid "$pid" --name "$title" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  if [ -z "$window" ]; then
+    kill "$pid" 2>/dev/null || true
+    echo "no window titled $title appeared" >&2
+    cat "$SCRATCH/out.log" >&2
+    return 1
+  fi
+  if [ "$FULL" = 1 ] && [ "$title" = Grimhollow ]; then
+    sleep 1.5
+    xdotool windowfocus --sync "$window" key alt+Return
+  fi
+  sleep "$WARMUP"
+  local fps=() start end
+  start=$(cpu_ticks "$pid")
+  for _ in $(seq "$SECONDS_MEASURED"); do
+    sleep 1
+    fps+=("$(xdotool getwindowname "$window" | sed -n 's/.*\[FPS: \([0-9]*\)\].*/\1/p')")
+  done
+  end=$(cpu_ticks "$pid")
+  local hwm
+  hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  kill "$pid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  local medianFps
+  medianFps=$(printf '%s\n' "${fps[@]}" | sort -n | sed -n "$(( (${#fps[@]} + 1) / 2 ))p")
+  awk -v f="$medianFps" -v t=$((end - start)) -v hz="$TICKS" -v s="$SECONDS_MEASURED" -v k="$hwm" \
+    'BEGIN { printf "%d %.1f %.1f\n", f, 100 * t / hz / s, k / 1024 }'
+}
+
+median_of() {  # column N of the lines on stdin
+  awk -v c="$1" '{print $c}' | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+}
+
+game_settings() {  # a per-user folder that starts in the menu with LastLevel set
+  local appdata="$SCRATCH/appdata-$1"
+  rm -rf "$appdata"
+  mkdir -p "$appdata/Grimhollow"
+  printf '[Game]\r\nShowIntro=0\r\nLastLevel=%s\r\n' "$LEVEL" >"$appdata/Grimhollow/Settings.ini"
+  echo "$appdata"
+}
+
+if [ "$FULL" = 1 ]; then BARE_ARGS=(1920 1080 fullscreen); SIZE="1920 x 1080 full screen"
+else BARE_ARGS=(1280 960); SIZE="1280 x 960 window"; fi
+
+declare -A RESULTS
+for run in $(seq "$RUNS"); do
+  # The three subjects one after another in each round, so that each ratio compares figures
+  # taken in the same minute of a busy machine.
+  RESULTS[bare]+="$(measure "Bare window" "$BARE" "${BARE_ARGS[@]}")"$'\n'
+  RESULTS[menu]+="$(APPDATA=$(game_settings menu) measure Grimhollow "$GAME")"$'\n'
+  RESULTS[level]+="$(APPDATA=$(game_settings level) measure Grimhollow "$GAME" --level "$LEVEL")"$'\n'
+done
+
+echo "Medians of $RUNS runs, $SIZE on $(glxinfo -B 2>/dev/null | sed -n 's/.*OpenGL renderer string: //p')"
+printf '%-14s %6s %8s %10s   %s\n' subject FPS "CPU %" "peak MB" "ratio to bare: CPU, peak MB difference"
+bareCpu=$(printf '%s' "${RESULTS[bare]}" | median_of 2)
+bareMb=$(printf '%s' "${RESULTS[bare]}" | median_of 3)
+for subject in bare menu level; do
+  rows="${RESULTS[$subject]}"
+  f=$(printf '%s' "$rows" | median_of 1)
+  c=$(printf '%s' "$rows" | median_of 2)
+  m=$(printf '%s' "$rows" | median_of 3)
+  name=$subject
+  [ "$subject" = level ] && name="level $LEVEL"
+  awk -v n="$name" -v f="$f" -v c="$c" -v m="$m" -v bc="$bareCpu" -v bm="$bareMb" \
+    'BEGIN { printf "%-14s %6d %8.1f %10.1f   x%.1f, %+.1f MB\n", n, f, c, m, (bc > 0 ? c / bc : 0), m - bm }'
+done
