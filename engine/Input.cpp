@@ -45,10 +45,11 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta) {
   Reload.UpdateState(KeyDown(vkR) || KeyDown(vkRButton));
   Pause.UpdateState(KeyDown(vkF1) || KeyDown(vkEscape));
   PrintScreen.UpdateState(KeyDown(vkSnapshot));
+  ToMenu.UpdateState(KeyDown(vkQ));
 
   MouseX.UpdateState(AMouseCoord.X);
   MouseY.UpdateState(AMouseCoord.Y);
   MouseWheelDelta = AMouseWheelDelta;
 
-  for (TInputElement* e : {&Fire1, &Jump, &Right, &Down, &Left, &Reload, &Pause, &PrintScreen}) e->CoolDown();
+  for (TInputElement* e : {&Fire1, &Jump, &Right, &Down, &Left, &Reload, &Pause, &PrintScreen, &ToMenu}) e->CoolDown();
 }

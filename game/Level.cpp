@@ -83,6 +83,7 @@ void TLevel::Init() {
   Theme = TLevelTheme{grey, grey, grey};
   seqMenuDoors.Reset(0);
   seqExitTimer.Reset(0);
+  FFadeToMenu = false;
 }
 
 bool TLevel::Load(int32_t ANumber) {

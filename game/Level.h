@@ -46,6 +46,8 @@ struct TLevel {
   int32_t CurrentLevel = 0;
   std::vector<std::string> FHelp;  // code page 1251
   int32_t FHelpScroll = 0;
+  // The fade-out leads back to the menu instead of quitting.
+  bool FFadeToMenu = false;
   int32_t Width = 0, Height = 0;
   bool KillEmAll = false;
   std::vector<std::vector<TLevelItem>> Items;  // Items[x][y]

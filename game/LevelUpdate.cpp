@@ -8,6 +8,7 @@
 #include "game/Decors.h"
 #include "game/Enemies.h"
 #include "game/Game.h"
+#include "game/Hud.h"
 #include "game/Intro.h"
 #include "game/Level.h"
 #include "game/Player.h"
@@ -97,6 +98,13 @@ void TLevel::Update() {
     seqExitTimer.Update(1);
     // A timer without frames ends at once.
     if (seqExitTimer.Frame >= seqExitTimer.Count) {
+      if (FFadeToMenu) {
+        // Hearts belong to the level left behind; Continue starts it afresh.
+        FFadeToMenu = false;
+        Player.Hearts = 0;
+        TheGame.SetGameState(gsMenu);
+        return;
+      }
       TheGame.SaveState();
       if (OGL) OGL->Active = false;
     }
@@ -113,7 +121,13 @@ void TLevel::Update() {
     // Applied last: with 27 lines or fewer the limit is negative and pins the text lower.
     const int32_t limit = (static_cast<int32_t>(FHelp.size()) - 1) * 16 - 432;
     if (FHelpScroll > limit) FHelpScroll = limit;
-    if (Input.Pause.isPressed(60)) State = lsPlay;
+    if (Input.Pause.isPressed(60)) {
+      State = lsPlay;
+    } else if (TheGame.State() == gsGame && Input.ToMenu.isPressed(60)) {
+      FFadeToMenu = true;
+      seqExitTimer.Reset(1);
+      State = lsFadeOut;
+    }
     return;
   }
 
@@ -167,7 +181,8 @@ void TLevel::Update() {
       }
       seqMenuDoors.Update(1);
     }
-    if (State == lsPlay) {
+    // A door opens to the hero standing in it, not to one jumping up through its floor.
+    if (State == lsPlay && Player.VStatus == msLanded) {
       const std::string s = GetTrigByCoord(Player.Position);
       if (IsOpenExit(s)) {
         seqExitTimer.Reset(1);
@@ -290,6 +305,7 @@ void TLevel::Render() {
   Enemies.Render();
   Shots.Render();
   Player.Render();
+  RenderHud();
 
   if (State == lsFadeOut) {
     OGL->Blend(blSub);

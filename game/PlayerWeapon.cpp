@@ -4,6 +4,7 @@
 
 #include "engine/Input.h"
 #include "engine/Settings.h"
+#include "game/Hud.h"
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/PositionedSound.h"
@@ -129,7 +130,7 @@ void TPlayer::Render() {
     aimPoint.Y -= kick;
   }
 
-  if (Enabled) {
+  if (Enabled && ShowHud) {
     const int32_t miss = std::max(std::abs(TargetPoint.X - aimPoint.X), std::abs(TargetPoint.Y - aimPoint.Y));
     if (miss <= 3)
       OGL->Color(0.0f, 1.0f, 0.0f, 0.4f);
@@ -153,10 +154,12 @@ void TPlayer::Render() {
     sprites.CamDraw(sqShot.SpriteID(), MuzzlePoint.X, MuzzlePoint.Y, AimAngle, 0, 0, 0, 1, 1);
   }
 
-  OGL->Blend(blSub);
-  OGL->Color(1.0f, 1.0f, 1.0f, 0.6f);
-  sprites.DrawStatic(Mag, 5, 457, 0, 1, 1);
-  for (int32_t i = 0; i < AmmoCount; ++i) sprites.DrawStatic(Shell, 8 + 7 * i, 460, 0, 1, 1);
+  if (ShowHud) {
+    OGL->Blend(blSub);
+    OGL->Color(1.0f, 1.0f, 1.0f, 0.6f);
+    sprites.DrawStatic(Mag, 5, 457, 0, 1, 1);
+    for (int32_t i = 0; i < AmmoCount; ++i) sprites.DrawStatic(Shell, 8 + 7 * i, 460, 0, 1, 1);
+  }
 
   if (State() == psDiyng) {
     OGL->Blend(blSub);

@@ -4,6 +4,7 @@
 #include "game/Enemies.h"
 #include "game/Game.h"
 #include "game/HitBox.h"
+#include "game/Hud.h"
 #include "game/Intro.h"
 #include "game/Level.h"
 #include "game/Player.h"

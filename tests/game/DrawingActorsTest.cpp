@@ -5,6 +5,7 @@
 #include "LevelWorld.h"
 #include "engine/Input.h"
 #include "game/GameWorld.h"
+#include "game/Hud.h"
 #include "game/UMain.h"
 #include "render/uOGL.h"
 #include "support/DrawingFixture.h"
@@ -26,7 +27,7 @@ const SpriteSpec AtlasSprites[] = {
     {"Unused", 1, 1, {0, 0, 0}},       {"Top", 40, 20, {255, 128, 0}},  {"Sight1", 15, 15, {255, 255, 255}},
     {"Sight2", 15, 15, {0, 255, 0}},   {"Mag", 60, 20, {0, 0, 255}},    {"Shell", 5, 12, {255, 0, 0}},
     {"Gizmo", 3, 3, {255, 255, 255}},  {"Death", 64, 64, {255, 0, 255}}, {"Skel", 28, 48, {255, 255, 255}},
-    {"Impact", 20, 20, {255, 255, 255}},
+    {"Impact", 20, 20, {255, 255, 255}}, {"Heart01", 16, 16, {255, 0, 0}}, {"HudSkull", 16, 16, {0, 255, 0}},
 };
 
 std::vector<TPackEntry> AtlasEntries() {
@@ -95,6 +96,39 @@ TEST_F(DrawingActors, TheAmmunitionDisplayShowsTheMagazineAndOneShellPerRound) {
   EXPECT_GT(gap.B, 120) << "the magazine shows through: " << gap;
   EXPECT_TRUE(IsBlack(4, 466)) << "the magazine starts at x 5";
   EXPECT_TRUE(IsBlack(30, 456)) << "the magazine starts at y 457";
+}
+
+TEST_F(DrawingActors, TheCountersSitBesideTheMagazineInGameLevelsOnly) {
+  struct Case {
+    const char* what;
+    TGameState state;
+    int32_t hearts;
+    bool killEmAll;
+    bool shown;
+    bool heart, skull;
+  } cases[] = {
+      {"hearts and enemies to kill", gsGame, 3, true, true, true, true},
+      {"enemies to kill, no hearts", gsGame, 0, true, true, false, true},
+      {"nothing to count", gsGame, 0, false, true, false, false},
+      {"the menu", gsMenu, 3, true, true, false, false},
+      {"hidden for levelshot", gsGame, 3, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    StartDrawing();
+    TheGame.FGameState = c.state;
+    Level.HeartCount = c.hearts;
+    Level.KillEmAll = c.killEmAll;
+    ShowHud = c.shown;
+    Level.Render();
+    ShowHud = true;
+    Grab();
+    // The first counter's icon lies 4 pixels into its panel at x 70; a second panel follows 5
+    // pixels after the first's 60.
+    const Rgb first = At(80, 466), second = At(145, 466);
+    EXPECT_EQ(first.R > 200, c.heart) << c.what << " " << first;
+    EXPECT_EQ((c.heart ? second : first).G > 200, c.skull) << c.what;
+    EXPECT_EQ(At(30, 458).B > 100, c.shown) << c.what << ": the magazine frame";
+  }
 }
 
 TEST_F(DrawingActors, TheAimSightShowsOnlyWhileTheMuzzleIsOutOfRock) {

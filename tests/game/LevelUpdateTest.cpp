@@ -271,6 +271,58 @@ TEST(LevelUpdate, MenuDoors) {
   }
 }
 
+TEST(LevelUpdate, MenuDoorsOpenOnlyToAHeroStandingInThem) {
+  Boot({LevelEntry(1, {"@.", "##"})});
+  ASSERT_GT(RunMenuCutScene(), 0);
+  for (TVStatus airborne : {msJumping, msFalling}) {
+    Player.Position = Feet(3, 1);
+    Player.VStatus = airborne;
+    TheGame.Update();
+    EXPECT_EQ(TheGame.State(), gsMenu) << int(airborne);
+    EXPECT_EQ(Level.CurrentLevel, 0);
+  }
+  Player.Position = Feet(3, 1);
+  Player.VStatus = msLanded;
+  TicksHolding(1, {});
+  EXPECT_EQ(TheGame.State(), gsGame);
+  EXPECT_EQ(Level.CurrentLevel, 1);
+}
+
+TEST(LevelUpdate, QOnThePauseScreenFadesBackToTheMenuKeepingTheLevelToContinue) {
+  EnterLevel1(cFloor);
+  OGL->Active = true;
+  Player.Hearts = 2;
+  // Q means nothing while playing.
+  TicksHolding(1, {vkQ});
+  ASSERT_EQ(Level.State, lsPlay);
+  TicksHolding(70, {});
+  TicksHolding(1, {vkEscape});
+  ASSERT_EQ(Level.State, lsPause);
+  TicksHolding(1, {vkQ});
+  ASSERT_EQ(Level.State, lsFadeOut);
+  // The exit timer's four frames of two ticks: still fading after five ticks, in the menu after six.
+  const TPoint standing = Player.Position;
+  TicksHolding(5, {});
+  ASSERT_EQ(Level.State, lsFadeOut);
+  EXPECT_EQ(Player.Position, standing);
+  TicksHolding(1, {});
+  EXPECT_TRUE(OGL->Active);
+  EXPECT_EQ(TheGame.State(), gsMenu);
+  EXPECT_EQ(Level.CurrentLevel, 0);
+  EXPECT_EQ(Player.Hearts, 0);
+  EXPECT_EQ(TheGame.LastLevel(), 1);
+  ASSERT_GT(RunMenuCutScene(), 0);
+  EXPECT_TRUE(Flag(varAllowToContinue));
+
+  // In the menu, Q on the pause screen stays in the menu.
+  TicksHolding(70, {});
+  TicksHolding(1, {vkEscape});
+  ASSERT_EQ(Level.State, lsPause);
+  TicksHolding(80, {vkQ});
+  EXPECT_EQ(Level.State, lsPause);
+  EXPECT_EQ(TheGame.State(), gsMenu);
+}
+
 TEST(LevelUpdate, ADyingHeroFreezesEnemiesAndShots) {
   EnterLevel1({"g.....", ".@..x.", "######"}, {"Decor1=Spin.dec@(0,0)"},
               {Lines("Spin.dec", {"Count=3", "SpeedForward=0", "Looped=1", "AutoActive=1"}),

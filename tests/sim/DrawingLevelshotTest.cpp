@@ -39,6 +39,7 @@ std::vector<TPackEntry> Pack(const std::string& LevelText) {
   std::vector<testing_support::AtlasRect> rects = {{"Unused", 32, 32, 0, 0}};
   for (int i = 1; i <= 6; ++i) rects.emplace_back("Back0" + std::to_string(i), 32, 32, 0, 0);
   rects.emplace_back("Solid", 32, 32, 0, 0);
+  for (const char* hud : {"Mag", "Sight1", "Sight2"}) rects.emplace_back(hud, 32, 32, 0, 0);
   return {{"MegaTex.png", testing_support::EncodeRgbaPng(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255))},
           {"MegaTex.atl", testing_support::AtlasIndexBytes(rects)},
           testing_support::TextEntry("Level1", LevelText)};
@@ -66,6 +67,32 @@ TEST(DrawingLevelshot, StitchesEveryScreenOfAWideLevel) {
   const uint8_t* rock = shot.At(32 * 20 + 16, 48);
   EXPECT_GE(rock[0], 252);
   EXPECT_LE(rock[2], 3);
+}
+
+TEST(DrawingLevelshot, LeavesOutTheMagazineAndTheSights) {
+  // One screen of blue back wall; the hero's magazine would sit at (5, 457), his sights at the
+  // screen's middle where levelshot puts the mouse.
+  std::string text;
+  for (int row = 0; row < 15; ++row) text += std::string(row == 13 ? "@" : ".") + std::string(19, '.') + "\n";
+  text += "Width=20\nHeight=15\nBackWallColor=(0,0,255)\n";
+  std::string pack = testing_support::WriteTestPack(Pack(text));
+  std::string out = testing_support::MakeTempDir() + "/level1.png";
+  ASSERT_EQ(RunCommand(std::string("'") + GRIMHOLLOW_LEVELSHOT_PATH + "' --pack '" + pack + "' --level 1 --out '" + out + "'"), 0);
+  Image shot;
+  ASSERT_TRUE(ReadPng(out, shot));
+  for (auto [x, y] : {std::pair{20, 465}, std::pair{320, 240}}) {
+    const uint8_t* p = shot.At(x, y);
+    EXPECT_LE(p[0], 3) << x << "," << y;
+    EXPECT_GE(p[2], 252) << x << "," << y;
+  }
+}
+
+TEST(Levelshot, HelpPrintsTheUsageAndExitsZero) {
+  const std::string out = testing_support::MakeTempDir() + "/help.txt";
+  ASSERT_EQ(RunCommand(std::string("'") + GRIMHOLLOW_LEVELSHOT_PATH + "' --help > '" + out + "'"), 0);
+  const std::string help = testing_support::ReadTextFile(out);
+  for (const char* part : {"usage: levelshot", "--pack", "--level", "--out", "--ticks"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
 TEST(DrawingLevelshot, RejectsAMissingLevel) {

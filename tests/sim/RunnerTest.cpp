@@ -289,6 +289,15 @@ TEST_F(RunnerTest, RejectsBadArguments) {
   }
 }
 
+TEST_F(RunnerTest, HelpDescribesTheScriptAndTheOutput) {
+  SimResult r = RunSim({"--help"});
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.Err, "");
+  for (const char* part : {"usage: grimhollow-sim", "COUNT CONTROLS [mouse X Y] [wheel W]", "left (A)", "menu (Q)",
+                           "wheel W", "JSON Lines", "player {pos", "cells {"})
+    EXPECT_NE(r.Out.find(part), std::string::npos) << part;
+}
+
 TEST_F(RunnerTest, RejectsBadScriptLinesNamingTheLine) {
   const struct {
     const char* Line;
@@ -323,7 +332,7 @@ TEST_F(RunnerTest, RejectsBadScriptLinesNamingTheLine) {
 TEST_F(RunnerTest, AcceptsEveryControlAndTheWheel) {
   std::vector<std::string> args = Base();
   args.insert(args.end(), {"--level", "1", "--dump", "last", "--input",
-                           Script("all.txt", "2 left,right,jump,down,fire,reload,print mouse -5 7 wheel -120  # all at once\n"
+                           Script("all.txt", "2 left,right,jump,down,fire,reload,print,menu mouse -5 7 wheel -120  # all at once\n"
                                              "1 pause wheel 3\n")});
   SimResult r = RunSim(args);
   ASSERT_EQ(r.ExitCode, 0) << r.Err;

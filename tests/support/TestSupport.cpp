@@ -74,6 +74,21 @@ std::string WriteTestPack(const std::vector<TPackEntry>& Entries) {
   return path;
 }
 
+bool ReadPackEntries(const std::string& Path, std::vector<TPackEntry>& Entries) {
+  Entries.clear();
+  TStorage pack(Path);
+  if (!pack.LoadResource()) return false;
+  for (uint32_t i = 0; i < pack.Count(); ++i) {
+    TMemoryStream ms;
+    TPackEntry e;
+    e.Name = pack.ItemName(i);
+    if (!pack.GetRes(e.Name, ms)) return false;
+    e.Bytes = ms.Data;
+    Entries.push_back(e);
+  }
+  return true;
+}
+
 void StopServices() {
   FreeServices();
   std::error_code ignored;

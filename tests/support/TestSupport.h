@@ -22,6 +22,8 @@ std::vector<uint8_t> AtlasIndexBytes(const std::vector<AtlasRect>& Rects);
 
 // Writes the entries as a pack file in a fresh temporary folder; answers its path.
 std::string WriteTestPack(const std::vector<TPackEntry>& Entries);
+// Every resource of the pack file at Path, in directory order; false when it cannot be read.
+bool ReadPackEntries(const std::string& Path, std::vector<TPackEntry>& Entries);
 
 // Creates the engine services the way the game does (flag store, settings with APPDATA
 // set to a fresh temporary folder, pack, sound table, a renderer without a window whose

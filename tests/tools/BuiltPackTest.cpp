@@ -42,16 +42,8 @@ std::string Q(const std::string& S) { return "'" + S + "'"; }
 class BuiltPack : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    TStorage pack(cBinary + "/Grimhollow.scd");
-    ASSERT_TRUE(pack.LoadResource()) << "build the pack first (target grimhollow_pack)";
-    for (uint32_t i = 0; i < pack.Count(); ++i) {
-      TMemoryStream ms;
-      TPackEntry e;
-      e.Name = pack.ItemName(i);
-      ASSERT_TRUE(pack.GetRes(e.Name, ms));
-      e.Bytes = ms.Data;
-      Entries().push_back(e);
-    }
+    ASSERT_TRUE(testing_support::ReadPackEntries(cBinary + "/Grimhollow.scd", Entries()))
+        << "build the pack first (target grimhollow_pack)";
     testing_support::StartServices(Entries());
   }
   static void TearDownTestSuite() { testing_support::StopServices(); }
@@ -160,7 +152,8 @@ TEST_F(BuiltPack, AtlasImageDecodesAndHoldsEveryRectangle) {
 
 TEST_F(BuiltPack, AtlasHoldsEverySpriteTheGameLooksUpAndItsRuns) {
   for (const char* name : {"Solid", "SolidWhite", "Platform01", "Shadow", "Title", "Gargoyl", "Truck", "WheelBolts",
-                           "Town", "Road", "Top", "Sight1", "Sight2", "Mag", "Shell", "Gizmo", "Font", "Bunch", "Base"})
+                           "Town", "Road", "Top", "Sight1", "Sight2", "Mag", "Shell", "Gizmo", "Font", "Bunch", "Base",
+                           "Heart01", "HudSkull"})
     EXPECT_GT(Sprite(name), 0) << name;
   struct TRun {
     const char* First;

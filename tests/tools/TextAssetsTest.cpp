@@ -93,9 +93,12 @@ TEST(LevelAssets, MenuIsOneScreenWithEveryDoor) {
     if (g.Count(d) > 0) triggers.push_back(KeyValueDef(g.Lines, std::string("Trig") + d));
   std::sort(triggers.begin(), triggers.end());
   EXPECT_EQ(triggers, (std::vector<std::string>{"%Continue", "%Intro", "%NewGame"}));
-  // The truck stands at (18, 242) with its wheels down to y 320: nothing but back wall there.
-  for (int y = 7; y <= 9; ++y)
-    for (int x = 0; x <= 6; ++x) EXPECT_EQ(g.Lines[y][x], '.') << "cell " << x << "," << y;
+  // The truck stands at (18, 242) with its wheels down to y 320: back wall there, right of
+  // the rock that keeps the hero on the screen.
+  for (int y = 7; y <= 9; ++y) {
+    EXPECT_EQ(g.Lines[y][0], '#') << "row " << y;
+    for (int x = 1; x <= 6; ++x) EXPECT_EQ(g.Lines[y][x], '.') << "cell " << x << "," << y;
+  }
 }
 
 TEST(LevelAssets, FirstLevelTeachesEveryMove) {

@@ -17,6 +17,7 @@ struct ControlName {
 constexpr ControlName kControls[] = {
     {"left", vkA},     {"right", vkD},  {"jump", vkW},     {"down", vkS},
     {"fire", vkLButton}, {"reload", vkR}, {"pause", vkEscape}, {"print", vkSnapshot},
+    {"menu", vkQ},
 };
 
 template <typename T>
@@ -37,7 +38,7 @@ bool ParseControls(const std::string& Token, std::vector<int>& Keys, std::string
     for (const auto& c : kControls)
       if (name == c.Name) vk = c.Vk;
     if (vk == 0) {
-      Error = "unknown control \"" + name + "\" (expected - or a comma list of left, right, jump, down, fire, reload, pause, print)";
+      Error = "unknown control \"" + name + "\" (expected - or a comma list of left, right, jump, down, fire, reload, pause, print, menu)";
       return false;
     }
     Keys.push_back(vk);

@@ -1,6 +1,6 @@
 #pragma once
 // The runner's input script: one line per run of ticks, "COUNT CONTROLS [mouse X Y] [wheel W]".
-// CONTROLS is "-" or a comma list of left, right, jump, down, fire, reload, pause, print;
+// CONTROLS is "-" or a comma list of left, right, jump, down, fire, reload, pause, print, menu;
 // the mouse stays where the last line put it, the wheel counts only on its own line's ticks;
 // "#" starts a comment.
 #include <cstdint>

@@ -39,6 +39,42 @@ const char* const kUsage =
     "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds]\n"
     "  --seed defaults to 1 and --dump to every; --input - reads the script from standard input.\n";
 
+const char* const kHelp =
+    "\n"
+    "Plays the game headless (no window, no sound) from a fresh start, or from level N with\n"
+    "--level, one 16 ms tick at a time, and prints the game's state as JSON Lines.\n"
+    "  --pack PACK      the resource pack, Grimhollow.scd\n"
+    "  --seed N         seed of the random generator; the same pack, seed and script replay exactly\n"
+    "  --appdata DIR    settings folder (Grimhollow/Settings.ini under it, written at the end);\n"
+    "                   without it the settings are the defaults and nothing is written\n"
+    "  --input FILE     the input script; - reads it from standard input as the ticks need it\n"
+    "  --ticks N        run at least N ticks (idle ones after the script)\n"
+    "  --dump MODE      none, last (one line at the end) or every (one line per tick, from tick 0)\n"
+    "  --cells          a \"cells\" line after every level load: the grid, row by row\n"
+    "  --atlas, --sounds  one line first with the atlas's sprite names / the sound table's names\n"
+    "\n"
+    "Input script, one line per run of ticks; \"#\" starts a comment, blank lines are skipped:\n"
+    "  COUNT CONTROLS [mouse X Y] [wheel W]\n"
+    "  COUNT     ticks this line lasts, 1 or more\n"
+    "  CONTROLS  - for none, or a comma list of the held controls: left (A), right (D), jump (W),\n"
+    "            down (S), fire (left button), reload (R), pause (Esc), print (Print Screen),\n"
+    "            menu (Q)\n"
+    "  mouse X Y the pointer in screen units (640 x 480); it stays there for later lines\n"
+    "  wheel W   wheel turn in each tick of this line only (positive away from the player)\n"
+    "  example:  60 right,jump mouse 600 240\n"
+    "The run lasts the script or --ticks ticks, whichever is longer, unless the game quits first.\n"
+    "\n"
+    "JSON Lines, one object per tick:\n"
+    "  tick; game {state, ticks, lastLevel, showIntro}; level {number, state, width, height,\n"
+    "  resp, heartCount, killEmAll, helpScroll}; player {pos (the feet, level pixels), state,\n"
+    "  vstatus, ammo, hearts, direction, aimAngle, target, aim, muzzle, enabled};\n"
+    "  enemies [{type, state, pos, sustDamage, direction}]; shots [{type, x, y, ttl}];\n"
+    "  decors [{name, uid, frame, active, coord}]; camera {upperLeft}; intro {state, ticks,\n"
+    "  radioStep, titleTicks, aboutTicks, skipTicks, fade}; flags {varAllowToContinue,\n"
+    "  varAllowToFinish, varAllowToNewGame}. States are the game's names (gsMenu, lsPlay, psReady).\n"
+    "  cells {level, width, height, rows: [[{t, back, front, u, d, l, r, trig}]]}.\n"
+    "Exit code 0 after a run, 2 for bad arguments or a bad script line (named on stderr).\n";
+
 [[noreturn]] void Fail(const std::string& Why) {
   std::cerr << "grimhollow-sim: " << Why << "\n" << kUsage;
   std::exit(2);
@@ -95,7 +131,7 @@ Options ParseArguments(int argc, char** argv) {
     } else if (arg == "--sounds") {
       o.Sounds = true;
     } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+      std::cout << kUsage << kHelp;
       std::exit(0);
     } else {
       Fail("unknown argument \"" + arg + "\"");

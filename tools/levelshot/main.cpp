@@ -20,6 +20,16 @@
 namespace {
 
 const char* const kUsage = "usage: levelshot --pack PACK --level N --out FILE.png [--ticks N]\n";
+const char* const kHelp =
+    "Draws the whole of level N of PACK into one PNG, screen by screen, with the game's own\n"
+    "renderer (it needs a display: run it under xvfb-run on a machine without one).\n"
+    "  --pack PACK    the resource pack, Grimhollow.scd\n"
+    "  --level N      the level's number; 0 is the menu\n"
+    "  --out FILE     the PNG to write\n"
+    "  --ticks N      game ticks to run before drawing (default 30), so that decors and enemies move\n"
+    "  --help         this text\n"
+    "The hero stands at the level's entry; the magazine, the counters and the sights are left out.\n"
+    "Exit code 0 on success, 1 when drawing or writing fails, 2 for bad arguments.\n";
 
 [[noreturn]] void Fail(const std::string& Why) {
   std::cerr << "levelshot: " << Why << "\n" << kUsage;
@@ -74,7 +84,10 @@ int main(int argc, char** argv) {
     else if (arg == "--level") level = NumberArg(arg, value());
     else if (arg == "--out") out = value();
     else if (arg == "--ticks") ticks = NumberArg(arg, value());
-    else Fail("unknown argument \"" + arg + "\"");
+    else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << kHelp;
+      return 0;
+    } else Fail("unknown argument \"" + arg + "\"");
   }
   if (pack.empty() || out.empty() || level < 0) Fail("--pack, --level and --out are required");
   std::error_code ec;
@@ -106,6 +119,7 @@ int main(int argc, char** argv) {
   OGL->Init(nullptr, nullptr);
   OGL->Resize(640, 480);
   Rng.Seed(1);
+  ShowHud = false;
   TheGame.Create();
   TheGame.SetGameState(level == 0 ? gsMenu : gsGame);
   if (level > 0) Level.Load(level);

@@ -78,7 +78,7 @@ ROUTES = {
     """,
 }
 
-CONTROL_ORDER = ["left", "right", "jump", "down", "fire", "reload", "pause", "print"]
+CONTROL_ORDER = ["left", "right", "jump", "down", "fire", "reload", "pause", "print", "menu"]
 
 
 class RouteFailed(Exception):

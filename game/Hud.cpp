@@ -1,0 +1,54 @@
+#include "game/Hud.h"
+
+#include <algorithm>
+
+#include "game/Enemies.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/Player.h"
+#include "game/ResourceIds.h"
+#include "render/OGL.h"
+
+bool ShowHud = true;
+
+namespace {
+
+constexpr int32_t cPanelTop = 457;   // the magazine's row
+constexpr int32_t cPanelWidth = 60;  // the magazine frame's width
+
+// One counter: the magazine's frame as a dark panel (widened for long numbers), the icon and
+// the text; green once nothing is left to do. Answers the x after the panel.
+int32_t DrawCounter(const TSprites& Sprites, int32_t x, int32_t Icon, const std::string& Text, bool Done) {
+  const int32_t width = std::max(cPanelWidth, 26 + 8 * static_cast<int32_t>(Text.size()));
+  OGL->Color(1.0f, 1.0f, 1.0f, 0.6f);
+  if (Player.Mag > 0)
+    Sprites.DrawStatic(static_cast<uint32_t>(Player.Mag), x, cPanelTop, 0, static_cast<double>(width) / cPanelWidth, 1);
+  OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
+  if (Icon > 0) Sprites.DrawStatic(static_cast<uint32_t>(Icon), x + 4, cPanelTop + 2, 0, 1, 1);
+  if (Done)
+    OGL->Color(0.55f, 1.0f, 0.55f, 1.0f);
+  Sprites.TextOut(Text, x + 23, cPanelTop + 2);
+  return x + width + 5;
+}
+
+}  // namespace
+
+std::string HudHeartsText() {
+  if (Level.HeartCount <= 0) return "";
+  return std::to_string(Player.Hearts) + "/" + std::to_string(Level.HeartCount);
+}
+
+std::string HudEnemiesText() { return Level.KillEmAll ? std::to_string(Enemies.Count()) : ""; }
+
+void RenderHud() {
+  if (!ShowHud || OGL == nullptr || TheGame.State() != gsGame) return;
+  const int32_t heartIcon = SpriteIdByName("Heart01");
+  const int32_t skullIcon = SpriteIdByName("HudSkull");
+  const TSprites& sprites = OGL->Sprites();
+  OGL->Blend(blSub);
+  int32_t x = 70;  // right of the magazine
+  const std::string hearts = HudHeartsText();
+  if (!hearts.empty()) x = DrawCounter(sprites, x, heartIcon, hearts, Player.Hearts >= Level.HeartCount);
+  const std::string enemies = HudEnemiesText();
+  if (!enemies.empty()) DrawCounter(sprites, x, skullIcon, enemies, Enemies.Count() == 0);
+}
