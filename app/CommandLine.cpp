@@ -21,7 +21,7 @@ const TPathOption PathOptions[] = {
 
 }  // namespace
 
-const char* GameVersion() { return "1.0.0"; }
+const char* GameVersion() { return GRIMHOLLOW_VERSION; }
 
 const char* CommandLineUsage() {
   return "usage: Grimhollow [--pack PATH] [--record FILE] [--play FILE] [--level N]\n"

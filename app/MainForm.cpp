@@ -1,14 +1,19 @@
 #include "app/MainForm.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/CommandLine.h"
+#include "app/PackSearch.h"
 #include "app/Services.h"
 #include "engine/Utils.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "platform/Clock.h"
+#include "platform/Memory.h"
 #include "platform/Paths.h"
 #include "render/uOGL.h"
 
@@ -19,6 +24,8 @@ bool FullScreen = false;
 namespace {
 
 const char* const ApplicationTitle = "Grimhollow";
+constexpr int32_t FullClientWidth = 1280, FullClientHeight = 960;
+constexpr int32_t MinOuterWidth = 680, MinOuterHeight = 500;
 
 int32_t ClientWidthOf() {
   int32_t w, h;
@@ -32,10 +39,29 @@ int32_t ClientHeightOf() {
   return h;
 }
 
+// Fits the window to its display: the full client area where the usable area holds it,
+// otherwise the largest 4:3 size that fits, centred; a stored place where it still fits.
+void PlaceWindow(std::optional<std::pair<int32_t, int32_t>> Stored) {
+  int32_t frameW, frameH;
+  platform::GetFrameSize(frameW, frameH);
+  const platform::WindowRect current = platform::GetWindowOuterRect();
+  const platform::WindowPlace place = platform::ChooseWindowPlace(
+      platform::Displays(), platform::CurrentDisplayIndex(), current, FullClientWidth, FullClientHeight, frameW, frameH,
+      Stored);
+  if (place.Outer.Width != current.Width || place.Outer.Height != current.Height) {
+    // A shrunk window must not be held larger than its display by the minimum size.
+    platform::SetMinimumOuterSize(std::min(MinOuterWidth, place.Outer.Width),
+                                  std::min(MinOuterHeight, place.Outer.Height));
+    platform::SetClientSize(place.ClientWidth, place.ClientHeight);
+  }
+  if (place.Outer.Left != current.Left || place.Outer.Top != current.Top)
+    platform::SetWindowPosition(place.Outer.Left, place.Outer.Top);
+}
+
 }  // namespace
 
 TFMain::TFMain() {
-  FHandle = platform::CreateMainWindow(ApplicationTitle, 1280, 960, 680, 500);
+  FHandle = platform::CreateMainWindow(ApplicationTitle, FullClientWidth, FullClientHeight, MinOuterWidth, MinOuterHeight);
   if (!FHandle) return;
   platform::WindowHandlers h;
   h.Activate = [this] {
@@ -59,8 +85,7 @@ void TFMain::FormCreate() {
   Rng.Seed(static_cast<uint32_t>(platform::PerformanceCounter()));
   Global = new TVars();
   Settings = new TSettings(platform::ProgramFolder());
-  Storage = new TStorage(CommandLine.PackPath.empty() ? Settings->PgmPath() + "Grimhollow.scd"
-                                                       : CommandLine.PackPath);
+  Storage = new TStorage(CommandLine.PackPath.empty() ? FindPack(Settings->PgmPath()) : CommandLine.PackPath);
   Storage->LoadResource();
   Sound = new TSound(FHandle);
   OGL = new TOGL(FHandle);
@@ -79,11 +104,12 @@ void TFMain::AppEveIdle() {
   const platform::WindowRect r = platform::GetWindowOuterRect();
   const int32_t left = Settings->GetValue("Window", "Left", r.Left);
   const int32_t top = Settings->GetValue("Window", "Top", r.Top);
-  // A place stored on a display that is gone would open the window out of reach.
-  const bool stored = left != r.Left || top != r.Top;
-  if (stored && platform::RectReachable(platform::WindowRect{left, top, r.Width, r.Height}))
-    platform::SetWindowPosition(left, top);
+  std::optional<std::pair<int32_t, int32_t>> stored;
+  if (left != r.Left || top != r.Top) stored.emplace(left, top);
+  PlaceWindow(stored);
   platform::ShowWindowNormal();
+  // The frame's size is known only now that the window shows: check the fit again.
+  PlaceWindow(stored);
   OGL->Resize(static_cast<uint32_t>(ClientWidthOf()), static_cast<uint32_t>(ClientHeightOf()));
   OGL->Loop(60);
   Close();
@@ -92,7 +118,8 @@ void TFMain::AppEveIdle() {
 bool TFMain::FormCloseQuery() {
   const bool canClose = !OGL || !OGL->Active;
   if (Settings) {
-    const platform::WindowRect r = platform::GetWindowOuterRect();
+    // In the full-screen form the place to remember is the window it returns to.
+    const platform::WindowRect r = platform::GetWindowNormalRect();
     Settings->SetValue("Window", "Left", r.Left);
     Settings->SetValue("Window", "Top", r.Top);
     Settings->SetValue("Window", "Width", r.Width);
@@ -151,6 +178,7 @@ void UpdateProc() {
 }
 
 int RunApplication() {
+  platform::KeepLargeBlocksOutOfTheHeap();
   if (!platform::InitApplication()) return 1;
   FMain = new TFMain();
   if (!FMain->Handle()) {

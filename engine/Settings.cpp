@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -34,26 +35,34 @@ TSettings::TSettings(const std::string& APgmPath) {
 
 TSettings::~TSettings() { FActive = false; }
 
+size_t TSettings::TNameHash::operator()(const std::string& AName) const {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : AName) {
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    h = (h ^ c) * 1099511628211ull;
+  }
+  return static_cast<size_t>(h);
+}
+
+bool TSettings::TNameEqual::operator()(const std::string& A, const std::string& B) const { return SameText(A, B); }
+
 void TSettings::LoadFile() {
   FMemIni.clear();
+  FSectionIndex.clear();
   std::ifstream in(FSettingsFileName, std::ios::binary);
   if (!in) return;
   std::stringstream content;
   content << in.rdbuf();
+  std::string text = content.str();
+  // Editors may start a UTF-8 file with a byte-order mark; it is not part of the first line.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 
   TIniSection* section = nullptr;
-  for (const std::string& raw : SplitLines(content.str())) {
+  for (const std::string& raw : SplitLines(text)) {
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
-      const std::string name = Trim(line.substr(1, line.size() - 2));
-      section = nullptr;
-      for (TIniSection& s : FMemIni)
-        if (SameText(s.Name, name)) section = &s;
-      if (!section) {
-        FMemIni.push_back(TIniSection{name, {}});
-        section = &FMemIni.back();
-      }
+      section = &SectionFor(Trim(line.substr(1, line.size() - 2)));
       continue;
     }
     if (!section) continue;
@@ -62,28 +71,28 @@ void TSettings::LoadFile() {
       section->Keys.push_back(TIniKey{std::string(), line, false});
       continue;
     }
-    const std::string key = TrimRight(line.substr(0, eq));
-    const std::string value = TrimLeft(line.substr(eq + 1));
-    bool replaced = false;
-    for (TIniKey& k : section->Keys) {
-      if (k.HasValue && SameText(k.Name, key)) {
-        k.Value = value;
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) section->Keys.push_back(TIniKey{key, value, true});
+    StoreValue(*section, TrimRight(line.substr(0, eq)), TrimLeft(line.substr(eq + 1)));
   }
 }
 
+TSettings::TIniSection& TSettings::SectionFor(const std::string& ASection) {
+  const auto [it, added] = FSectionIndex.try_emplace(ASection, FMemIni.size());
+  if (added) FMemIni.push_back(TIniSection{ASection, {}, {}});
+  return FMemIni[it->second];
+}
+
+void TSettings::StoreValue(TIniSection& ASection, const std::string& AKey, const std::string& AValue) {
+  const auto [it, added] = ASection.KeyIndex.try_emplace(AKey, ASection.Keys.size());
+  if (added) ASection.Keys.push_back(TIniKey{AKey, AValue, true});
+  else ASection.Keys[it->second].Value = AValue;
+}
+
 const TSettings::TIniKey* TSettings::FindKey(const std::string& ASection, const std::string& AKey) const {
-  for (const TIniSection& s : FMemIni) {
-    if (!SameText(s.Name, ASection)) continue;
-    for (const TIniKey& k : s.Keys)
-      if (k.HasValue && SameText(k.Name, AKey)) return &k;
-    return nullptr;
-  }
-  return nullptr;
+  const auto section = FSectionIndex.find(ASection);
+  if (section == FSectionIndex.end()) return nullptr;
+  const TIniSection& s = FMemIni[section->second];
+  const auto key = s.KeyIndex.find(AKey);
+  return key == s.KeyIndex.end() ? nullptr : &s.Keys[key->second];
 }
 
 std::string TSettings::GetValue(const std::string& ASection, const std::string& AKey,
@@ -102,22 +111,7 @@ bool TSettings::GetValue(const std::string& ASection, const std::string& AKey, b
 }
 
 void TSettings::SetValue(const std::string& ASection, const std::string& AKey, const std::string& ADefValue) {
-  TIniSection* section = nullptr;
-  for (TIniSection& s : FMemIni)
-    if (SameText(s.Name, ASection)) {
-      section = &s;
-      break;
-    }
-  if (!section) {
-    FMemIni.push_back(TIniSection{ASection, {}});
-    section = &FMemIni.back();
-  }
-  for (TIniKey& k : section->Keys)
-    if (k.HasValue && SameText(k.Name, AKey)) {
-      k.Value = ADefValue;
-      return;
-    }
-  section->Keys.push_back(TIniKey{AKey, ADefValue, true});
+  StoreValue(SectionFor(ASection), AKey, ADefValue);
 }
 
 void TSettings::SetValue(const std::string& ASection, const std::string& AKey, int32_t ADefValue) {
@@ -126,6 +120,26 @@ void TSettings::SetValue(const std::string& ASection, const std::string& AKey, i
 
 void TSettings::SetValue(const std::string& ASection, const std::string& AKey, bool ADefValue) {
   SetValue(ASection, AKey, std::string(ADefValue ? "1" : "0"));
+}
+
+// "Settings.ini.<pid>.tmp" of a process that no longer runs: a save that was killed
+// before its rename. A running process's file may be a save in progress and is left alone.
+void TSettings::RemoveStaleTemporaries() const {
+  const std::string prefix = "Settings.ini.";
+  const std::string suffix = ".tmp";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(FAppPath, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid <= 0 || kill(pid, 0) == 0 || errno == EPERM) continue;
+    std::error_code removeError;
+    std::filesystem::remove(it->path(), removeError);
+  }
 }
 
 bool TSettings::Save() {
@@ -138,6 +152,7 @@ bool TSettings::Save() {
 
   // A temporary file renamed over the old one: a crash or a full disk never leaves half a file.
   platform::CreateFolders(FAppPath);
+  RemoveStaleTemporaries();
   const std::string temp = FSettingsFileName + "." + std::to_string(getpid()) + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   bool ok = f != nullptr;
@@ -155,9 +170,15 @@ bool TSettings::Save() {
     ok = false;
     err = errno;
   }
-  if (!ok) {
-    std::remove(temp.c_str());
-    std::fprintf(stderr, "Cannot save the settings to %s: %s\n", FSettingsFileName.c_str(), std::strerror(err));
+  if (ok) {
+    FLastSaveError.clear();
+    return true;
   }
-  return ok;
+  std::remove(temp.c_str());
+  // Closing the window saves twice (the close request and the close after the loop): one
+  // line is enough for one failure.
+  const std::string error = std::string("Cannot save the settings to ") + FSettingsFileName + ": " + std::strerror(err);
+  if (error != FLastSaveError) std::fprintf(stderr, "%s\n", error.c_str());
+  FLastSaveError = error;
+  return false;
 }

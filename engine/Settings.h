@@ -3,6 +3,7 @@
 // written only by Save. Sections and keys keep their first-seen order.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TSettings {
@@ -12,8 +13,10 @@ class TSettings {
   TSettings(const TSettings&) = delete;
   TSettings& operator=(const TSettings&) = delete;
 
-  // Writes a temporary file and renames it over the old one; false (and a line on
-  // stderr) when that fails.
+  // Writes a temporary file and renames it over the old one, and removes the temporary
+  // files that earlier runs left behind when they were killed. False when the file cannot
+  // be written, with one line on stderr (a failure repeated by the next save is not
+  // reported again).
   bool Save();
 
   std::string GetValue(const std::string& ASection, const std::string& AKey, const std::string& ADefValue) const;
@@ -42,18 +45,33 @@ class TSettings {
     std::string Value;  // the whole line for a kept line without "="
     bool HasValue = true;
   };
+  // Names matched without regard to the case of ASCII letters, so that a lookup needs no
+  // folded copy of the name.
+  struct TNameHash {
+    size_t operator()(const std::string& AName) const;
+  };
+  struct TNameEqual {
+    bool operator()(const std::string& A, const std::string& B) const;
+  };
+  using TNameIndex = std::unordered_map<std::string, size_t, TNameHash, TNameEqual>;
   struct TIniSection {
     std::string Name;
-    std::vector<TIniKey> Keys;
+    std::vector<TIniKey> Keys;  // in file order
+    TNameIndex KeyIndex;        // key name -> position in Keys, for keys with a value
   };
   const TIniKey* FindKey(const std::string& ASection, const std::string& AKey) const;
+  TIniSection& SectionFor(const std::string& ASection);
+  static void StoreValue(TIniSection& ASection, const std::string& AKey, const std::string& AValue);
   void LoadFile();
+  void RemoveStaleTemporaries() const;
 
   bool FActive = false;
   std::string FPgmPath;
   std::string FAppPath;
   std::string FSettingsFileName;
-  std::vector<TIniSection> FMemIni;
+  std::vector<TIniSection> FMemIni;  // in file order
+  TNameIndex FSectionIndex;          // section name -> position in FMemIni
+  std::string FLastSaveError;        // the failure reported by the last save, if it failed
 };
 
 extern TSettings* Settings;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/Keys.h"
@@ -119,6 +120,35 @@ void Dispatch(const SDL_Event& Event) {
   }
 }
 
+// Drivers SDL may settle on when it finds no display: they draw into memory only.
+bool InvisibleVideoDriver(const char* Name) {
+  if (!Name) return false;
+  for (const char* invisible : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(Name, invisible) == 0) return true;
+  return false;
+}
+
+// The drivers that show windows, in SDL's own order, as a list SDL_VIDEODRIVER accepts.
+std::string VisibleVideoDrivers() {
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (!InvisibleVideoDriver(driver)) list += (list.empty() ? "" : ",") + std::string(driver);
+  }
+  return list;
+}
+
+// The display variables, for the message that no display could be opened.
+std::string DisplayVariables() {
+  std::string text;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = SDL_getenv(variable);
+    text += (text.empty() ? "" : ", ") + std::string(variable) +
+            (value && *value ? "=" + std::string(value) : " is not set");
+  }
+  return text;
+}
+
 void FinishClose() {
   MainWindowState& s = State();
   s.ClosePending = false;
@@ -135,8 +165,24 @@ bool InitApplication() {
   // Closing the window is a request the game answers; SDL must not turn it into a quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    DebugOutput(std::string("Cannot open the display: ") + SDL_GetError());
+  // Without a display SDL would fall back to a driver that draws into memory only, and the
+  // game would run unseen. Unless SDL_VIDEODRIVER asks for a driver, only those that show
+  // windows may start; the variable is set for SDL_Init alone.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool choose = !asked || !*asked;
+  const std::string visible = VisibleVideoDrivers();
+  if (choose && !visible.empty()) setenv("SDL_VIDEODRIVER", visible.c_str(), 1);
+  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  const std::string error = started ? std::string() : SDL_GetError();
+  if (choose && asked) setenv("SDL_VIDEODRIVER", "", 1);
+  else if (choose) unsetenv("SDL_VIDEODRIVER");
+  if (started && choose && InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+    DebugOutput("Grimhollow needs a display: SDL has no window system driver (" + DisplayVariables() + ")");
+    SDL_Quit();
+    return false;
+  }
+  if (!started) {
+    DebugOutput("Grimhollow needs a display: " + error + " (" + DisplayVariables() + ")");
     return false;
   }
   return true;
@@ -214,25 +260,45 @@ void SetWindowPosition(int32_t Left, int32_t Top) {
 }
 
 WindowRect DisplayRect() {
-  const int index = State().Window ? SDL_GetWindowDisplayIndex(State().Window) : 0;
   SDL_Rect b;
-  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &b) != 0) return WindowRect{};
+  if (SDL_GetDisplayBounds(CurrentDisplayIndex(), &b) != 0) return WindowRect{};
   return WindowRect{b.x, b.y, b.w, b.h};
 }
 
-bool RectReachable(WindowRect Rect) {
-  constexpr int MinVisible = 64;
-  const int displays = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < displays; ++i) {
-    SDL_Rect b;
+std::vector<DisplayArea> Displays() {
+  std::vector<DisplayArea> out;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect b, u;
     if (SDL_GetDisplayBounds(i, &b) != 0) continue;
-    const int64_t left = std::max<int64_t>(Rect.Left, b.x);
-    const int64_t right = std::min<int64_t>(int64_t{Rect.Left} + Rect.Width, int64_t{b.x} + b.w);
-    // The top edge (the title bar) must lie on the display.
-    const bool topOnDisplay = Rect.Top >= b.y && Rect.Top < b.y + b.h - MinVisible / 2;
-    if (right - left >= MinVisible && topOnDisplay) return true;
+    if (SDL_GetDisplayUsableBounds(i, &u) != 0) u = b;
+    out.push_back(DisplayArea{{b.x, b.y, b.w, b.h}, {u.x, u.y, u.w, u.h}});
   }
-  return false;
+  return out;
+}
+
+int CurrentDisplayIndex() {
+  const int index = State().Window ? SDL_GetWindowDisplayIndex(State().Window) : 0;
+  return index < 0 ? 0 : index;
+}
+
+void GetFrameSize(int32_t& Width, int32_t& Height) {
+  int top, left, bottom, right;
+  Borders(top, left, bottom, right);
+  Width = left + right;
+  Height = top + bottom;
+}
+
+WindowRect GetWindowNormalRect() { return State().FullScreen ? State().NormalRect : GetWindowOuterRect(); }
+
+void SetClientSize(int32_t Width, int32_t Height) {
+  if (State().Window) SDL_SetWindowSize(State().Window, Width, Height);
+}
+
+void SetMinimumOuterSize(int32_t Width, int32_t Height) {
+  State().MinOuterWidth = Width;
+  State().MinOuterHeight = Height;
+  ApplyMinimumSize();
 }
 
 void GetClientSize(int32_t& Width, int32_t& Height) {
@@ -289,19 +355,20 @@ void GetCursorClientPos(int32_t& X, int32_t& Y) {
   X = Y = 0;
   SDL_Window* w = State().Window;
   if (!w) return;
-  int gx, gy, wx, wy;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(w, &wx, &wy);
+  // The global position is only refreshed by relative motion on X11; the window's own
+  // state follows every motion event, absolute ones from tablets and remote desktops too.
+  int mx, my;
+  SDL_GetMouseState(&mx, &my);
   int pw = 0, ph = 0, cw = 0, ch = 0;
   SDL_GetWindowSize(w, &cw, &ch);
   if (SDL_GL_GetCurrentContext()) SDL_GL_GetDrawableSize(w, &pw, &ph);
   // Window coordinates are points; on a high-density display the client has more pixels.
   if (cw > 0 && pw > 0 && pw != cw) {
-    X = (gx - wx) * pw / cw;
-    Y = (gy - wy) * ph / ch;
+    X = mx * pw / cw;
+    Y = my * ph / ch;
   } else {
-    X = gx - wx;
-    Y = gy - wy;
+    X = mx;
+    Y = my;
   }
 }
 

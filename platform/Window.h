@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/WindowPlace.h"
 
 namespace platform {
 
@@ -28,10 +31,6 @@ struct WindowHandlers {
   std::function<void()> Idle;
 };
 
-struct WindowRect {
-  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-};
-
 // Starts the window system; false (with a line on stderr) when no display can be opened.
 bool InitApplication();
 // Creates the main window hidden, centred, with an OpenGL-capable surface of the given
@@ -51,9 +50,18 @@ WindowRect GetWindowOuterRect();
 void SetWindowPosition(int32_t Left, int32_t Top);
 // The bounds of the display the main window is on (the first display without a window).
 WindowRect DisplayRect();
-// True when a window of the given outer rect would show enough of itself on some display
-// to be grabbed and moved (a stored place from a display that is gone would not).
-bool RectReachable(WindowRect Rect);
+// Every display with its whole and its usable area, and the one the window is on.
+std::vector<DisplayArea> Displays();
+int CurrentDisplayIndex();
+// The frame's extra width and height (known once the window has been shown; 0 without a
+// window manager).
+void GetFrameSize(int32_t& Width, int32_t& Height);
+// Outer place and size of the windowed form: the window's own while it is windowed, the
+// one it returns to while it is in the full-screen form.
+WindowRect GetWindowNormalRect();
+// Sets the client size and the smallest outer size the user can shrink the window to.
+void SetClientSize(int32_t Width, int32_t Height);
+void SetMinimumOuterSize(int32_t Width, int32_t Height);
 // Drawable size of the client area in pixels.
 void GetClientSize(int32_t& Width, int32_t& Height);
 void SetCaption(const std::string& Caption);
@@ -62,7 +70,9 @@ void SetCaption(const std::string& Caption);
 void SetFullScreenForm(bool FullScreen);
 // Hides the pointer while it is over the window (true) or shows the normal arrow (false).
 void SetPointerHidden(bool Hidden);
-// The cursor position in client pixels (may lie outside the client area).
+// The pointer's position in client pixels, as the window's own motion events left it
+// (absolute and relative devices alike; may lie outside the client area while a button is
+// held).
 void GetCursorClientPos(int32_t& X, int32_t& Y);
 
 // Delivers every waiting event to the handlers (what the renderer's loop calls).

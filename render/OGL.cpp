@@ -12,6 +12,7 @@
 #include "engine/Settings.h"
 #include "platform/Clock.h"
 #include "platform/GLContext.h"
+#include "platform/Memory.h"
 #include "platform/Window.h"
 #include "platform/Paths.h"
 #include "render/Camera.h"
@@ -154,6 +155,7 @@ void TOGL::FRender() {
     FPS_Ticks = Get_Ticks() + 1000;
     FPS_Last = FPS_Current;
     FPS_Current = 0;
+    platform::ReleaseFreeMemory();
   }
   FPS_Current += 1;
 }

@@ -6,14 +6,19 @@ GRIMHOLLOW_PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri
+  appstream desktop-file-utils file
   clang libclang-rt-14-dev llvm
 )
 
 install_missing_packages() {
+  # One query for all of them: a start on a ready machine must stay quick.
+  local installed
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${GRIMHOLLOW_PACKAGES[@]}" 2>/dev/null \
+    | awk '$NF == "installed" { print $1 }' || true)
   local missing=()
   local pkg
   for pkg in "${GRIMHOLLOW_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    if ! grep -qx "$pkg" <<<"$installed"; then
       missing+=("$pkg")
     fi
   done
@@ -34,9 +39,13 @@ install_missing_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Configures only a new build folder: Ninja reruns CMake by itself when a build file or a
+# globbed source folder changed, so an unchanged tree goes straight to an empty build.
 build_everything() {
   local build_dir="$1"
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  if [ ! -f "$build_dir/CMakeCache.txt" ] || [ ! -f "$build_dir/build.ninja" ]; then
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
   cmake --build "$build_dir" -j "$(nproc)"
 }
 

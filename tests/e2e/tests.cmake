@@ -6,3 +6,15 @@ set_tests_properties(e2e.window PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK 
 add_test(NAME e2e.game_flow
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/game_flow.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.game_flow PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
+foreach(name command_line install display)
+  add_test(NAME e2e.${name}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${name}_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
+  set_tests_properties(e2e.${name} PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
+endforeach()
+add_test(NAME e2e.settings
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/settings_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
+set_tests_properties(e2e.settings PROPERTIES LABELS e2e TIMEOUT 600 RESOURCE_LOCK x-display)
+# Without a display the game says so and ends; it needs no X server of its own.
+add_test(NAME e2e.no_display
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/no_display.py $<TARGET_FILE:Grimhollow>)
+set_tests_properties(e2e.no_display PROPERTIES LABELS e2e TIMEOUT 120)

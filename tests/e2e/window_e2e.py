@@ -102,14 +102,22 @@ def send_close_request(window):
     x11.XCloseDisplay(display)
 
 
+def game_env(appdata, **extra):
+    """The environment a game under test runs in: its own per-user folder, no sound card,
+    no message box."""
+    env = dict(os.environ)
+    env["APPDATA"] = appdata
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    env["GRIMHOLLOW_NO_MESSAGE_BOX"] = "1"
+    env.update(extra)
+    return env
+
+
 class Game:
-    def __init__(self, exe, appdata, log_path):
-        env = dict(os.environ)
-        env["APPDATA"] = appdata
-        env.setdefault("SDL_AUDIODRIVER", "dummy")
-        env["GRIMHOLLOW_NO_MESSAGE_BOX"] = "1"
+    def __init__(self, exe, appdata, log_path, args=(), **extra_env):
         self.log = open(log_path, "w")
-        self.proc = subprocess.Popen([exe], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen([exe, *args], env=game_env(appdata, **extra_env), stdout=self.log,
+                                     stderr=subprocess.STDOUT)
         self.window = None
 
     def __enter__(self):

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "engine/Settings.h"
 #include "support/TestSupport.h"
@@ -121,6 +129,45 @@ TEST_F(SettingsTest, ChangesWithoutSaveAreLost) {
   EXPECT_EQ(Open()->GetValue("Game", "LastLevel", 0), 2);
 }
 
+TEST_F(SettingsTest, AUtf8ByteOrderMarkIsNotPartOfTheFirstLine) {
+  struct Case {
+    const char* text;
+    int32_t lastLevel;
+  } cases[] = {
+      {"\xEF\xBB\xBF[Game]\r\nLastLevel=4\r\n", 4},
+      {"\xEF\xBB\xBF  [Game]\nLastLevel=5\n", 5},
+      {"\xEF\xBB\xBF; comment\r\n[Game]\r\nLastLevel=6\r\n", 6},
+      // Only a mark at the very start is one: elsewhere the bytes belong to the line.
+      {"[Game]\r\n\xEF\xBB\xBFLastLevel=7\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.text;
+    auto s = Open(&text);
+    EXPECT_EQ(s->GetValue("Game", "LastLevel", 0), c.lastLevel) << c.text;
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(FileText().rfind("[Game]\r\n", 0), 0u) << c.text;
+  }
+}
+
+// Settings.ini.<pid>.tmp of a save that was killed goes at the next save; a running
+// process's may be its save in progress, and other names are not ours.
+TEST_F(SettingsTest, SaveRemovesTheTemporaryFilesOfEndedProcesses) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string ended = "Settings.ini." + std::to_string(child) + ".tmp";
+  const std::string running = "Settings.ini." + std::to_string(getppid()) + ".tmp";
+  const char* const others[] = {"Settings.ini.tmp", "Settings.ini.12ab.tmp", "Other.ini.1.tmp", "Settings.ini.1.bak"};
+  auto s = Open();
+  for (const std::string& name : {ended, running}) WriteTextFile(Folder + name, "[Game]\r\nLastLev");
+  for (const char* name : others) WriteTextFile(Folder + name, "x");
+  ASSERT_TRUE(s->Save());
+  EXPECT_FALSE(std::filesystem::exists(Folder + ended));
+  EXPECT_TRUE(std::filesystem::exists(Folder + running));
+  for (const char* name : others) EXPECT_TRUE(std::filesystem::exists(Folder + name)) << name;
+}
+
 TEST_F(SettingsTest, AFailedSaveAnswersFalseAndKeepsTheOldFile) {
   auto s = Open();
   std::filesystem::create_directories(Folder + "Settings.ini/blocker");
@@ -133,6 +180,100 @@ TEST_F(SettingsTest, AFailedSaveAnswersFalseAndKeepsTheOldFile) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(Folder)) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 0);  // the temporary file is removed
+}
+
+// A folder the game may not write to, or a file where the folder should be: each save
+// answers false with one line on stderr, the file is not touched, and the values stay
+// readable. As root every folder is writable, so that case runs with the rights of nobody.
+TEST_F(SettingsTest, AnUnwritableFolderGivesOneLineAndTheGameGoesOn) {
+  const std::string old = "[Game]\r\nLastLevel=2\r\n";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    bool withoutRootRights;
+    const char* reason;
+  } cases[] = {
+      {"a file where the folder should be", [&] { WriteTextFile(AppData + "/Grimhollow", old); }, false,
+       "Not a directory"},
+      {"a read-only folder",
+       [&] {
+         std::filesystem::create_directories(Folder);
+         WriteTextFile(Folder + "Settings.ini", old);
+         chmod(AppData.c_str(), 0755);
+         chmod(Folder.c_str(), 0555);
+       },
+       true, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.prepare();
+    const std::string oldPath = std::filesystem::is_directory(Folder) ? Folder + "Settings.ini" : AppData + "/Grimhollow";
+    EXPECT_EXIT(
+        {
+          if (c.withoutRootRights && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(3);
+          TSettings s("/opt/game");
+          s.SetValue("Game", "LastLevel", 5);
+          const bool saved = s.Save() || s.Save();
+          std::exit(!saved && s.GetValue("Game", "LastLevel", 0) == 5 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), std::string("^Cannot save the settings to [^\n]*Settings.ini: ") + c.reason + "\n$")
+        << c.name;
+    EXPECT_EQ(ReadTextFile(oldPath), old) << c.name;
+  }
+}
+
+// Saves killed at random moments: Settings.ini is always one whole version, and the
+// temporary file a killed save leaves goes at the next process's save.
+TEST_F(SettingsTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
+  auto s = Open();
+  // Two versions of clearly different length, so that a cut-short file shows.
+  const std::string shortFiller(100, 's'), longFiller(200000, 'l');
+  s->SetValue("Game", "Filler", shortFiller);
+  ASSERT_TRUE(s->Save());
+  const std::string shortText = FileText();
+  s->SetValue("Game", "Filler", longFiller);
+  ASSERT_TRUE(s->Save());
+  const std::string longText = FileText();
+
+  std::mt19937 random(16);
+  int killedInSave = 0;
+  for (int kill = 0; kill < 100; ++kill) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      TSettings saver("/opt/game");
+      for (uint64_t round = 0;; ++round) {
+        saver.SetValue("Game", "Filler", round % 2 ? longFiller : shortFiller);
+        if (!saver.Save()) _exit(1);
+        if (round == 0 && write(ready[1], "r", 1) != 1) _exit(1);
+      }
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool saving = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(saving && WIFSIGNALED(status)) << "the saver failed before kill " << kill;
+
+    const std::string text = FileText();
+    ASSERT_TRUE(text == shortText || text == longText) << "after kill " << kill << ": " << text.size() << " bytes";
+    // The one temporary file left may only be the killed process's own.
+    for (const auto& e : std::filesystem::directory_iterator(Folder)) {
+      const std::string name = e.path().filename().string();
+      if (name == "Settings.ini") continue;
+      ASSERT_EQ(name, "Settings.ini." + std::to_string(child) + ".tmp") << "after kill " << kill;
+      ++killedInSave;
+    }
+  }
+  ASSERT_TRUE(s->Save());
+  for (const auto& e : std::filesystem::directory_iterator(Folder)) EXPECT_EQ(e.path().filename(), "Settings.ini");
+  std::printf("%d of 100 kills hit a save before its rename\n", killedInSave);
 }
 
 }  // namespace

@@ -89,17 +89,4 @@ TEST_F(DrawingWindow, FullScreenFormCoversTheDisplayAndReturnsToTheSamePlace) {
   EXPECT_EQ(back.Top, normal.Top);
 }
 
-TEST_F(DrawingWindow, OnlyPlacesOnADisplayAreReachable) {
-  const platform::WindowRect d = platform::DisplayRect();
-  ASSERT_GT(d.Width, 0);
-  const int32_t x = d.Left, y = d.Top, w = d.Width, h = d.Height;
-  EXPECT_TRUE(platform::RectReachable({x, y, 1280, 960}));
-  EXPECT_TRUE(platform::RectReachable({x + w - 100, y + 10, 1280, 960}));
-  EXPECT_TRUE(platform::RectReachable({x - 1200, y + 10, 1280, 960}));
-  EXPECT_FALSE(platform::RectReachable({x + w + 10, y, 1280, 960}));
-  EXPECT_FALSE(platform::RectReachable({x - 1270, y, 1280, 960}));
-  EXPECT_FALSE(platform::RectReachable({x, y - 500, 1280, 960}));
-  EXPECT_FALSE(platform::RectReachable({x, y + h + 5, 1280, 960}));
-}
-
 }  // namespace

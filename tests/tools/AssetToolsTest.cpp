@@ -187,4 +187,43 @@ TEST(AssetTools, AtlasKeepsScriptOrderAndPacksWithoutOverlap) {
   EXPECT_EQ(at(rects[5].x, rects[5].y)[3], 0);
 }
 
+TEST(AssetTools, IconIsTheSpriteMadeSquareAndScaledWithoutDarkeningItsEdges) {
+  const std::string dir = MakeTempDir();
+  // Red left half, blue right half; made square with a transparent row above and below.
+  WriteTextFile(dir + "/a.spr", "sprite Face 4 2\nrect 0 0 2 2 #ff0000\nrect 2 0 2 2 #0000ff\n");
+  const TRun r = RunTool(cTools + "assetgen icon " + Q(dir) + " " + Q(cFont) + " face " + Q(dir) + " 8 2 1");
+  ASSERT_EQ(r.Code, 0) << r.Output;
+  auto pixelsOf = [&](int Size) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> px;
+    if (!png_image_begin_read_from_file(&image, (dir + "/grimhollow-" + std::to_string(Size) + ".png").c_str()))
+      return px;
+    EXPECT_EQ(image.width, unsigned(Size));
+    EXPECT_EQ(image.height, unsigned(Size));
+    image.format = PNG_FORMAT_RGBA;
+    px.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, px.data(), 0, nullptr);
+    return px;
+  };
+  struct TCase {
+    int Size, X, Y;
+    std::vector<int> Rgba;
+  };
+  const TCase cases[] = {
+      {8, 0, 0, {0, 0, 0, 0}},       {8, 3, 2, {255, 0, 0, 255}},  {8, 4, 5, {0, 0, 255, 255}},
+      {2, 0, 0, {255, 0, 0, 128}},   {2, 1, 1, {0, 0, 255, 128}},  {1, 0, 0, {128, 0, 128, 128}},
+  };
+  for (const TCase& c : cases) {
+    const std::vector<uint8_t> px = pixelsOf(c.Size);
+    ASSERT_EQ(px.size(), size_t(c.Size) * c.Size * 4) << c.Size;
+    const uint8_t* p = &px[(size_t(c.Y) * c.Size + c.X) * 4];
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), c.Rgba) << c.Size << " at " << c.X << "," << c.Y;
+  }
+
+  const TRun missing = RunTool(cTools + "assetgen icon " + Q(dir) + " " + Q(cFont) + " Nobody " + Q(dir) + " 16");
+  EXPECT_EQ(missing.Code, 1);
+  EXPECT_NE(missing.Output.find("no sprite named Nobody"), std::string::npos) << missing.Output;
+}
+
 }  // namespace

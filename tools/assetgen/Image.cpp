@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -23,6 +24,38 @@ void TImage::Stamp(const TImage& Src, int x, int y, bool FlipX) {
   for (int sy = 0; sy < Src.Height; ++sy)
     for (int sx = 0; sx < Src.Width; ++sx)
       Blend(x + (FlipX ? Src.Width - 1 - sx : sx), y + sy, Src.Get(sx, sy));
+}
+
+TImage Resample(const TImage& Src, int Width, int Height) {
+  TImage out(Width, Height);
+  if (Src.Width <= 0 || Src.Height <= 0) return out;
+  // In units where a source pixel is Width (Height) long, target pixel x covers
+  // [x * Src.Width, (x + 1) * Src.Width).
+  auto overlap = [](int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+    return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
+  };
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      const int64_t x0 = int64_t{x} * Src.Width, x1 = x0 + Src.Width;
+      const int64_t y0 = int64_t{y} * Src.Height, y1 = y0 + Src.Height;
+      int64_t r = 0, g = 0, b = 0, a = 0;
+      for (int sy = int(y0 / Height); sy < Src.Height && int64_t{sy} * Height < y1; ++sy) {
+        const int64_t wy = overlap(y0, y1, int64_t{sy} * Height, int64_t{sy + 1} * Height);
+        for (int sx = int(x0 / Width); sx < Src.Width && int64_t{sx} * Width < x1; ++sx) {
+          const int64_t w = wy * overlap(x0, x1, int64_t{sx} * Width, int64_t{sx + 1} * Width);
+          const TColor c = Src.Get(sx, sy);
+          a += w * c.A;
+          r += w * c.A * c.R;
+          g += w * c.A * c.G;
+          b += w * c.A * c.B;
+        }
+      }
+      if (a == 0) continue;
+      const int64_t area = int64_t{Src.Width} * Src.Height;
+      out.Set(x, y, TColor{uint8_t((r + a / 2) / a), uint8_t((g + a / 2) / a), uint8_t((b + a / 2) / a),
+                           uint8_t((a + area / 2) / area)});
+    }
+  return out;
 }
 
 namespace {

@@ -29,6 +29,10 @@ struct TImage {
   void Stamp(const TImage& Src, int x, int y, bool FlipX = false);
 };
 
+// The image scaled to Width x Height by averaging the source area under each pixel (alpha
+// weighted; whole-number enlargements repeat pixels). Integer arithmetic: same bytes everywhere.
+TImage Resample(const TImage& Src, int Width, int Height);
+
 // Writes an 8-bit RGBA PNG without time or text chunks, so the same pixels give the same
 // bytes. Answers false with a message on stderr when the file cannot be written.
 bool WritePng(const std::string& AFileName, const TImage& AImage);

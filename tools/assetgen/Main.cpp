@@ -3,8 +3,10 @@
 //   assetgen atlas SPRITE_DIR FONT_FILE OUT.png OUT.atl
 //   assetgen pack OUT.scd FILE...        (resource name = file name; text files converted)
 //   assetgen sheet MegaTex.png MegaTex.atl OUT.png
+//   assetgen icon SPRITE_DIR FONT_FILE SPRITE OUT_DIR SIZE...   (OUT_DIR/grimhollow-SIZE.png)
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,23 +43,29 @@ bool WriteFile(const std::string& AFileName, const std::vector<uint8_t>& Bytes) 
   return true;
 }
 
-int BuildAtlas(const std::string& ASpriteDir, const std::string& AFontFile, const std::string& APng,
-               const std::string& AAtl) {
-  TFont font;
-  if (!LoadFontText(AFontFile, font)) return 1;
+// Runs every sprite script of the folder in file-name order; false with a message.
+bool RunSpriteScripts(const std::string& ASpriteDir, TSpriteBuilder& ABuilder) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(ASpriteDir, ec))
     if (e.path().extension() == ".spr") files.push_back(e.path());
   if (ec || files.empty()) {
     std::fprintf(stderr, "%s: no sprite scripts (*.spr)\n", ASpriteDir.c_str());
-    return 1;
+    return false;
   }
   // File names fix the order of the atlas ids, so runs of variants stay consecutive.
   std::sort(files.begin(), files.end());
-  TSpriteBuilder builder(font);
   for (const fs::path& f : files)
-    if (!builder.RunFile(f.string())) return 1;
+    if (!ABuilder.RunFile(f.string())) return false;
+  return true;
+}
+
+int BuildAtlas(const std::string& ASpriteDir, const std::string& AFontFile, const std::string& APng,
+               const std::string& AAtl) {
+  TFont font;
+  if (!LoadFontText(AFontFile, font)) return 1;
+  TSpriteBuilder builder(font);
+  if (!RunSpriteScripts(ASpriteDir, builder)) return 1;
 
   // Id 0 is never drawn: a harmless empty pixel takes it.
   const TImage none(1, 1), fontImage = FontImage(font);
@@ -163,11 +171,40 @@ int DrawSheet(const std::string& APng, const std::string& AAtl, const std::strin
   return WritePng(AOut, sheet) ? 0 : 1;
 }
 
+// The application icon: one sprite of the game, made square and scaled to each size.
+int BuildIcons(const std::string& ASpriteDir, const std::string& AFontFile, const std::string& ASprite,
+               const std::string& AOutDir, const std::vector<std::string>& ASizes) {
+  TFont font;
+  if (!LoadFontText(AFontFile, font)) return 1;
+  TSpriteBuilder builder(font);
+  if (!RunSpriteScripts(ASpriteDir, builder)) return 1;
+  const TSprite* sprite = nullptr;
+  for (const TSprite& s : builder.Sprites())
+    if (SameText(s.Name, ASprite)) sprite = &s;
+  if (!sprite) {
+    std::fprintf(stderr, "icon: no sprite named %s\n", ASprite.c_str());
+    return 1;
+  }
+  const int side = std::max(sprite->Image.Width, sprite->Image.Height);
+  TImage square(side, side);
+  square.Stamp(sprite->Image, (side - sprite->Image.Width) / 2, (side - sprite->Image.Height) / 2);
+  for (const std::string& text : ASizes) {
+    const int size = std::atoi(text.c_str());
+    if (size < 1 || size > 1024) {
+      std::fprintf(stderr, "icon: %s is not a size from 1 to 1024\n", text.c_str());
+      return 1;
+    }
+    if (!WritePng(AOutDir + "/grimhollow-" + std::to_string(size) + ".png", Resample(square, size, size))) return 1;
+  }
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: assetgen atlas SPRITE_DIR FONT_FILE OUT.png OUT.atl\n"
                "       assetgen pack OUT.scd FILE...\n"
-               "       assetgen sheet MegaTex.png MegaTex.atl OUT.png\n");
+               "       assetgen sheet MegaTex.png MegaTex.atl OUT.png\n"
+               "       assetgen icon SPRITE_DIR FONT_FILE SPRITE OUT_DIR SIZE...\n");
   return 2;
 }
 
@@ -178,5 +215,6 @@ int main(int argc, char** argv) {
   if (a.size() == 5 && a[0] == "atlas") return BuildAtlas(a[1], a[2], a[3], a[4]);
   if (a.size() >= 2 && a[0] == "pack") return BuildPack(a[1], std::vector<std::string>(a.begin() + 2, a.end()));
   if (a.size() == 4 && a[0] == "sheet") return DrawSheet(a[1], a[2], a[3]);
+  if (a.size() >= 6 && a[0] == "icon") return BuildIcons(a[1], a[2], a[3], a[4], std::vector<std::string>(a.begin() + 5, a.end()));
   return Usage();
 }
