@@ -46,10 +46,12 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta) {
   Pause.UpdateState(KeyDown(vkF1) || KeyDown(vkEscape));
   PrintScreen.UpdateState(KeyDown(vkSnapshot));
   ToMenu.UpdateState(KeyDown(vkQ));
+  Language.UpdateState(KeyDown(vkL));
 
   MouseX.UpdateState(AMouseCoord.X);
   MouseY.UpdateState(AMouseCoord.Y);
   MouseWheelDelta = AMouseWheelDelta;
 
-  for (TInputElement* e : {&Fire1, &Jump, &Right, &Down, &Left, &Reload, &Pause, &PrintScreen, &ToMenu}) e->CoolDown();
+  for (TInputElement* e : {&Fire1, &Jump, &Right, &Down, &Left, &Reload, &Pause, &PrintScreen, &ToMenu, &Language})
+    e->CoolDown();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "engine/Language.h"
 #include "engine/Sound.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
@@ -79,10 +80,18 @@ TSequence TSequence::CreateFromText(const std::string& AName, const std::string&
 
   auto items = std::make_shared<std::vector<TSequenceItem>>(static_cast<size_t>(count) + 1);
   seq.FStartFrame = 1;
+  const bool english = CurrentLanguage() == lnEnglish;
+  bool lacksEnglish = false;
   for (int32_t n = 1; n <= count; ++n) {
     TSequenceItem& item = (*items)[static_cast<size_t>(n)];
     const std::string prefix = "Frame" + std::to_string(n);
     auto frameValue = [&](const char* ASuffix) { return Cut255(value(prefix + ASuffix)); };
+    // In English a frame key's ".en" variant, when the file has one, takes its place.
+    auto englishValue = [&](const char* ASuffix, std::string& AValue) {
+      if (!english || !keys.count(UpperAscii(prefix + ASuffix + cEnglishKeySuffix))) return false;
+      AValue = Cut255(value(prefix + ASuffix + cEnglishKeySuffix));
+      return true;
+    };
 
     const std::string spr = Trim(frameValue("_Spr"));
     if (!spr.empty())
@@ -93,11 +102,16 @@ TSequence TSequence::CreateFromText(const std::string& AName, const std::string&
     if (!snd.empty()) item.SoundID = SoundIdByName(snd + ".wav");
     item.Y = ClampCoordinate(StrToIntDef(frameValue("_Y"), 0));
     item.X = ClampCoordinate(StrToIntDef(frameValue("_X"), 0));
+    // An English text may bring its own X offset, to stay centred at another length.
+    std::string englishX;
+    if (englishValue("_X", englishX)) item.X = ClampCoordinate(StrToIntDef(englishX, 0));
     // A skip on the last frame keeps a loop on that frame instead of running past the end.
     if (!frameValue("_Skip").empty()) seq.FStartFrame = n < count ? n + 1 : count;
     item.Color = FrameColor(frameValue("_Color"));
     item.Text = frameValue("_Text");
+    if (!englishValue("_Text", item.Text) && english && !item.Text.empty()) lacksEnglish = true;
   }
+  if (lacksEnglish) ReportMissingEnglish(AName, "(a FrameN_Text.en key)");
   seq.Items = std::move(items);
   return seq;
 }

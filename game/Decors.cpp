@@ -31,6 +31,14 @@ int32_t TDecors::IdByName(const std::string& AName) const {
   return -1;
 }
 
+void TDecors::ReloadTexts() {
+  for (TDecorItem& d : Decor) {
+    if (!d.Seq.Contains().Has(alText)) continue;
+    const TSequence fresh = TSequence::Create(d.Name);
+    if (fresh.Count == d.Seq.Count) d.Seq.Items = fresh.Items;
+  }
+}
+
 void TDecors::Update() {
   if (Decor.empty()) return;
   for (TDecorItem& d : Decor) {

@@ -28,6 +28,9 @@ struct TDecors {
   int32_t IdByName(const std::string& AName) const;
   void Update();
   void Render();
+  // Reads the frames of every decor that draws text again, in the current language; each
+  // keeps its position, frame and timing.
+  void ReloadTexts();
 };
 
 extern TDecors Decors;

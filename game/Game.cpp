@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include "engine/Input.h"
+#include "engine/Language.h"
 #include "engine/Settings.h"
 #include "game/Decors.h"
 #include "game/Intro.h"
@@ -35,12 +37,22 @@ void TGame::Create() {
 void TGame::LoadState() {
   ShowIntro = Settings ? Settings->GetValue("Game", "ShowIntro", true) : true;
   SetLastLevel(Settings ? Settings->GetValue("Game", "LastLevel", int32_t{0}) : 0);
+  SetLanguage(LanguageFromSetting(Settings ? Settings->GetValue("Game", "Language", "ru") : "ru"));
 }
 
 void TGame::SaveState() {
   if (!Settings) return;
   Settings->SetValue("Game", "ShowIntro", ShowIntro);
   Settings->SetValue("Game", "LastLevel", FLastLevel);
+}
+
+void TGame::ToggleLanguage() {
+  const TLanguage next = CurrentLanguage() == lnEnglish ? lnRussian : lnEnglish;
+  SetLanguage(next);
+  if (Settings) Settings->SetValue("Game", "Language", LanguageSetting(next));
+  Level.LoadHelp();
+  Intro.LoadTexts();
+  Decors.ReloadTexts();
 }
 
 void TGame::SetGameState(TGameState AValue) {
@@ -52,6 +64,8 @@ void TGame::SetGameState(TGameState AValue) {
 
 void TGame::Update() {
   GameTicks += 1;
+  // Once per press, on release; texts only, so play goes on unchanged.
+  if (Input.Language.isKeyUp()) ToggleLanguage();
   switch (FGameState) {
     case gsIntro: Intro.Update(); break;
     case gsMenu:

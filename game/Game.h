@@ -15,6 +15,8 @@ struct TGame {
   void Create();
   void LoadState();
   void SaveState();
+  // Switches every text to the other language at once and stores the choice.
+  void ToggleLanguage();
   void SetGameState(TGameState AValue);
   TGameState State() const { return FGameState; }
   void SetLastLevel(int32_t AValue) { FLastLevel = AValue; }

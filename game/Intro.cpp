@@ -7,6 +7,7 @@
 #include "engine/Sound.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "game/FixedTexts.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/ResourceIds.h"
@@ -28,6 +29,9 @@ void DrawScreen(int32_t Id, int32_t x, int32_t y) {
 
 bool InAbout(TIntroState s) { return s == insAboutIn || s == insAbout || s == insAboutOut; }
 
+// The speaker's name fills the first 7 characters and the 8th separates it from the text.
+std::string RadioText(const std::string& ALine) { return ALine.size() > 8 ? ALine.substr(8) : std::string(); }
+
 }  // namespace
 
 void TIntro::Create() {
@@ -36,13 +40,19 @@ void TIntro::Create() {
   Wheels_Id = SpriteIdByName("WheelBolts");
   Road_Id = SpriteIdByName("Road");
   Title_Id = SpriteIdByName("Title");
-  ReadTextLines("Radio.txt", FRadio);
-  ReadTextLines("Title.txt", Title_Text);
+  LoadTexts();
   Radio1_Snd = LoadSample("Radio1.wav", false);
   Radio2_Snd = LoadSample("Radio2.wav", false);
   Engine_Snd = LoadSample("Truck(Loop).wav", true);
   Title_Snd = LoadSample("Title.wav", false);
   State = insNone;
+}
+
+void TIntro::LoadTexts() {
+  ReadShownTextLines("Radio.txt", FRadio);
+  ReadShownTextLines("Title.txt", Title_Text);
+  if (!Radio_Text.empty() && Radio_Step >= 0 && Radio_Step < static_cast<int32_t>(FRadio.size()))
+    Radio_Text = RadioText(FRadio[static_cast<size_t>(Radio_Step)]);
 }
 
 void TIntro::Init() {
@@ -105,7 +115,7 @@ void TIntro::Update() {
       if (Radio_Step >= 0 && Radio_Step < static_cast<int32_t>(FRadio.size())) {
         const std::string& line = FRadio[static_cast<size_t>(Radio_Step)];
         Radio_Name = Trim(line.substr(0, std::min<size_t>(7, line.size())));
-        Radio_Text = line.size() > 8 ? line.substr(8) : std::string();
+        Radio_Text = RadioText(line);
         Radio_FaceId = SpriteIdByName(Radio_Name);
         Ticks = std::max(5 * static_cast<int32_t>(Radio_Text.size()), 250);
         if (Sound) Sound->PlaySample(Radio1_Snd, 0.0f, F / 2);
@@ -236,10 +246,9 @@ void TIntro::Render() {
   }
 
   if (Skip_Ticks > 0) {
-    static const std::string hint = Utf8ToCp1251("ESC-Пропустить");
     const float g = InAbout(State) ? static_cast<float>(About_Ticks) / 100.0f : F;
     OGL->Color(g, g, g, std::min(static_cast<float>(Skip_Ticks) / 100.0f, 0.4f));
-    spr.TextOut(hint, 512, 450);
+    spr.TextOut(cSkipHint.Text(), 512, 450);
   }
 
   if (InAbout(State)) {

@@ -41,6 +41,9 @@ struct TIntro {
 
   // Looks up sprites, reads the texts and loads the samples; run once, on the global.
   void Create();
+  // Reads the radio dialogue and the about text in the current language; a radio line on
+  // screen changes language in place and keeps its timing.
+  void LoadTexts();
   void Init();
   void Update();
   void Render();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/Language.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/Vars.h"
@@ -36,12 +37,24 @@ bool StartsWithText(const std::string& S, const std::string& Prefix) {
 
 }  // namespace
 
-bool ReadTextLines(const std::string& AResName, std::vector<std::string>& Lines) {
+namespace {
+
+bool StreamLines(bool Found, const TMemoryStream& AMS, std::vector<std::string>& Lines) {
   Lines.clear();
+  if (Found) Lines = SplitLines(DecodeTextResource(std::string(AMS.Data.begin(), AMS.Data.end())));
+  return Found;
+}
+
+}  // namespace
+
+bool ReadTextLines(const std::string& AResName, std::vector<std::string>& Lines) {
   TMemoryStream ms;
-  if (!Storage || !Storage->GetRes(AResName, ms)) return false;
-  Lines = SplitLines(DecodeTextResource(std::string(ms.Data.begin(), ms.Data.end())));
-  return true;
+  return StreamLines(Storage && Storage->GetRes(AResName, ms), ms, Lines);
+}
+
+bool ReadShownTextLines(const std::string& AResName, std::vector<std::string>& Lines) {
+  TMemoryStream ms;
+  return StreamLines(GetLocalizedRes(AResName, ms), ms, Lines);
 }
 
 void TLevel::Create() {
@@ -64,8 +77,10 @@ void TLevel::Create() {
   seqExitTimer = TSequence::Create("ExitTimer.seq");
   HeartSndID = SoundIdByName("HeartGet.wav");
   Theme = TLevelTheme{colorWhite, colorWhite, colorWhite};
-  ReadTextLines("Help.txt", FHelp);
+  LoadHelp();
 }
+
+void TLevel::LoadHelp() { ReadShownTextLines("Help.txt", FHelp); }
 
 void TLevel::Init() {
   State = lsInit;

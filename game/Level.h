@@ -54,6 +54,8 @@ struct TLevel {
 
   // Construction: sprite sets, sequences, sound id, default theme and help text.
   void Create();
+  // Reads the help text again, in the current language.
+  void LoadHelp();
   void Init();
   bool Load(int32_t ANumber);
 
@@ -79,6 +81,8 @@ struct TLevel {
 // The lines of a text resource of the pack in code page 1251; false (and no lines) when
 // the pack has no such resource.
 bool ReadTextLines(const std::string& AResName, std::vector<std::string>& Lines);
+// The same for a text shown to the player, in the current language.
+bool ReadShownTextLines(const std::string& AResName, std::vector<std::string>& Lines);
 
 // Width in pixels of an atlas sprite; 0 for an id the atlas does not hold.
 int32_t AtlasWidth(int32_t SpriteId);

@@ -7,6 +7,7 @@
 #include "engine/Vars.h"
 #include "game/Decors.h"
 #include "game/Enemies.h"
+#include "game/FixedTexts.h"
 #include "game/Game.h"
 #include "game/Hud.h"
 #include "game/Intro.h"
@@ -294,11 +295,14 @@ void TLevel::Render() {
     if (Wheels_Id > 0)
       for (int32_t wx : {49, 77, 152}) spr.CamDraw(static_cast<uint32_t>(Wheels_Id), wx, 307, 0, 0, 0, 0, 1, 1);
     if (seqMenuDoors.dY() == 1) {
-      static const std::string status = Utf8ToCp1251("Банч: На позиции");
       OGL->Blend(blSub);
       OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
-      spr.TextOut(status, RespX - 16, RespY - 64);
+      spr.TextOut(cMenuStatus.Text(), RespX - 16, RespY - 64);
     }
+    const TPoint hint = LanguageHintPosition(cLanguageHint.Text());
+    OGL->Blend(blSub);
+    OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
+    spr.TextOut(cLanguageHint.Text(), hint.X, hint.Y);
   }
 
   Decors.Render();
@@ -317,12 +321,11 @@ void TLevel::Render() {
   }
 
   if (State == lsPause) {
-    static const std::string pause = Utf8ToCp1251("-= ПАУЗА =-");
     OGL->Blend(blSub);
     OGL->Color(1.0f, 1.0f, 1.0f, 0.8f);
     if (Solid.Id > 0) spr.DrawStatic(static_cast<uint32_t>(Solid.Id), 0, 0, 0, 20, 15);
     OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
-    spr.TextOut(pause, 280, 8);
+    spr.TextOut(cPauseCaption.Text(), 280, 8);
     for (int32_t i = 0; i < static_cast<int32_t>(FHelp.size()); ++i) {
       float alpha = 0;
       if (!HelpLineAlpha(i, FHelpScroll, alpha)) continue;

@@ -2,7 +2,8 @@
 """The whole game on the real pack: a fresh start plays the intro, Esc twice reaches the menu,
 walking right from the menu's respawn point enters the new-game door and loads level 1, and
 closing the window stores ShowIntro off and LastLevel 1. A second start goes straight to the
-menu. Print Screen screenshots of each stage are kept as artefacts.
+menu, where L switches every text to English and stores Language=en. Print Screen screenshots
+of each stage are kept as artefacts.
 
 Usage: game_flow.py GRIMHOLLOW_EXECUTABLE ARTEFACT_FOLDER
 Without a DISPLAY it runs itself again under xvfb-run."""
@@ -60,9 +61,13 @@ def second_run(exe, appdata, artefacts):
         game.wait_for_caption()
         time.sleep(MENU_CUTSCENE)
         stage_shot(game, appdata, artefacts, "5-menu-again")
+        tap(game.window, "l")
+        time.sleep(1.0)
+        stage_shot(game, appdata, artefacts, "6-menu-english")
         game.close()
     progress = stored(appdata, "Game")
     check(progress.get("LastLevel") == "1" and progress.get("ShowIntro") == "0", f"second run changed {progress}")
+    check(progress.get("Language") == "en", f"L did not store the English language: {progress}")
 
 
 def main():

@@ -34,14 +34,16 @@ TEST_F(InputTest, ControlMappingAndTheOrderKeysAreAsked) {
   } cases[] = {{vkLButton, &TInput::Fire1}, {vkW, &TInput::Jump},     {vkSpace, &TInput::Jump},
                {vkD, &TInput::Right},       {vkS, &TInput::Down},     {vkA, &TInput::Left},
                {vkR, &TInput::Reload},      {vkRButton, &TInput::Reload}, {vkF1, &TInput::Pause},
-               {vkEscape, &TInput::Pause},  {vkSnapshot, &TInput::PrintScreen}, {vkQ, &TInput::ToMenu}};
+               {vkEscape, &TInput::Pause},  {vkSnapshot, &TInput::PrintScreen}, {vkQ, &TInput::ToMenu},
+               {vkL, &TInput::Language}};
   for (const Case& c : cases) {
     In = TInput{};
     Held = {c.vk};
     Tick();
     int down = 0;
     for (TInputElement TInput::*e : {&TInput::Fire1, &TInput::Jump, &TInput::Right, &TInput::Down, &TInput::Left,
-                                      &TInput::Reload, &TInput::Pause, &TInput::PrintScreen, &TInput::ToMenu})
+                                      &TInput::Reload, &TInput::Pause, &TInput::PrintScreen, &TInput::ToMenu,
+                                      &TInput::Language})
       down += (In.*e).bState ? 1 : 0;
     EXPECT_TRUE((In.*c.element).bState) << "key " << c.vk;
     EXPECT_EQ(down, 1) << "key " << c.vk;
@@ -49,11 +51,11 @@ TEST_F(InputTest, ControlMappingAndTheOrderKeysAreAsked) {
   Held.clear();
   Tick();
   EXPECT_EQ(Asked, (std::vector<int>{vkLButton, vkW, vkSpace, vkD, vkS, vkA, vkR, vkRButton, vkF1, vkEscape,
-                                     vkSnapshot, vkQ}));
+                                     vkSnapshot, vkQ, vkL}));
   // The second key of a control is asked only while the first is up.
   Held = {vkW, vkR, vkF1};
   Tick();
-  EXPECT_EQ(Asked, (std::vector<int>{vkLButton, vkW, vkD, vkS, vkA, vkR, vkF1, vkSnapshot, vkQ}));
+  EXPECT_EQ(Asked, (std::vector<int>{vkLButton, vkW, vkD, vkS, vkA, vkR, vkF1, vkSnapshot, vkQ, vkL}));
 }
 
 TEST_F(InputTest, HoldingAndReleasing) {

@@ -12,9 +12,11 @@
 #include <set>
 #include <sstream>
 
+#include "engine/Language.h"
 #include "engine/Sequence.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "game/FixedTexts.h"
 #include "render/OGL.h"
 #include "support/TestSupport.h"
 
@@ -307,3 +309,53 @@ TEST_F(BuiltPack, EventAndDataFramesCarryWhatTheGameReads) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TBox {
+  std::string What;
+  int32_t Left, Top, Right, Bottom;
+  bool Meets(const TBox& B) const { return Left < B.Right && B.Left < Right && Top < B.Bottom && B.Top < Bottom; }
+};
+
+TBox TextBox(const std::string& What, const std::string& Text, TPoint At) {
+  return {What, At.X, At.Y, At.X + 8 * static_cast<int32_t>(Text.size()), At.Y + 16};
+}
+
+}  // namespace
+
+// The one-screen menu's texts in each language: the door labels, the language key's hint and
+// the title keep clear of each other and stay on the screen.
+TEST_F(BuiltPack, MenuTextsKeepClearOfEachOtherInBothLanguages) {
+  const std::vector<std::string> level = SplitLines(DecodeTextResource(Resource("Level0")));
+  const int32_t title = Sprite("Title");
+  ASSERT_GT(title, 0);
+  const TSpriteItem& t = OGL->Sprites().Items[static_cast<size_t>(title)];
+  for (TLanguage language : {lnRussian, lnEnglish}) {
+    SCOPED_TRACE(LanguageSetting(language));
+    SetLanguage(language);
+    std::vector<TBox> boxes = {{"title", (640 - t.Width) / 2, 48, (640 - t.Width) / 2 + t.Width, 48 + t.Height},
+                               TextBox("language hint", cLanguageHint.Text(),
+                                       LanguageHintPosition(cLanguageHint.Text()))};
+    int labels = 0;
+    for (int n = 1; n < 100; ++n) {
+      const std::string decor = KeyValueDef(level, "Decor" + std::to_string(n));
+      const size_t at = decor.find('@');
+      if (at == std::string::npos) continue;
+      const TSequence s = TSequence::Create(Trim(decor.substr(0, at)));
+      if (!s.Contains().Has(alText)) continue;
+      ++labels;
+      const TPoint place = PointFromString(decor.substr(at + 1));
+      for (const TSequenceItem& f : Frames(s))
+        boxes.push_back(TextBox(decor, f.Text, TPoint{place.X + f.X, place.Y + f.Y}));
+    }
+    EXPECT_GE(labels, 4);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const TBox& a = boxes[i];
+      EXPECT_TRUE(a.Left >= 0 && a.Top >= 0 && a.Right <= 640 && a.Bottom <= 480) << a.What << " leaves the screen";
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        if (boxes[j].What != a.What) EXPECT_FALSE(a.Meets(boxes[j])) << a.What << " overlaps " << boxes[j].What;
+    }
+  }
+  SetLanguage(lnRussian);
+}

@@ -56,9 +56,13 @@ TEntries CleanPack() {
                         "Exit_Door.dec", "Exit_Eyes.dec", "Continue_Eyes.dec", "NewGame_Eyes.dec"})
     e.push_back(TextEntry(s, "Count=1\r\nFrame1_Spr=Solid\r\nFrame1_Snd=Jump\r\n"));
   e.push_back(TextEntry("Walking.seq", "Count=3\nInitId=Legs1\nFrame2_Color=%backwallcolor\nAutoTrigLink=varAllowToFinish\n"));
-  e.push_back(TextEntry("Help.txt", "help\n"));
+  e.push_back(TextEntry("Help.txt", "\nhelp\n\n"));
+  e.push_back(TextEntry("Help.en.txt", "\nhelp\n\n"));
   e.push_back(TextEntry("Title.txt", "Grimhollow\n"));
+  e.push_back(TextEntry("Title.en.txt", "Grimhollow\n"));
   e.push_back(TextEntry("Radio.txt", "Base   :Bunch?\nBunch  :Sector 4.\n"));
+  e.push_back(TextEntry("Radio.en.txt", "Base   :Bunch?\nBunch  :Sector 4.\n"));
+  e.push_back(TextEntry("Label.dec", "Count=1\nContains=Text\nFrame1_Text=Exit\nFrame1_Text.en=Quit\n"));
   e.push_back(TextEntry("Level0", "#@1x#\n#####\nWidth=5\nHeight=2\nTrig1=%NewGame\nDecor1=Heart.dec@(3,4)\n"));
   e.push_back(TextEntry("Level1", "@.x\nWidth=3\nHeight=1\n"));
   return e;
@@ -168,6 +172,39 @@ TEST(Scdlint, ReportsEachKindOfProblem) {
        "\"Chief\""},
       {"radio without the title cue", [](TEntries& e) { Replace(e, "Radio.txt", "Bunch  :Go.\n"); }, "Radio.txt",
        "cue"},
+      {"text without its English version", [](TEntries& e) { Remove(e, "Help.en.txt"); }, "Help.txt",
+       "\"Help.en.txt\""},
+      {"English text without the Russian one", [](TEntries& e) { e.push_back(TextEntry("Notes.en.txt", "x\n")); },
+       "Notes.en.txt", "\"Notes.txt\""},
+      {"decor text without its English text",
+       [](TEntries& e) { Replace(e, "Label.dec", "Count=2\nContains=Text\nFrame2_Text=Exit\n"); }, "Label.dec",
+       "Frame2_Text.en"},
+      {"English radio with a line less", [](TEntries& e) { Replace(e, "Radio.en.txt", "Base   :Sector 4.\n"); },
+       "Radio.en.txt", "has 1 lines but Radio.txt has 2"},
+      {"English radio cue on another line",
+       [](TEntries& e) { Replace(e, "Radio.en.txt", "Base   :Bunch 4?\nBunch  :Sector.\n"); }, "Radio.en.txt",
+       "line 1 carries the title cue"},
+      {"English radio line by another speaker",
+       [](TEntries& e) { Replace(e, "Radio.en.txt", "Bunch  :Base?\nBunch  :Sector 4.\n"); }, "Radio.en.txt",
+       "line 1 is spoken by \"Bunch\""},
+      {"English radio without the cue", [](TEntries& e) { Replace(e, "Radio.en.txt", "Base   :Go.\nBunch  :Go.\n"); },
+       "Radio.en.txt", "cue"},
+      {"radio piece too wide beside the face",
+       [](TEntries& e) { Replace(e, "Radio.en.txt", "Base   :Bunch?|" + std::string(68, 'a') + "\nBunch  :Sector 4.\n"); },
+       "Radio.en.txt", "piece 2 has 68 characters"},
+      {"help whose first line the pause screen never shows",
+       [](TEntries& e) { Replace(e, "Help.en.txt", "help\nmore\n\n"); }, "Help.en.txt", "line 1"},
+      {"help whose last line the pause screen never shows",
+       [](TEntries& e) { Replace(e, "Help.txt", "\nhelp\nmore\n"); }, "Help.txt", "line 3, the last"},
+      {"help line too wide", [](TEntries& e) { Replace(e, "Help.en.txt", "\n" + std::string(80, 'h') + "\n\n"); },
+       "Help.en.txt", "line 2 has 80 characters"},
+      {"about text longer than the screen",
+       [](TEntries& e) {
+         std::string lines;
+         for (int i = 0; i < 18; ++i) lines += "line\n";
+         Replace(e, "Title.en.txt", lines);
+       },
+       "Title.en.txt", "has 18 lines"},
       {"sound that does not decode", [](TEntries& e) { Replace(e, "Jump.wav", "RIFF junk"); }, "Jump.wav",
        "does not decode"},
   };

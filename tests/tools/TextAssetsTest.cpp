@@ -20,44 +20,52 @@ std::vector<std::string> AssetLines(const std::string& RelativePath) {
 }
 
 TEST(TextAssets, HelpScrollsAndFitsTheScreen) {
-  std::vector<std::string> lines = AssetLines("text/Help.txt");
-  EXPECT_GE(lines.size(), 30u) << "the pause screen shows 27 lines; more make it scroll";
-  for (size_t i = 0; i < lines.size(); ++i)
-    EXPECT_LE(lines[i].size(), 78u) << "line " << i + 1 << " runs past the right edge";
-  // The scrolling window never draws the first and the last line.
-  EXPECT_EQ(Trim(lines.front()), "");
-  EXPECT_EQ(Trim(lines.back()), "");
+  for (const char* name : {"text/Help.txt", "text/Help.en.txt"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> lines = AssetLines(name);
+    ASSERT_GE(lines.size(), 30u) << "the pause screen shows 27 lines; more make it scroll";
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_LE(lines[i].size(), 78u) << "line " << i + 1 << " runs past the right edge";
+    // The scrolling window never draws the first and the last line.
+    EXPECT_EQ(Trim(lines.front()), "");
+    EXPECT_EQ(Trim(lines.back()), "");
+  }
 }
 
 TEST(TextAssets, RadioHasSpeakersAndExactlyOneTitleCue) {
-  std::vector<std::string> lines = AssetLines("text/Radio.txt");
-  ASSERT_GE(lines.size(), 4u);
-  int cues = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    SCOPED_TRACE("line " + std::to_string(i + 1));
-    const std::string& line = lines[i];
-    ASSERT_GT(line.size(), 8u);
-    std::string speaker = Trim(line.substr(0, 7));
-    EXPECT_TRUE(speaker == "Bunch" || speaker == "Base") << speaker;
-    std::string text = line.substr(8);
-    if (text.find('4') != std::string::npos) ++cues;
-    size_t start = 0;
-    while (true) {
-      size_t bar = text.find('|', start);
-      std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-      EXPECT_LE(piece.size(), 64u) << piece;
-      if (bar == std::string::npos) break;
-      start = bar + 1;
+  for (const char* name : {"text/Radio.txt", "text/Radio.en.txt"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> lines = AssetLines(name);
+    ASSERT_GE(lines.size(), 4u);
+    int cues = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE("line " + std::to_string(i + 1));
+      const std::string& line = lines[i];
+      ASSERT_GT(line.size(), 8u);
+      std::string speaker = Trim(line.substr(0, 7));
+      EXPECT_TRUE(speaker == "Bunch" || speaker == "Base") << speaker;
+      std::string text = line.substr(8);
+      if (text.find('4') != std::string::npos) ++cues;
+      size_t start = 0;
+      while (true) {
+        size_t bar = text.find('|', start);
+        std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        EXPECT_LE(piece.size(), 64u) << piece;
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+      }
     }
+    EXPECT_EQ(cues, 1);
   }
-  EXPECT_EQ(cues, 1);
 }
 
 TEST(TextAssets, AboutScreenFitsBelowTheTitle) {
-  std::vector<std::string> lines = AssetLines("text/Title.txt");
-  // Lines are drawn centred from y 140, 20 pixels apart, on a 640 x 480 screen.
-  EXPECT_LE(lines.size(), 17u);
-  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+  for (const char* name : {"text/Title.txt", "text/Title.en.txt"}) {
+    std::vector<std::string> lines = AssetLines(name);
+    // Lines are drawn centred from y 140, 20 pixels apart, on a 640 x 480 screen.
+    EXPECT_LE(lines.size(), 17u) << name;
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+  }
 }
 
 struct TGrid {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 
+#include "engine/Language.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/Vars.h"
@@ -39,6 +41,13 @@ const TCodeSprite kCodeSprites[] = {
     {"Shell", 1},   {"Gizmo", 1},     {"Font", 1},       {"Heart01", 1},  {"HudSkull", 1}};
 
 const char* const kColourVariables[] = {"%BackWallColor", "%SideWallColor", "%PlatformColor"};
+
+// Where the game draws its texts on the 640 x 480 screen, 8 pixels a character: help lines
+// from x 8, radio pieces from x 104 beside the face, about lines centred from y 140, 20 apart.
+constexpr size_t cHelpColumns = 79;
+constexpr size_t cRadioColumns = 67;
+constexpr size_t cTitleColumns = 80;
+constexpr size_t cTitleLines = 17;
 
 bool EndsWithText(const std::string& S, const std::string& Suffix) {
   return S.size() >= Suffix.size() && SameText(S.substr(S.size() - Suffix.size()), Suffix);
@@ -76,7 +85,7 @@ class TLinter {
     for (const std::string& name : Names)
       if (EndsWithText(name, ".seq") || EndsWithText(name, ".dec")) CheckSequence(name);
     CheckLevels();
-    CheckRadio();
+    CheckLanguages();
     return Problems;
   }
 
@@ -218,6 +227,9 @@ class TLinter {
           std::none_of(std::begin(kColourVariables), std::end(kColourVariables),
                        [&colour](const char* v) { return SameText(colour, v); }))
         Report(Name, frame + "_Color names the colour variable \"" + colour + "\" that no level sets");
+      std::string english;
+      if (!KeyValueDef(lines, frame + "_Text").empty() && !FindKeyValue(lines, frame + "_Text.en", english))
+        Report(Name, frame + "_Text has no English text (" + frame + "_Text.en)");
     }
   }
 
@@ -284,22 +296,105 @@ class TLinter {
     }
   }
 
-  void CheckRadio() {
-    if (!Has("Radio.txt")) return;
-    std::vector<std::string> lines = TextLines("Radio.txt");
-    int cues = 0;
+  // Every text resource has its English version beside it, and the other way round.
+  void CheckLanguages() {
+    for (const std::string& name : Names) {
+      if (!EndsWithText(name, ".txt")) continue;
+      const size_t infix = UpperAscii(name).rfind(UpperAscii(cEnglishKeySuffix) + ".");
+      if (infix != std::string::npos) {
+        const std::string russian = name.substr(0, infix) + name.substr(infix + std::strlen(cEnglishKeySuffix));
+        if (!Has(russian)) Report(name, "is the English version of \"" + russian + "\", which the pack lacks");
+      } else if (!Has(EnglishResName(name))) {
+        Report(name, "has no English version \"" + EnglishResName(name) + "\": English players see the Russian text");
+      }
+    }
+    for (const std::string& help : {std::string("Help.txt"), EnglishResName("Help.txt")})
+      if (Has(help)) CheckHelp(help);
+    for (const std::string& title : {std::string("Title.txt"), EnglishResName("Title.txt")})
+      if (Has(title)) CheckTitle(title);
+    const std::string radioEnglish = EnglishResName("Radio.txt");
+    if (Has("Radio.txt") && Has(radioEnglish))
+      CompareRadio(CheckRadio("Radio.txt"), CheckRadio(radioEnglish));
+    else
+      for (const std::string& radio : {std::string("Radio.txt"), radioEnglish})
+        if (Has(radio)) CheckRadio(radio);
+  }
+
+  void CheckHelp(const std::string& Name) {
+    std::vector<std::string> lines = TextLines(Name);
+    // The pause screen's scrolling window never reaches the first and the last line.
+    if (!lines.empty() && !Trim(lines.front()).empty())
+      Report(Name, "line 1 is never shown on the pause screen: leave it empty");
+    if (lines.size() > 1 && !Trim(lines.back()).empty())
+      Report(Name, "line " + std::to_string(lines.size()) + ", the last, is never shown on the pause screen: leave it empty");
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].size() > cHelpColumns)
+        Report(Name, "line " + std::to_string(i + 1) + " has " + std::to_string(lines[i].size()) +
+                         " characters; the pause screen shows " + std::to_string(cHelpColumns));
+  }
+
+  void CheckTitle(const std::string& Name) {
+    std::vector<std::string> lines = TextLines(Name);
+    if (lines.size() > cTitleLines)
+      Report(Name, "has " + std::to_string(lines.size()) + " lines; the about screen shows " + std::to_string(cTitleLines));
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].size() > cTitleColumns)
+        Report(Name, "line " + std::to_string(i + 1) + " has " + std::to_string(lines[i].size()) +
+                         " characters; the about screen shows " + std::to_string(cTitleColumns));
+  }
+
+  struct TRadioLine {
+    std::string Speaker;
+    bool Cue = false;
+  };
+
+  std::vector<TRadioLine> CheckRadio(const std::string& Name) {
+    std::vector<std::string> lines = TextLines(Name);
+    std::vector<TRadioLine> radio;
     for (size_t i = 0; i < lines.size(); ++i) {
-      std::string speaker = Trim(lines[i].substr(0, std::min<size_t>(7, lines[i].size())));
+      TRadioLine r;
+      r.Speaker = Trim(lines[i].substr(0, std::min<size_t>(7, lines[i].size())));
       std::string text = lines[i].size() > 8 ? lines[i].substr(8) : std::string();
-      if (text.find('4') != std::string::npos) ++cues;
+      r.Cue = text.find('4') != std::string::npos;
+      radio.push_back(r);
       int32_t id = 0;
       std::string where = "line " + std::to_string(i + 1);
-      if (speaker.empty())
-        Report("Radio.txt", where + " has no speaker: it is never shown");
-      else if (!SpriteExists(speaker, id))
-        Report("Radio.txt", where + ": the speaker \"" + speaker + "\" has no face sprite in MegaTex.atl");
+      if (r.Speaker.empty())
+        Report(Name, where + " has no speaker: it is never shown");
+      else if (!SpriteExists(r.Speaker, id))
+        Report(Name, where + ": the speaker \"" + r.Speaker + "\" has no face sprite in MegaTex.atl");
+      size_t start = 0;
+      for (int piece = 1;; ++piece) {
+        const size_t bar = text.find('|', start);
+        const size_t length = (bar == std::string::npos ? text.size() : bar) - start;
+        if (length > cRadioColumns)
+          Report(Name, where + ": piece " + std::to_string(piece) + " has " + std::to_string(length) +
+                           " characters; beside the face there is room for " + std::to_string(cRadioColumns));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+      }
     }
-    if (cues == 0) Report("Radio.txt", "no line carries the title cue \"4\": the title never shows in the intro");
+    if (std::none_of(radio.begin(), radio.end(), [](const TRadioLine& r) { return r.Cue; }))
+      Report(Name, "no line carries the title cue \"4\": the title never shows in the intro");
+    return radio;
+  }
+
+  // A switch of language during the dialogue goes on at the same line, so both languages
+  // need the same lines, speakers and cues.
+  void CompareRadio(const std::vector<TRadioLine>& Russian, const std::vector<TRadioLine>& English) {
+    const std::string name = EnglishResName("Radio.txt");
+    if (Russian.size() != English.size()) {
+      Report(name, "has " + std::to_string(English.size()) + " lines but Radio.txt has " + std::to_string(Russian.size()));
+      return;
+    }
+    for (size_t i = 0; i < Russian.size(); ++i) {
+      const std::string where = "line " + std::to_string(i + 1);
+      if (!SameText(Russian[i].Speaker, English[i].Speaker))
+        Report(name, where + " is spoken by \"" + English[i].Speaker + "\" but in Radio.txt by \"" + Russian[i].Speaker + "\"");
+      if (Russian[i].Cue != English[i].Cue)
+        Report(name, where + (English[i].Cue ? " carries" : " lacks") + " the title cue \"4\" that the same line of Radio.txt " +
+                         (Russian[i].Cue ? "carries" : "lacks"));
+    }
   }
 };
 

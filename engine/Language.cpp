@@ -1,0 +1,55 @@
+#include "engine/Language.h"
+
+#include <set>
+
+#include "engine/Storage.h"
+#include "engine/Text.h"
+#include "platform/Paths.h"
+
+namespace {
+
+TLanguage FLanguage = lnRussian;
+std::set<std::string> FReported;  // upper-cased names of resources already reported
+
+}  // namespace
+
+TLanguage LanguageFromSetting(const std::string& AValue) {
+  return SameText(Trim(AValue), "en") ? lnEnglish : lnRussian;
+}
+
+const char* LanguageSetting(TLanguage ALanguage) { return ALanguage == lnEnglish ? "en" : "ru"; }
+
+void SetLanguage(TLanguage ALanguage) {
+  FLanguage = ALanguage;
+  FReported.clear();
+}
+
+TLanguage CurrentLanguage() { return FLanguage; }
+
+std::string EnglishResName(const std::string& AResName) {
+  const size_t dot = AResName.rfind('.');
+  if (dot == std::string::npos || dot == 0) return AResName + cEnglishKeySuffix;
+  return AResName.substr(0, dot) + cEnglishKeySuffix + AResName.substr(dot);
+}
+
+bool GetLocalizedRes(const std::string& AResName, TMemoryStream& AMS) {
+  if (!Storage) return false;
+  if (FLanguage == lnEnglish) {
+    const std::string english = EnglishResName(AResName);
+    if (Storage->GetRes(english, AMS)) return true;
+    if (!Storage->GetRes(AResName, AMS)) return false;
+    ReportMissingEnglish(AResName, "\"" + english + "\"");
+    return true;
+  }
+  return Storage->GetRes(AResName, AMS);
+}
+
+void ReportMissingEnglish(const std::string& AResName, const std::string& AWhat) {
+  if (!FReported.insert(UpperAscii(AResName)).second) return;
+  platform::DebugOutput(AResName + ": the pack has no English text " + AWhat + "; showing the Russian one");
+}
+
+TFixedText::TFixedText(const char* ARussian, const char* AEnglish)
+    : FRussian(Utf8ToCp1251(ARussian)), FEnglish(Utf8ToCp1251(AEnglish)) {}
+
+const std::string& TFixedText::Text() const { return Text(FLanguage); }

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Language.h"
+#include "engine/Utils.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using testing_support::TextEntry;
+
+TEST(Language, SettingValues) {
+  const struct {
+    const char* Value;
+    TLanguage Expected;
+  } cases[] = {{"en", lnEnglish}, {"EN", lnEnglish}, {"En", lnEnglish}, {"ru", lnRussian}, {"", lnRussian},
+               {"english", lnRussian}, {"de", lnRussian}, {"e n", lnRussian}, {"1", lnRussian}};
+  for (const auto& c : cases) EXPECT_EQ(LanguageFromSetting(c.Value), c.Expected) << '"' << c.Value << '"';
+  EXPECT_STREQ(LanguageSetting(lnEnglish), "en");
+  EXPECT_STREQ(LanguageSetting(lnRussian), "ru");
+}
+
+TEST(Language, EnglishNameGoesBeforeTheExtension) {
+  EXPECT_EQ(EnglishResName("Help.txt"), "Help.en.txt");
+  EXPECT_EQ(EnglishResName("Radio.txt"), "Radio.en.txt");
+  EXPECT_EQ(EnglishResName("Old.Notes.txt"), "Old.Notes.en.txt");
+  EXPECT_EQ(EnglishResName("Readme"), "Readme.en");
+}
+
+// The game's own strings: Russian exactly as it always was, English in plain ASCII.
+TEST(Language, FixedTextInEachLanguage) {
+  const TFixedText pause("-= ПАУЗА =-", "-= PAUSE =-");
+  EXPECT_EQ(pause.Text(lnRussian), "-= \xCF\xC0\xD3\xC7\xC0 =-");
+  EXPECT_EQ(pause.Text(lnEnglish), "-= PAUSE =-");
+  SetLanguage(lnEnglish);
+  EXPECT_EQ(pause.Text(), "-= PAUSE =-");
+  SetLanguage(lnRussian);
+  EXPECT_EQ(pause.Text(), pause.Text(lnRussian));
+}
+
+class LocalizedPack : public testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::StartServices({TextEntry("Help.txt", "russian help"), TextEntry("Help.en.txt", "english help"),
+                                    TextEntry("Radio.txt", "russian radio"),
+                                    TextEntry("Sign.dec", Utf8ToCp1251("Count=2\nFrame1_X=-24\nFrame1_Text=Выход\n"
+                                                                       "Frame1_Text.en=Quit\nFrame1_X.en=0\n"
+                                                                       "Frame2_X=5\nFrame2_Text=Вход\n"))});
+  }
+  void TearDown() override {
+    SetLanguage(lnRussian);
+    testing_support::StopServices();
+  }
+
+  static std::string Res(const std::string& Name) {
+    TMemoryStream ms;
+    if (!GetLocalizedRes(Name, ms)) return "<none>";
+    return std::string(ms.Data.begin(), ms.Data.end());
+  }
+};
+
+TEST_F(LocalizedPack, TextResourceInEachLanguage) {
+  SetLanguage(lnRussian);
+  EXPECT_EQ(Res("Help.txt"), "russian help");
+  EXPECT_EQ(Res("Radio.txt"), "russian radio");
+  SetLanguage(lnEnglish);
+  EXPECT_EQ(Res("Help.txt"), "english help");
+  EXPECT_EQ(Res("Title.txt"), "<none>");
+}
+
+TEST_F(LocalizedPack, MissingEnglishFallsBackWithOneLineOnStderr) {
+  SetLanguage(lnEnglish);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Res("Radio.txt"), "russian radio");
+  EXPECT_EQ(Res("radio.TXT"), "russian radio");
+  const std::string once = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(once.begin(), once.end(), '\n'), 1) << once;
+  EXPECT_NE(once.find("Radio.en.txt"), std::string::npos) << once;
+
+  // The next choice of language reports it again; Russian never asks for English.
+  testing::internal::CaptureStderr();
+  SetLanguage(lnRussian);
+  Res("Radio.txt");
+  SetLanguage(lnEnglish);
+  Res("Radio.txt");
+  const std::string again = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), 1) << again;
+}
+
+TEST_F(LocalizedPack, DecorTextAndItsOffsetInEachLanguage) {
+  SetLanguage(lnRussian);
+  TSequence ru = TSequence::Create("Sign.dec");
+  ru.Reset(1);
+  EXPECT_EQ(ru.Text(), Utf8ToCp1251("Выход"));
+  EXPECT_EQ(ru.dX(), -24);
+
+  SetLanguage(lnEnglish);
+  testing::internal::CaptureStderr();
+  TSequence en = TSequence::Create("Sign.dec");
+  TSequence again = TSequence::Create("Sign.dec");
+  const std::string err = testing::internal::GetCapturedStderr();
+  en.Reset(1);
+  EXPECT_EQ(en.Text(), "Quit");
+  EXPECT_EQ(en.dX(), 0);
+  // Frame 2 has no English text: the Russian one shows, reported once for the file.
+  en.Reset(2);
+  EXPECT_EQ(en.Text(), Utf8ToCp1251("Вход"));
+  EXPECT_EQ(en.dX(), 5);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("Sign.dec"), std::string::npos) << err;
+}
+
+}  // namespace
