@@ -1,6 +1,7 @@
 #include "engine/InputScript.h"
 
 #include <charconv>
+#include <cstdint>
 #include <sstream>
 
 #include "engine/Input.h"
@@ -145,6 +146,7 @@ bool ParseInputScript(const std::string& Text, const std::string& FileName,
   std::istringstream in(Text);
   TPoint mouse;
   int lineNo = 0;
+  int64_t total = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNo;
     std::string why;
@@ -155,7 +157,14 @@ bool ParseInputScript(const std::string& Text, const std::string& FileName,
     ScriptStep step;
     switch (ParseScriptLine(line, lineNo, FileName, mouse, step, Error)) {
       case LineResult::Bad: return false;
-      case LineResult::Step: Steps.push_back(std::move(step)); break;
+      case LineResult::Step:
+        // The runner adds the counts up to know how long to run.
+        if (__builtin_add_overflow(total, step.Count, &total)) {
+          Error = LineError(FileName, lineNo, "the tick counts add up to more than " + std::to_string(INT64_MAX));
+          return false;
+        }
+        Steps.push_back(std::move(step));
+        break;
       case LineResult::Empty: break;
     }
   }

@@ -39,13 +39,17 @@ TRGBA FrameColor(const std::string& AValue) {
 }  // namespace
 
 TSequence TSequence::Create(const std::string& AName) {
-  TSequence seq;
   TMemoryStream ms;
-  if (!Storage || !Storage->GetRes(AName, ms)) return seq;
+  if (!Storage || !Storage->GetRes(AName, ms)) return TSequence{};
+  return CreateFromText(AName, ms.RemainingAsString());
+}
+
+TSequence TSequence::CreateFromText(const std::string& AName, const std::string& ABytes) {
+  TSequence seq;
   // Key=value lines indexed once by upper-cased key, the first line of a key winning, so
   // that a long file is not scanned again for every frame key.
   std::unordered_map<std::string, std::string> keys;
-  for (const std::string& line : SplitLines(DecodeTextResource(ms.RemainingAsString()))) {
+  for (const std::string& line : SplitLines(DecodeTextResource(ABytes))) {
     const size_t eq = line.find('=');
     if (eq != std::string::npos) keys.emplace(UpperAscii(line.substr(0, eq)), line.substr(eq + 1));
   }
@@ -96,11 +100,11 @@ TSequence TSequence::Create(const std::string& AName) {
       item.SpriteID = seq.InitId + n - 1;
     const std::string snd = frameValue("_Snd");
     if (!snd.empty()) item.SoundID = SoundIdByName(snd + ".wav");
-    item.Y = StrToIntDef(frameValue("_Y"), 0);
-    item.X = StrToIntDef(frameValue("_X"), 0);
+    item.Y = ClampCoordinate(StrToIntDef(frameValue("_Y"), 0));
+    item.X = ClampCoordinate(StrToIntDef(frameValue("_X"), 0));
     // An English text may bring its own X offset, to stay centred at another length.
     std::string englishX;
-    if (englishValue("_X", englishX)) item.X = StrToIntDef(englishX, 0);
+    if (englishValue("_X", englishX)) item.X = ClampCoordinate(StrToIntDef(englishX, 0));
     // A skip on the last frame keeps a loop on that frame instead of running past the end.
     if (!frameValue("_Skip").empty()) seq.FStartFrame = n < count ? n + 1 : count;
     item.Color = FrameColor(frameValue("_Color"));

@@ -40,6 +40,8 @@ struct TSequence {
   // Loads the pack resource AName (with its extension); a missing one gives an empty,
   // stopped sequence.
   static TSequence Create(const std::string& AName);
+  // The same from the resource's bytes; AName only names it in messages.
+  static TSequence CreateFromText(const std::string& AName, const std::string& ABytes);
   void Init();
   void Reset(int32_t ToFrame);
   void Update(int32_t ADir);

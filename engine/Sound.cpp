@@ -25,19 +25,19 @@ float ClampPan(float APan) {
 
 // The sample handle of a whole sound file read from the stream's position; 0 when the
 // stream is empty or the layer refuses the data.
-uint32_t LoadSample(TMemoryStream& AStream, bool Looped) {
+uint32_t LoadSample(TMemoryStream& AStream, bool Looped, const std::string& AName) {
   if (AStream.Position >= AStream.Size()) return 0;
   const uint8_t* data = AStream.Data.data() + AStream.Position;
   const size_t length = AStream.Size() - AStream.Position;
   AStream.Position = AStream.Size();
-  return platform::audio::SampleLoad(data, length, Looped);
+  return platform::audio::SampleLoad(data, length, Looped, AName);
 }
 
 }  // namespace
 
 bool TSoundItem::LoadFromStream(TMemoryStream& AStream, bool Looped) {
   if (AStream.Position >= AStream.Size()) return false;
-  SampleID = LoadSample(AStream, Looped);
+  SampleID = LoadSample(AStream, Looped, Name);
   if (SampleID != 0) Channel = platform::audio::SampleGetChannel(SampleID);
   return SampleID != 0;
 }
@@ -95,9 +95,9 @@ void TSound::Play(int32_t AId, float APan, float AVolume) {
   Items[AId].Play(APan, AVolume);
 }
 
-uint32_t TSound::LoadSampleFromStream(TMemoryStream& AStream, bool isLooped) {
+uint32_t TSound::LoadSampleFromStream(TMemoryStream& AStream, bool isLooped, const std::string& AName) {
   if (AStream.Position >= AStream.Size()) return 0;
-  const uint32_t sample = LoadSample(AStream, isLooped);
+  const uint32_t sample = LoadSample(AStream, isLooped, AName);
   if (sample == 0) Error("Error loading sample!");
   return sample;
 }

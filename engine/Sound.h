@@ -30,7 +30,8 @@ class TSound {
   // Plays table sound AId on its own channel; ids outside 1..N play nothing.
   void Play(int32_t AId, float APan, float AVolume);
 
-  uint32_t LoadSampleFromStream(TMemoryStream& AStream, bool isLooped);
+  // AName, when given, names the sound in the message of a refused header.
+  uint32_t LoadSampleFromStream(TMemoryStream& AStream, bool isLooped, const std::string& AName = std::string());
   bool PlaySample(uint32_t ASampleID) { return PlaySample(ASampleID, 0.0f, 1.0f); }
   bool PlaySample(uint32_t ASampleID, float APan, float AVolume);
   void SetPan(uint32_t ASampleID, float APan);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/Text.h"
 #include "platform/Paths.h"
@@ -16,11 +17,14 @@ TStorage* Storage = nullptr;
 
 namespace {
 
-enum class TInflateResult { Complete, CutShort, NotZlib };
+enum class TInflateResult { Complete, CutShort, NotZlib, TooLarge };
 
-// Inflates the whole file into Out. A stream that ends early keeps what it gave; bytes
-// after the end of the stream are ignored.
-TInflateResult InflateFile(std::ifstream& In, std::vector<uint8_t>& Out) {
+// Reads up to Count bytes of the packed data into Buffer; answers how many (0 at the end).
+using TReadPacked = std::function<size_t(uint8_t* Buffer, size_t Count)>;
+
+// Inflates the whole packed data into Out, but never past Limit bytes. A stream that ends
+// early keeps what it gave; bytes after the end of the stream are ignored.
+TInflateResult Inflate(const TReadPacked& Read, uint64_t Limit, std::vector<uint8_t>& Out) {
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) return TInflateResult::NotZlib;
   std::vector<uint8_t> inBuf(1 << 16);
@@ -28,9 +32,8 @@ TInflateResult InflateFile(std::ifstream& In, std::vector<uint8_t>& Out) {
   TInflateResult result = TInflateResult::CutShort;
   bool done = false;
   while (!done) {
-    In.read(reinterpret_cast<char*>(inBuf.data()), static_cast<std::streamsize>(inBuf.size()));
-    const std::streamsize got = In.gcount();
-    if (got <= 0) break;
+    const size_t got = Read(inBuf.data(), inBuf.size());
+    if (got == 0) break;
     zs.next_in = inBuf.data();
     zs.avail_in = static_cast<uInt>(got);
     // A full output buffer may leave data inside the inflater even once the input is used up.
@@ -38,7 +41,14 @@ TInflateResult InflateFile(std::ifstream& In, std::vector<uint8_t>& Out) {
       zs.next_out = outBuf.data();
       zs.avail_out = static_cast<uInt>(outBuf.size());
       const int rc = inflate(&zs, Z_NO_FLUSH);
-      Out.insert(Out.end(), outBuf.data(), outBuf.data() + (outBuf.size() - zs.avail_out));
+      const size_t produced = outBuf.size() - zs.avail_out;
+      if (produced > Limit - Out.size()) {
+        Out.insert(Out.end(), outBuf.data(), outBuf.data() + (Limit - Out.size()));
+        result = TInflateResult::TooLarge;
+        done = true;
+        break;
+      }
+      Out.insert(Out.end(), outBuf.data(), outBuf.data() + produced);
       if (rc == Z_STREAM_END) {
         result = TInflateResult::Complete;
         done = true;
@@ -66,22 +76,59 @@ uint64_t ReadLE(const uint8_t* P, int Bytes) {
 
 TStorage::TStorage(const std::string& AResourceFileName) : FResourceFileName(AResourceFileName) {}
 
+uint64_t TStorage::InflatedLimit(uint64_t PackedSize) {
+  const uint64_t floor = uint64_t{64} << 20, cap = uint64_t{1} << 30;
+  if (PackedSize >= cap / csMaxInflateRatio) return cap;
+  return std::max(floor, PackedSize * csMaxInflateRatio);
+}
+
 bool TStorage::LoadResource() {
   FResourceStream.Clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FResourceFileName, ec)) return false;
+  const uintmax_t fileSize = std::filesystem::file_size(FResourceFileName, ec);
   std::ifstream in(FResourceFileName, std::ios::binary);
-  if (!in) return false;
-
-  if (InflateFile(in, FResourceStream.Data) == TInflateResult::NotZlib) {
+  if (!in || ec) return false;
+  const TReadPacked read = [&in](uint8_t* Buffer, size_t Count) {
+    in.read(reinterpret_cast<char*>(Buffer), static_cast<std::streamsize>(Count));
+    return static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0));
+  };
+  if (!Unpack(read, fileSize)) {
     platform::FatalMessage("The resource pack " + FResourceFileName +
                            " is damaged: it is not a valid zlib stream. Reinstall the game's files.");
     std::exit(1);
   }
+  return true;
+}
+
+bool TStorage::LoadFromMemory(const void* AData, size_t ASize) {
+  FResourceStream.Clear();
+  const uint8_t* data = static_cast<const uint8_t*>(AData);
+  size_t position = 0;
+  const TReadPacked read = [&](uint8_t* Buffer, size_t Count) {
+    const size_t n = std::min(Count, ASize - position);
+    if (n > 0) std::memcpy(Buffer, data + position, n);
+    position += n;
+    return n;
+  };
+  return Unpack(read, ASize);
+}
+
+bool TStorage::Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t PackedSize) {
+  const uint64_t limit = InflatedLimit(PackedSize);
+  const TInflateResult inflated = Inflate(Read, limit, FResourceStream.Data);
+  if (inflated == TInflateResult::NotZlib) {
+    FResourceStream.Clear();
+    return false;
+  }
+  if (inflated == TInflateResult::TooLarge)
+    std::fprintf(stderr, "%s: the pack inflates to more than %llu bytes (%u times its size, at least 64 MiB and at most "
+                 "1 GiB); the rest is ignored\n",
+                 FResourceFileName.c_str(), static_cast<unsigned long long>(limit), csMaxInflateRatio);
 
   const std::vector<uint8_t>& data = FResourceStream.Data;
   uint8_t countBytes[4] = {};
-  std::memcpy(countBytes, data.data(), data.size() < 4 ? data.size() : 4);
+  if (!data.empty()) std::memcpy(countBytes, data.data(), std::min<size_t>(data.size(), 4));
   FCount = static_cast<uint32_t>(ReadLE(countBytes, 4));
 
   // Only the entries that the data reaches are kept; a larger count is a damaged directory.

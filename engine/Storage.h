@@ -2,6 +2,7 @@
 // The resource pack: one zlib stream inflated whole into memory at start-up; resources are
 // handed out as copies by name (ASCII case-insensitive, first match in directory order).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,16 @@ class TStorage {
 
   // False when the file does not exist. A file that is not a zlib stream at all stops
   // the game with a message naming the file (exit code not 0).
+  // The inflated data never exceeds InflatedLimit of the file's size (one line on stderr,
+  // and the rest is ignored as if the file were cut there).
   bool LoadResource();
+  // The same from a pack file's bytes in memory; false (and nothing loaded) when they are not
+  // a zlib stream.
+  bool LoadFromMemory(const void* AData, size_t ASize);
+  // 64 times the packed size, but at least 64 MiB (so that small packs of repetitive text
+  // are never cut) and at most 1 GiB: more than any real pack inflates to.
+  static constexpr uint32_t csMaxInflateRatio = 64;
+  static uint64_t InflatedLimit(uint64_t PackedSize);
   bool GetRes(const std::string& AResName, TMemoryStream& AMS);
   int32_t GetResList(const std::string& AMask);
   uint32_t Count() const { return FCount; }
@@ -46,6 +56,7 @@ class TStorage {
   std::string FResourceFileName;
   TMemoryStream FResourceStream;
   bool FLoaded = false;
+  bool Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t PackedSize);
   std::vector<bool> FReportedBad;  // entries already reported as running past the data
 };
 

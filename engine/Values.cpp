@@ -116,3 +116,9 @@ TPoint PointFromString(const std::string& AString) {
   p.Y = StrToIntDef(s.substr(comma + 1), 0);
   return p;
 }
+
+int32_t ClampCoordinate(int64_t AValue) {
+  return static_cast<int32_t>(std::clamp<int64_t>(AValue, -cMaxCoordinate, cMaxCoordinate));
+}
+
+TPoint ClampCoordinate(TPoint APoint) { return TPoint{ClampCoordinate(APoint.X), ClampCoordinate(APoint.Y)}; }

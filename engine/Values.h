@@ -66,3 +66,10 @@ float GetAngle(TPoint Point0, TPoint Point1);
 
 // "x,y" optionally in parentheses; (0, 0) without a comma.
 TPoint PointFromString(const std::string& AString);
+
+// No level (at most 4096 cells of 32 pixels a side) or screen comes near this. Positions and
+// offsets from outside (the mouse, sequence and level files) are clamped to it, so that the
+// game's sums of a few of them always stay inside 32 bits.
+inline constexpr int32_t cMaxCoordinate = 1 << 24;
+int32_t ClampCoordinate(int64_t AValue);
+TPoint ClampCoordinate(TPoint APoint);

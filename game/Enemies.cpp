@@ -175,7 +175,8 @@ void TEnemy::SkeletonUpdate() {
   if (State == ensWaiting) {
     if (Agressive) seqWaiting.SpeedForward = 15;
     seqWaiting.Update(1);
-    if (seqWaiting.isNewFrame()) Direction *= seqWaiting.dX();
+    // Offsets other than -1, 0 and 1 would multiply up past 32 bits over the frames.
+    if (seqWaiting.isNewFrame()) Direction = ClampCoordinate(int64_t{Direction} * seqWaiting.dX());
     if (!seqWaiting.Active) {
       if (Agressive && std::abs(hero.Y - Position.Y) < 40 && std::abs(hero.X - Position.X) < 500) {
         State = ensAttacking;

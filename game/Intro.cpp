@@ -20,7 +20,7 @@ namespace {
 uint32_t LoadSample(const std::string& AName, bool Looped) {
   TMemoryStream ms;
   if (!Storage || !Sound || !Storage->GetRes(AName, ms)) return 0;
-  return Sound->LoadSampleFromStream(ms, Looped);
+  return Sound->LoadSampleFromStream(ms, Looped, AName);
 }
 
 void DrawScreen(int32_t Id, int32_t x, int32_t y) {

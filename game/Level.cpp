@@ -1,5 +1,6 @@
 #include "game/Level.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +23,11 @@ namespace {
 // A grid this large is a broken file, not a level: refuse it before allocating anything.
 constexpr int32_t cMaxGridSide = 4096;
 constexpr int64_t cMaxGridCells = 1048576;
+// Every decor is updated and drawn and every enemy updated and hit-tested each tick; the
+// shipped levels use about 35 and 8. Beyond these a level would be a slide show (and its
+// load alone took minutes), so the rest are left out with one line on stderr.
+constexpr size_t cMaxLevelDecors = 4096;
+constexpr int32_t cMaxLevelEnemies = 1024;
 
 TSets SpriteSet(const char* AName, int32_t ACount) { return TSets{SpriteIdByName(AName), ACount}; }
 
@@ -151,6 +157,20 @@ bool TLevel::Load(int32_t ANumber) {
 
   Items.assign(static_cast<size_t>(Width), std::vector<TLevelItem>(static_cast<size_t>(Height)));
 
+  size_t decorsLeftOut = 0, enemiesLeftOut = 0;
+  // The index of the new decor, or -1 when the level already has as many as it may.
+  auto addDecor = [&decorsLeftOut](const std::string& AName, TPoint ACoord) -> int32_t {
+    if (Decors.Decor.size() >= cMaxLevelDecors) {
+      ++decorsLeftOut;
+      return -1;
+    }
+    return Decors.Add(AName, ACoord);
+  };
+  auto addEnemy = [&enemiesLeftOut](TEnemyType AType, TPoint ACoord, bool AFlag) {
+    if (Enemies.Count() >= cMaxLevelEnemies) ++enemiesLeftOut;
+    else Enemies.Add(AType, ACoord, AFlag);
+  };
+
   for (int32_t y = 0; y < Height; ++y) {
     const std::string* row = y < static_cast<int32_t>(lines.size()) ? &lines[static_cast<size_t>(y)] : nullptr;
     for (int32_t x = 0; x < Width; ++x) {
@@ -170,8 +190,10 @@ bool TLevel::Load(int32_t ANumber) {
           cell.Trigger = KeyValueDef(lines, std::string("Trig") + ch);
           break;
         case '*': {
+          // A heart left out is not counted, so the exit can still open.
+          const int32_t u = addDecor("Heart.dec", TPoint{32 * x + 8, 32 * y + 16});
+          if (u < 0) break;
           ++HeartCount;
-          const int32_t u = Decors.Add("Heart.dec", TPoint{32 * x + 8, 32 * y + 16});
           cell.Trigger = "%Heart";
           cell.TriggerDecorUID = u + 1;
           break;
@@ -180,22 +202,22 @@ bool TLevel::Load(int32_t ANumber) {
           RespX = 32 * x + 16;
           RespY = 32 * y + 31;
           if (CurrentLevel != 0) {
-            Decors.Add("DoorClose.dec", TPoint{32 * x, 32 * y + 32});
-            Decors.Add("DoorFrame.dec", TPoint{32 * x, 32 * y + 32});
+            addDecor("DoorClose.dec", TPoint{32 * x, 32 * y + 32});
+            addDecor("DoorFrame.dec", TPoint{32 * x, 32 * y + 32});
           }
           break;
         case 'x': {
           cell.Trigger = "%Exit";
-          Decors.Add("Exit_Door.dec", TPoint{32 * x, 32 * y + 32});
-          Decors.Add("DoorFrame.dec", TPoint{32 * x, 32 * y + 32});
-          const int32_t eyes = Decors.Add("Exit_Eyes.dec", TPoint{32 * x, 32 * y - 32});
-          Decors.Decor[static_cast<size_t>(eyes)].Seq.Reset(1);
+          addDecor("Exit_Door.dec", TPoint{32 * x, 32 * y + 32});
+          addDecor("DoorFrame.dec", TPoint{32 * x, 32 * y + 32});
+          const int32_t eyes = addDecor("Exit_Eyes.dec", TPoint{32 * x, 32 * y - 32});
+          if (eyes >= 0) Decors.Decor[static_cast<size_t>(eyes)].Seq.Reset(1);
           break;
         }
-        case 'w': Enemies.Add(enmSpider, cellTopLeft, false); break;
-        case 's': Enemies.Add(enmSkeleton, cellTopLeft, false); break;
-        case 'S': Enemies.Add(enmSkeleton, cellTopLeft, true); break;
-        case 'g': Enemies.Add(enmGhost, cellTopLeft, false); break;
+        case 'w': addEnemy(enmSpider, cellTopLeft, false); break;
+        case 's': addEnemy(enmSkeleton, cellTopLeft, false); break;
+        case 'S': addEnemy(enmSkeleton, cellTopLeft, true); break;
+        case 'g': addEnemy(enmGhost, cellTopLeft, false); break;
         default: break;
       }
     }
@@ -208,8 +230,14 @@ bool TLevel::Load(int32_t ANumber) {
     const std::string value = line.substr(eq + 1);
     const size_t at = value.find('@');
     if (at == std::string::npos) continue;
-    Decors.Add(Trim(value.substr(0, at)), PointFromString(Trim(value.substr(at + 1))));
+    addDecor(Trim(value.substr(0, at)), ClampCoordinate(PointFromString(Trim(value.substr(at + 1)))));
   }
+  if (decorsLeftOut > 0)
+    std::fprintf(stderr, "level \"%s\": %zu decors left out; a level may have at most %zu\n", resName.c_str(),
+                 decorsLeftOut, cMaxLevelDecors);
+  if (enemiesLeftOut > 0)
+    std::fprintf(stderr, "level \"%s\": %zu enemies left out; a level may have at most %d\n", resName.c_str(),
+                 enemiesLeftOut, cMaxLevelEnemies);
 
   UpdateWalls();
   Camera.Init(Width * 32, Height * 32, TPoint{RespX, RespY});

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/WavCheck.h"
 
 namespace platform::audio {
 
@@ -104,9 +107,22 @@ void DeviceCallback(void*, Uint8* Stream, int Length) {
   MixLocked(reinterpret_cast<float*>(Stream), static_cast<size_t>(Length) / (2 * sizeof(float)));
 }
 
-// Any WAV that SDL reads, converted to 16-bit mono or interleaved stereo at the mixing rate.
-bool DecodeWav(const void* Buffer, size_t Length, int TargetRate, std::vector<int16_t>& Frames, int& Channels) {
-  SDL_RWops* rw = SDL_RWFromConstMem(Buffer, static_cast<int>(Length));
+// A WAV that our header check passes and SDL reads, converted to 16-bit mono or interleaved
+// stereo at the mixing rate. A refused header is reported on stderr, naming the sound.
+bool DecodeWav(const void* Buffer, size_t Length, int TargetRate, const std::string& Name,
+               std::vector<int16_t>& Frames, int& Channels) {
+  std::vector<uint8_t> wav;
+  const std::string refused = CheckWav(static_cast<const uint8_t*>(Buffer), Length, wav);
+  if (!refused.empty()) {
+    // Bytes that are no WAV file at all are the caller's to report, as they always were.
+    const bool wavFile = Length >= 12 && std::memcmp(Buffer, "RIFF", 4) == 0 &&
+                         std::memcmp(static_cast<const uint8_t*>(Buffer) + 8, "WAVE", 4) == 0;
+    if (wavFile)
+      std::fprintf(stderr, "%s: %s; the sound is not loaded\n", Name.empty() ? "a sound" : Name.c_str(),
+                   refused.c_str());
+    return false;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   if (!rw) return false;
   SDL_AudioSpec spec;
   Uint8* pcm = nullptr;
@@ -209,7 +225,7 @@ int LastError() {
   return LastErrorCode;
 }
 
-uint32_t SampleLoad(const void* Buffer, size_t Length, bool Looped) {
+uint32_t SampleLoad(const void* Buffer, size_t Length, bool Looped, const std::string& Name) {
   int rate;
   {
     std::lock_guard<std::mutex> guard(StateLock);
@@ -219,7 +235,7 @@ uint32_t SampleLoad(const void* Buffer, size_t Length, bool Looped) {
   }
   // Decoding can take a while; the mixer keeps running meanwhile.
   auto sample = std::make_unique<Sample>();
-  const bool decoded = DecodeWav(Buffer, Length, rate, sample->Frames, sample->Channels);
+  const bool decoded = DecodeWav(Buffer, Length, rate, Name, sample->Frames, sample->Channels);
   std::lock_guard<std::mutex> guard(StateLock);
   if (!decoded) return NoHandle(ErrFileFormat);
   sample->Looped = Looped;

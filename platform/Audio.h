@@ -3,6 +3,7 @@
 // one SDL audio device at 44100 Hz stereo. Handles are non-zero; 0 means none.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace platform::audio {
 
@@ -31,9 +32,10 @@ bool IsInitialized();
 void Free();
 int LastError();
 
-// Decodes a whole WAV file (PCM 8 or 16 bit, or anything SDL reads, mono or stereo, any
-// rate) into a sample; the buffer can be freed right after. 0 on failure.
-uint32_t SampleLoad(const void* Buffer, size_t Length, bool Looped);
+// Decodes a whole WAV file (PCM, float, A-law, mu-law or ADPCM, 1 to 8 channels, 1,000 to
+// 384,000 Hz, at most ten minutes) into a sample; the buffer can be freed right after. 0 on
+// failure; a refused header gives one line on stderr naming the sound (Name).
+uint32_t SampleLoad(const void* Buffer, size_t Length, bool Looped, const std::string& Name = std::string());
 // The sample's only channel, rewound to the beginning with volume 1 and pan 0; a playing
 // channel is taken over (it stops until played again). 0 on failure.
 uint32_t SampleGetChannel(uint32_t Sample);

@@ -32,5 +32,6 @@ void TCamera::Update() {
 }
 
 TPoint TCamera::CameraToLevel(TPoint APoint) const {
-  return TPoint{APoint.X + CurrentPoint.X - 320, APoint.Y + CurrentPoint.Y - 240};
+  return TPoint{ClampCoordinate(int64_t{APoint.X} + CurrentPoint.X - 320),
+                ClampCoordinate(int64_t{APoint.Y} + CurrentPoint.Y - 240)};
 }

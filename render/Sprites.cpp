@@ -1,11 +1,9 @@
 #include "render/Sprites.h"
 
 #include <GL/gl.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "platform/Paths.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
+#include "render/PngImage.h"
 
 namespace {
 
@@ -24,79 +23,6 @@ namespace {
 constexpr uint32_t csMaxImageSide = 16384;
 
 bool HasGLContext() { return OGL != nullptr && OGL->HasContext(); }
-
-struct PngReader {
-  const uint8_t* Data;
-  size_t Size;
-  size_t Position;
-  char Message[256];
-  jmp_buf Jump;
-};
-
-void PngRead(png_structp Png, png_bytep Out, png_size_t Length) {
-  auto* reader = static_cast<PngReader*>(png_get_io_ptr(Png));
-  if (reader->Size - reader->Position < Length) png_error(Png, "the image data ends too early");
-  std::memcpy(Out, reader->Data + reader->Position, Length);
-  reader->Position += Length;
-}
-
-void PngFail(png_structp Png, png_const_charp Message) {
-  auto* reader = static_cast<PngReader*>(png_get_error_ptr(Png));
-  std::snprintf(reader->Message, sizeof(reader->Message), "%s", Message);
-  std::longjmp(reader->Jump, 1);
-}
-
-void PngWarn(png_structp, png_const_charp) {}
-
-// Decodes to 8-bit RGBA rows from the top: palette, grey and RGB images are expanded, 16-bit
-// channels reduced, and an image without alpha becomes opaque. Answers an empty string on
-// success, otherwise what is wrong with the data.
-std::string DecodePng(const uint8_t* Data, size_t Size, uint32_t MaxSide, uint32_t& Width, uint32_t& Height,
-                      std::vector<uint8_t>& Pixels) {
-  if (Size < 8 || png_sig_cmp(Data, 0, 8) != 0) return "it is not a PNG image";
-  PngReader reader{Data, Size, 0, {}, {}};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, PngFail, PngWarn);
-  if (!png) return "out of memory";
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return "out of memory";
-  }
-  // Nothing that needs a destructor lives between here and the jumps out of libpng.
-  if (setjmp(reader.Jump)) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    Pixels.clear();
-    return std::string("the image data is damaged (") + reader.Message + ")";
-  }
-  png_set_read_fn(png, &reader, PngRead);
-  // Our own size check below gives the clearer message.
-  png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
-  png_read_info(png, info);
-  const uint32_t w = png_get_image_width(png, info);
-  const uint32_t h = png_get_image_height(png, info);
-  if (w > MaxSide || h > MaxSide) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return "the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
-           std::to_string(MaxSide) + " pixels per side that the graphics driver takes";
-  }
-  const int colorType = png_get_color_type(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  const int passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unsupported pixel layout");
-  Pixels.assign(static_cast<size_t>(w) * h * 4, 0);
-  for (int pass = 0; pass < passes; ++pass)
-    for (uint32_t y = 0; y < h; ++y) png_read_row(png, Pixels.data() + static_cast<size_t>(y) * w * 4, nullptr);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  Width = w;
-  Height = h;
-  return std::string();
-}
 
 uint32_t MaxTextureSide() {
   GLint glMax = 0;
@@ -113,21 +39,8 @@ std::string LastTextureError;
   std::exit(1);
 }
 
-struct TexRect {
-  double s, s1, t, t1;
-};
-
-TexRect SpriteTexRect(const TSpriteItem& Item, const TTexture& Tex, TFlip Flip) {
-  const double W = Tex.Width, H = Tex.Height;
-  TexRect r{Item.TexCoorS / W + dCorrection, (Item.TexCoorS + Item.Width) / W - dCorrection, Item.TexCoorT / H,
-            (Item.TexCoorT + Item.Height) / H};
-  if (Flip & flHoriz) std::swap(r.s, r.s1);
-  if (Flip & flVert) std::swap(r.t, r.t1);
-  return r;
-}
-
 // One sprite quad, its corners from the top-left clockwise.
-void TexturedQuad(const TexRect& r, double Left, double Top, double Right, double Bottom) {
+void TexturedQuad(const TTexRect& r, double Left, double Top, double Right, double Bottom) {
   glBegin(GL_QUADS);
   glTexCoord2d(r.s, r.t);
   glVertex2d(Left, Top);
@@ -160,10 +73,10 @@ bool TTexture::LoadFromStream(TMemoryStream& AStream) {
   // Without a GL context nothing would ever sample the image, so it is not even decoded.
   if (!HasGLContext()) return true;
   const size_t start = std::min(AStream.Position, AStream.Size());
-  std::vector<uint8_t> pixels;
-  uint32_t w = 0, h = 0;
-  LastTextureError = DecodePng(AStream.Data.data() + start, AStream.Size() - start, MaxTextureSide(), w, h, pixels);
+  TImage image;
+  LastTextureError = DecodePngImage(AStream.Data.data() + start, AStream.Size() - start, MaxTextureSide(), image);
   if (!LastTextureError.empty()) return false;
+  const uint32_t w = image.Width, h = image.Height;
   Width = w;
   Height = h;
   GLuint name = 0;
@@ -174,7 +87,7 @@ bool TTexture::LoadFromStream(TMemoryStream& AStream) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels.data());
+               GL_UNSIGNED_BYTE, image.Pixels.data());
   return true;
 }
 
@@ -237,6 +150,22 @@ bool TSprites::loadAtlas(TMemoryStream& AStream) {
   return true;
 }
 
+bool TSprites::TexRectOf(uint32_t Id, TFlip Flip, TTexRect& Rect) const {
+  if (Id == 0 || Id >= Items.size()) return false;
+  const TSpriteItem& item = Items[Id];
+  // In 64 bits, since a damaged index may hold any 32-bit values.
+  const int64_t left = item.TexCoorS, top = item.TexCoorT;
+  const int64_t right = left + item.Width, bottom = top + item.Height;
+  if (item.Width < 0 || item.Height < 0 || left < 0 || top < 0 || right > FMegaTex.Width ||
+      bottom > FMegaTex.Height || FMegaTex.Width == 0 || FMegaTex.Height == 0)
+    return false;
+  const double W = FMegaTex.Width, H = FMegaTex.Height;
+  Rect = TTexRect{left / W + dCorrection, right / W - dCorrection, top / H, bottom / H};
+  if (Flip & flHoriz) std::swap(Rect.s, Rect.s1);
+  if (Flip & flVert) std::swap(Rect.t, Rect.t1);
+  return true;
+}
+
 int32_t TSprites::GetIdByName(const std::string& AName) const {
   const std::string name = Trim(AName);
   if (name.empty()) return -1;
@@ -248,6 +177,8 @@ int32_t TSprites::GetIdByName(const std::string& AName) const {
 void TSprites::Draw(uint32_t Id, int32_t x, int32_t y, double Angle, double CenterX, double CenterY, TFlip Flip,
                     double Sx, double Sy) const {
   if (Id == 0 || Id >= Items.size() || !HasGLContext()) return;
+  TTexRect r;
+  if (!TexRectOf(Id, Flip, r)) return;
   const TSpriteItem& item = Items[Id];
   const double w = item.Width, h = item.Height;
   const double left = Sx * w * CenterX - Sx * w * 0.5;
@@ -261,7 +192,6 @@ void TSprites::Draw(uint32_t Id, int32_t x, int32_t y, double Angle, double Cent
     const double reach = std::hypot(std::max(std::abs(left), std::abs(right)), std::max(std::abs(top), std::abs(bottom)));
     if (!OnScreen(x - reach, x + reach, y - reach, y + reach)) return;
   }
-  const TexRect r = SpriteTexRect(item, FMegaTex, Flip);
   BeginTextured();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
@@ -274,9 +204,10 @@ void TSprites::Draw(uint32_t Id, int32_t x, int32_t y, double Angle, double Cent
 
 void TSprites::DrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, double Sx, double Sy) const {
   if (Id == 0 || Id >= Items.size() || !HasGLContext()) return;
+  TTexRect r;
+  if (!TexRectOf(Id, Flip, r)) return;
   const TSpriteItem& item = Items[Id];
   if (!OnScreen(x, x + item.Width * Sx, y, y + item.Height * Sy)) return;
-  const TexRect r = SpriteTexRect(item, FMegaTex, Flip);
   BeginTextured();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -298,6 +229,10 @@ void TSprites::CamDrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, doub
 void TSprites::TextOut(const std::string& AText, int32_t x, int32_t y) const {
   if (FontID < 0 || static_cast<size_t>(FontID) >= Items.size() || Trim(AText).empty() || !HasGLContext()) return;
   const TSpriteItem& font = Items[static_cast<size_t>(FontID)];
+  // The 16 x 16 grid of 8 x 16 glyphs must lie inside the texture, like any sprite.
+  if (font.TexCoorS < 0 || font.TexCoorT < 0 || int64_t{font.TexCoorS} + 128 > FMegaTex.Width ||
+      int64_t{font.TexCoorT} + 256 > FMegaTex.Height)
+    return;
   const double W = FMegaTex.Width, H = FMegaTex.Height;
   BeginTextured();
   glMatrixMode(GL_MODELVIEW);

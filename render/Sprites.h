@@ -39,6 +39,11 @@ using TFlip = uint8_t;  // set of TFlipFlag bits
 
 inline constexpr float dCorrection = 0.0001f;
 
+// Texture coordinates of a sprite's rectangle: left and right (s, s1), top and bottom (t, t1).
+struct TTexRect {
+  double s = 0, s1 = 0, t = 0, t1 = 0;
+};
+
 struct TSprites {
   int32_t FontID = -1;
   TTexture FMegaTex;
@@ -49,6 +54,9 @@ struct TSprites {
   bool loadMegatex(TMemoryStream& AStream);
   bool loadAtlas(TMemoryStream& AStream);
   int32_t GetIdByName(const std::string& AName) const;
+  // The texture coordinates of sprite Id with Flip applied; false (nothing to draw) for 0, an
+  // index past the last entry, or a rectangle that does not lie wholly inside the texture.
+  bool TexRectOf(uint32_t Id, TFlip Flip, TTexRect& Rect) const;
 
   void Draw(uint32_t Id, int32_t x, int32_t y, double Angle, double CenterX, double CenterY,
             TFlip Flip, double Sx, double Sy) const;

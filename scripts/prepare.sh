@@ -7,6 +7,7 @@ GRIMHOLLOW_PACKAGES=(
   libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri
   appstream desktop-file-utils file
+  clang libclang-rt-14-dev llvm
 )
 
 install_missing_packages() {
@@ -46,6 +47,16 @@ build_everything() {
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
   cmake --build "$build_dir" -j "$(nproc)"
+}
+
+# The sanitizer build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer, and the fuzz targets, into $GRIMHOLLOW_SANITIZE_DIR or build-asan/; leaves
+# the folder in SANITIZE_DIR.
+build_sanitized() {
+  SANITIZE_DIR="${GRIMHOLLOW_SANITIZE_DIR:-build-asan}"
+  CC=clang CXX=clang++ cmake -S . -B "$SANITIZE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGRIMHOLLOW_SANITIZE=ON -DGRIMHOLLOW_FUZZ=ON
+  cmake --build "$SANITIZE_DIR" -j "$(nproc)"
 }
 
 # Both of the above, into $GRIMHOLLOW_BUILD_DIR or build/; leaves the folder in BUILD_DIR.

@@ -49,3 +49,13 @@ TEST(CameraTest, InitSetsTheBoxesAndUpdateJumpsToTheFirstTarget) {
 }
 
 }  // namespace
+
+// The mouse may report anything; the level position it maps to stays within reach of 32-bit
+// sums.
+TEST(CameraTest, MousePositionsAtThe32BitLimitsMapToClampedLevelPositions) {
+  TCamera c;
+  c.Init(4096 * 32, 4096 * 32, TPoint{4096 * 32, 4096 * 32});
+  EXPECT_EQ(c.CameraToLevel(TPoint{INT32_MAX, INT32_MIN}), (TPoint{cMaxCoordinate, -cMaxCoordinate}));
+  EXPECT_EQ(c.CameraToLevel(TPoint{INT32_MIN, INT32_MAX}), (TPoint{-cMaxCoordinate, cMaxCoordinate}));
+  EXPECT_EQ(c.CameraToLevel(TPoint{320, 240}), c.CurrentPoint);
+}

@@ -232,3 +232,41 @@ TEST(StorageDeathTest, NotAZlibStreamStopsTheGameNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StorageTest, TheInflatedSizeIsCappedBySixtyFourTimesTheFileBetween64MiBAnd1GiB) {
+  const uint64_t MiB = 1 << 20;
+  EXPECT_EQ(TStorage::InflatedLimit(0), 64 * MiB);
+  EXPECT_EQ(TStorage::InflatedLimit(1 * MiB), 64 * MiB);
+  EXPECT_EQ(TStorage::InflatedLimit(4 * MiB), 256 * MiB);
+  EXPECT_EQ(TStorage::InflatedLimit(16 * MiB), 1024 * MiB);
+  EXPECT_EQ(TStorage::InflatedLimit(UINT64_MAX), 1024 * MiB);
+
+  // 100 MiB of zeros pack into about 100 KB: the data stops at 64 MiB, with one line.
+  const std::vector<uint8_t> bomb(100 * MiB, 0);
+  uLongf size = compressBound(static_cast<uLong>(bomb.size()));
+  std::vector<uint8_t> file(size);
+  compress2(file.data(), &size, bomb.data(), static_cast<uLong>(bomb.size()), Z_BEST_SPEED);
+  TStorage s("bomb.scd");
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(s.LoadFromMemory(file.data(), size));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s.DataSize(), 64 * MiB);
+  EXPECT_NE(err.find("bomb.scd: the pack inflates to more than 67108864 bytes"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+}
+
+TEST(StorageTest, AnEmptyFileOrNonZlibBytesInMemoryGiveAnEmptyDirectory) {
+  TStorage empty("empty.scd");
+  EXPECT_TRUE(empty.LoadFromMemory(nullptr, 0));
+  EXPECT_EQ(empty.Count(), 0u);
+  EXPECT_EQ(empty.GetResList(".wav"), 0);
+  const std::string text = "not a zlib stream";
+  TStorage bad("bad.scd");
+  EXPECT_FALSE(bad.LoadFromMemory(text.data(), text.size()));
+  EXPECT_EQ(bad.Count(), 0u);
+  EXPECT_FALSE(bad.Loaded());
+}
+
+}  // namespace

@@ -31,7 +31,7 @@ const SpriteSpec AtlasSprites[] = {
 };
 
 std::vector<TPackEntry> AtlasEntries() {
-  constexpr int side = 256;
+  constexpr int side = 512;
   std::vector<uint8_t> px(side * side * 4, 0);
   std::vector<testing_support::AtlasRect> rects;
   int s = 0;

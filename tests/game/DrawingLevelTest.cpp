@@ -32,7 +32,8 @@ std::vector<TPackEntry> WhiteAtlasPack() {
     for (int i = 1; i <= 4; ++i) add(std::string("Wall ") + side + "0" + std::to_string(i), 4, 4);
   add("Font", 128, 256);
   add("Face", 64, 64);
-  return {{"MegaTex.png", testing_support::EncodeRgbaPng(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255))},
+  // Large enough for the font's 128 x 256 glyph grid: rectangles outside the texture are not drawn.
+  return {{"MegaTex.png", testing_support::EncodeRgbaPng(128, 256, std::vector<uint8_t>(128 * 256 * 4, 255))},
           {"MegaTex.atl", testing_support::AtlasIndexBytes(rects)}};
 }
 

@@ -29,13 +29,14 @@ TEST(AtlasIndex, ReadsEveryFieldOfTheSixtyTwoByteEntries) {
   ASSERT_TRUE(sprites.loadAtlas(s));
   ASSERT_EQ(sprites.Items.size(), 3u);
   const TSpriteItem& hero = sprites.Items[1];
-  EXPECT_EQ(hero.ID, 1);
+  // The entry is packed: its fields are passed by value (+), since gtest binds references.
+  EXPECT_EQ(+hero.ID, 1);
   EXPECT_EQ(hero.NameText(), "Hero");
-  EXPECT_EQ(hero.Width, 32);
-  EXPECT_EQ(hero.Height, 48);
-  EXPECT_EQ(hero.TexCoorS, 64);
-  EXPECT_EQ(hero.TexCoorT, 96);
-  EXPECT_EQ(hero.CentreX, 0.25);
+  EXPECT_EQ(+hero.Width, 32);
+  EXPECT_EQ(+hero.Height, 48);
+  EXPECT_EQ(+hero.TexCoorS, 64);
+  EXPECT_EQ(+hero.TexCoorT, 96);
+  EXPECT_EQ(+hero.CentreX, 0.25);
   EXPECT_EQ(sprites.Items[2].NameText(), "Tile");
   EXPECT_EQ(sprites.FontID, -1);
 }
@@ -104,11 +105,11 @@ TEST(AtlasIndex, AShortIndexKeepsZeroEntriesWhereTheDataEnds) {
   TSprites sprites;
   ASSERT_TRUE(sprites.loadAtlas(s));
   ASSERT_EQ(sprites.Items.size(), 2u);
-  EXPECT_EQ(sprites.Items[0].Width, 5);
+  EXPECT_EQ(+sprites.Items[0].Width, 5);
   EXPECT_EQ(sprites.Items[1].NameText(), "Two");
-  EXPECT_EQ(sprites.Items[1].Width, 9);  // the two low bytes of 9 were read, the rest stayed zero
-  EXPECT_EQ(sprites.Items[1].Height, 0);
-  EXPECT_EQ(sprites.Items[1].TexCoorS, 0);
+  EXPECT_EQ(+sprites.Items[1].Width, 9);  // the two low bytes of 9 were read, the rest stayed zero
+  EXPECT_EQ(+sprites.Items[1].Height, 0);
+  EXPECT_EQ(+sprites.Items[1].TexCoorS, 0);
   EXPECT_EQ(sprites.GetIdByName("Three"), -1);
 }
 
@@ -138,6 +139,43 @@ TEST(AtlasIndex, WithoutAContextTheIndexLoadsFromThePackAndDrawingDoesNothing) {
   sprites.TextOut("Hi", 0, 0);
   EXPECT_EQ(sprites.Items.size(), 3u);
   testing_support::StopServices();
+}
+
+}  // namespace
+
+namespace {
+
+// Rectangles must lie wholly inside the texture; the edges are computed in 64 bits, so values
+// at the 32-bit limits neither wrap around nor reach the drawing.
+TEST(AtlasIndex, OnlyRectanglesInsideTheTextureHaveTextureCoordinates) {
+  const struct {
+    int32_t W, H, S, T;
+    bool Drawn;
+  } cases[] = {
+      {64, 32, 0, 0, true},          {64, 32, 64, 96, true},          {1, 1, 127, 127, true},
+      {65, 32, 64, 0, false},        {64, 33, 0, 96, false},          {-1, 8, 8, 8, false},
+      {8, 8, -1, 0, false},          {8, 8, 0, -8, false},            {INT32_MAX, 8, INT32_MAX, 0, false},
+      {8, INT32_MIN, 0, INT32_MAX, false}, {INT32_MAX, INT32_MAX, 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.W << " x " << c.H << " at " << c.S << ", " << c.T);
+    TMemoryStream s = StreamOf(AtlasIndexBytes({{"", 0, 0, 0, 0}, {"R", c.W, c.H, c.S, c.T}}));
+    TSprites sprites;
+    ASSERT_TRUE(sprites.loadAtlas(s));
+    sprites.FMegaTex.Width = 128;
+    sprites.FMegaTex.Height = 128;
+    TTexRect r;
+    ASSERT_EQ(sprites.TexRectOf(1, 0, r), c.Drawn);
+    if (!c.Drawn) continue;
+    EXPECT_DOUBLE_EQ(r.s, c.S / 128.0 + dCorrection);
+    EXPECT_DOUBLE_EQ(r.s1, (c.S + c.W) / 128.0 - dCorrection);
+    EXPECT_DOUBLE_EQ(r.t, c.T / 128.0);
+    EXPECT_DOUBLE_EQ(r.t1, (c.T + c.H) / 128.0);
+    TTexRect flipped;
+    ASSERT_TRUE(sprites.TexRectOf(1, flHoriz | flVert, flipped));
+    EXPECT_EQ(flipped.s, r.s1);
+    EXPECT_EQ(flipped.t1, r.t);
+  }
 }
 
 }  // namespace

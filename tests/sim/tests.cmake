@@ -17,8 +17,9 @@ if(SIM_TEST_SOURCES AND TARGET grimhollow-sim AND TARGET levelshot)
     GRIMHOLLOW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GRIMHOLLOW_SIM_PATH="$<TARGET_FILE:grimhollow-sim>"
     GRIMHOLLOW_PACK_PATH="${SIM_PACK_FILE}"
-    GRIMHOLLOW_LEVELSHOT_PATH="$<TARGET_FILE:levelshot>")
-  add_dependencies(tests_sim grimhollow-sim levelshot)
+    GRIMHOLLOW_LEVELSHOT_PATH="$<TARGET_FILE:levelshot>"
+    GRIMHOLLOW_GAME_PATH="$<TARGET_FILE:Grimhollow>")
+  add_dependencies(tests_sim grimhollow-sim levelshot Grimhollow)
   if(TARGET grimhollow_pack)
     add_dependencies(tests_sim grimhollow_pack)
   endif()

@@ -123,20 +123,21 @@ TEST_F(BuiltPack, AtlasImageDecodesAndHoldsEveryRectangle) {
   std::set<std::string> names;
   for (size_t i = 0; i < items.size(); ++i) {
     const TSpriteItem& it = items[i];
+    // The entry is packed: its fields are passed by value (+), since gtest binds references.
     SCOPED_TRACE(it.NameText());
     EXPECT_LE(it.Name[0], 25);
     EXPECT_TRUE(names.insert(UpperAscii(it.NameText())).second) << "name used twice";
-    EXPECT_GE(it.TexCoorS, 0);
-    EXPECT_GE(it.TexCoorT, 0);
-    EXPECT_GT(it.Width, 0);
-    EXPECT_GT(it.Height, 0);
-    EXPECT_LE(uint32_t(it.TexCoorS + it.Width), image.width);
-    EXPECT_LE(uint32_t(it.TexCoorT + it.Height), image.height);
+    EXPECT_GE(+it.TexCoorS, 0);
+    EXPECT_GE(+it.TexCoorT, 0);
+    EXPECT_GT(+it.Width, 0);
+    EXPECT_GT(+it.Height, 0);
+    EXPECT_LE(uint32_t(+it.TexCoorS + it.Width), image.width);
+    EXPECT_LE(uint32_t(+it.TexCoorT + it.Height), image.height);
   }
   // The font grid: 16 x 16 cells of 8 x 16; "A" (65) has ink, a space (32) has none.
   const TSpriteItem& font = items[OGL->Sprites().FontID];
-  EXPECT_EQ(font.Width, 128);
-  EXPECT_EQ(font.Height, 256);
+  EXPECT_EQ(+font.Width, 128);
+  EXPECT_EQ(+font.Height, 256);
   auto inkIn = [&](int Code) {
     int ink = 0;
     for (int y = 0; y < 16; ++y)

@@ -228,6 +228,11 @@ void StartGame(const Options& o, const ScriptStart& Start) {
     std::cerr << "grimhollow-sim: cannot read the pack \"" << o.Pack << "\"\n";
     std::exit(2);
   }
+  // Without a single resource there is nothing to run; going on would only repeat errors.
+  if (Storage->Count() == 0) {
+    std::cerr << "grimhollow-sim: the pack \"" << o.Pack << "\" holds no resources (it is empty or its directory is)\n";
+    std::exit(1);
+  }
   Sound = new TSound(0);
   OGL = new TOGL(0);
   OGL->InitHeadless();

@@ -188,7 +188,7 @@ class TLinter {
         Report(name, "is empty");
         continue;
       }
-      if (platform::audio::SampleLoad(data.data(), data.size(), false) == 0)
+      if (platform::audio::SampleLoad(data.data(), data.size(), false, name) == 0)
         Report(name, "does not decode as a sound");
     }
     platform::audio::Free();

@@ -1,0 +1,48 @@
+// Level files: any text as "Level1" beside the game's own sequences and decors, loaded and
+// played for a few ticks with the hero walking right and firing.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "fuzz/FuzzSupport.h"
+#include "game/UMain.h"
+#include "platform/Keys.h"
+
+namespace {
+
+std::vector<TPackEntry> BaseEntries;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const char* mask : {".seq", ".dec", "Level0", ".txt", ".atl"})
+    for (TPackEntry& e : fuzz_support::RealPackEntries(mask)) BaseEntries.push_back(std::move(e));
+  fuzz_support::StartServices(BaseEntries);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  std::vector<TPackEntry> entries = BaseEntries;
+  entries.push_back(TPackEntry{"Level1", std::vector<uint8_t>(Data, Data + Size)});
+  fuzz_support::ReplacePack(entries);
+  Input = TInput{};
+  platform::SetKeySource([](int Vk) { return Vk == vkD || Vk == vkLButton; });
+  Rng.Seed(1);
+  // What the game's creation does, without loading the menu first.
+  TheGame = TGame{};
+  TheGame.FGameState = gsGame;
+  Level = TLevel{};
+  Level.Create();
+  Player = TPlayer{};
+  Player.Create();
+  Level.Load(1);
+  for (int tick = 0; tick < 30; ++tick) {
+    Input.Update(TPoint{600, 200}, 0);
+    TheGame.Update();
+  }
+  return 0;
+}
