@@ -24,9 +24,9 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # xdotool keystrokes stay out of the user's session.
 unset DISPLAY
 status=0
-(cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j 2 "$@") || status=$?
+(cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" ctest --output-on-failure -j 2 "$@") || status=$?
 if [ $# -eq 0 ]; then
   (cd "$SANITIZE_DIR" &&
-    xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j 2 -L '^(logic|runner|fuzz)$') || status=$?
+    xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" ctest --output-on-failure -j 2 -L '^(logic|runner|fuzz)$') || status=$?
 fi
 exit $status

@@ -33,7 +33,7 @@ done
 # Everything runs on a private X server of its own.
 if [ "${FRAME_RATE_INSIDE_XVFB:-}" != 1 ]; then
   if [ "$FULL" = 1 ]; then SCREEN=1920x1080x24; else SCREEN=1920x1200x24; fi
-  FRAME_RATE_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 $SCREEN" "$0" --build "$BUILD" --runs "$RUNS" \
+  FRAME_RATE_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 $SCREEN -noreset" "$0" --build "$BUILD" --runs "$RUNS" \
     --level "$LEVEL" $([ "$FULL" = 1 ] && echo --fullscreen)
 fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" GRIMHOLLOW_NO_MESSAGE_BOX=1 LIBGL_ALWAYS_SOFTWARE=1

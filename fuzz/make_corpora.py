@@ -93,6 +93,12 @@ def main():
                 subprocess.run(["convert", src, "-crop", "24x16+0+0", "+repage"] + args + [prefix + out],
                                check=True)
 
+        # Found by the fuzzer: a side chunk whose length field claims far more than the file.
+        ihdr = b"IHDR" + struct.pack(">IIBBBBB", 24, 16, 8, 6, 0, 0, 0)
+        big_chunk = (b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + ihdr +
+                     struct.pack(">I", zlib.crc32(ihdr)) + struct.pack(">I", 0x6D6A2A00) + b"tEXt" + b"x" * 16)
+        write(png_dir, "oversized_chunk.png", big_chunk)
+
         small = [(n, files[n]) for n in list(texts)[:3] + list(levels)[:1]]
         write(os.path.join(a.out, "pack"), "small.scd", pack(small))
         write(os.path.join(a.out, "pack"), "empty_directory.scd", pack([]))

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -11,6 +12,10 @@ namespace {
 // Deflate never packs more than about 1032 bytes into one; an image whose rows need more
 // than that many times the file's size cannot be in the file.
 constexpr uint64_t csMaxDeflateRatio = 1032;
+
+// No buffer of libpng's own needs more (a row of the widest texture is half a megabyte);
+// without a cap it allocates whatever a side chunk's length field claims before reading it.
+constexpr png_alloc_size_t csMaxLibpngBlock = 16u << 20;
 
 struct PngReader {
   const uint8_t* Data;
@@ -35,13 +40,20 @@ void PngFail(png_structp Png, png_const_charp Message) {
 
 void PngWarn(png_structp, png_const_charp) {}
 
+png_voidp PngAlloc(png_structp, png_alloc_size_t Size) {
+  return Size > csMaxLibpngBlock ? nullptr : std::malloc(Size);
+}
+
+void PngFree(png_structp, png_voidp Block) { std::free(Block); }
+
 }  // namespace
 
 std::string DecodePngImage(const uint8_t* Data, size_t Size, uint32_t MaxSide, TImage& Image) {
   Image = TImage{};
   if (Data == nullptr || Size < 8 || png_sig_cmp(Data, 0, 8) != 0) return "it is not a PNG image";
   PngReader reader{Data, Size, 0, {}, {}};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, PngFail, PngWarn);
+  png_structp png =
+      png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &reader, PngFail, PngWarn, nullptr, PngAlloc, PngFree);
   if (!png) return "out of memory";
   png_infop info = png_create_info_struct(png);
   if (!info) {

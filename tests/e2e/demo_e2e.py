@@ -146,7 +146,7 @@ def main():
         print(__doc__)
         return 2
     if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24", sys.executable, *sys.argv])
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24 -noreset", sys.executable, *sys.argv])
     global SIM, PACK
     SIM, PACK = (os.path.abspath(a) for a in sys.argv[2:4])
     del sys.argv[2:4]

@@ -110,7 +110,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     if args.only:
         if not os.environ.get("DISPLAY"):
-            os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24", sys.executable, *sys.argv])
+            os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24 -noreset", sys.executable, *sys.argv])
         try:
             return 0 if measure(exe, args.only, args.minutes, args.interval, out) else 1
         except Failure as failure:

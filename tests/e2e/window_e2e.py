@@ -284,7 +284,7 @@ def run_stages(doc, name, stages, ok_message):
         print(doc)
         return 2
     if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24", sys.executable, *sys.argv])
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24 -noreset", sys.executable, *sys.argv])
     exe, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(os.path.join(sys.argv[2], name))
     os.makedirs(artefacts, exist_ok=True)
     appdata = tempfile.mkdtemp(prefix="grimhollow-e2e-")
