@@ -18,6 +18,9 @@ constexpr int32_t kMaxFrames = 4096;
 
 const TSequenceItem kEmptyFrame{};
 
+// The sequences of the live load scope by upper-cased resource name; null outside a scope.
+std::unordered_map<std::string, TSequence>* LoadedInScope = nullptr;
+
 std::string Cut255(const std::string& S) { return S.size() > 255 ? S.substr(0, 255) : S; }
 
 int32_t SpriteIdByName(const std::string& AName) { return OGL ? OGL->Sprites().GetIdByName(AName) : -1; }
@@ -39,9 +42,26 @@ TRGBA FrameColor(const std::string& AValue) {
 }  // namespace
 
 TSequence TSequence::Create(const std::string& AName) {
+  std::string key;
+  if (LoadedInScope) {
+    key = UpperAscii(AName);
+    if (auto it = LoadedInScope->find(key); it != LoadedInScope->end()) return it->second;
+  }
   TMemoryStream ms;
-  if (!Storage || !Storage->GetRes(AName, ms)) return TSequence{};
-  return CreateFromText(AName, ms.RemainingAsString());
+  TSequence seq;
+  if (Storage && Storage->GetRes(AName, ms)) seq = CreateFromText(AName, ms.RemainingAsString());
+  if (LoadedInScope) LoadedInScope->emplace(std::move(key), seq);
+  return seq;
+}
+
+TSequenceLoadScope::TSequenceLoadScope() : FOuter(LoadedInScope == nullptr) {
+  if (FOuter) LoadedInScope = new std::unordered_map<std::string, TSequence>();
+}
+
+TSequenceLoadScope::~TSequenceLoadScope() {
+  if (!FOuter) return;
+  delete LoadedInScope;
+  LoadedInScope = nullptr;
 }
 
 TSequence TSequence::CreateFromText(const std::string& AName, const std::string& ABytes) {

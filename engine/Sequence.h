@@ -38,7 +38,8 @@ struct TSequence {
   std::shared_ptr<const std::vector<TSequenceItem>> Items;
 
   // Loads the pack resource AName (with its extension); a missing one gives an empty,
-  // stopped sequence.
+  // stopped sequence. While a TSequenceLoadScope lives, each resource is read once and
+  // later calls answer a copy of that first sequence.
   static TSequence Create(const std::string& AName);
   // The same from the resource's bytes; AName only names it in messages.
   static TSequence CreateFromText(const std::string& AName, const std::string& ABytes);
@@ -57,4 +58,19 @@ struct TSequence {
 
  private:
   const TSequenceItem& Current() const;
+};
+
+// A level load creates hundreds of decors and enemies from a handful of files; within one
+// scope each file is parsed once. Nothing a sequence depends on (the pack, the sprite and
+// sound tables, the colour variables, the language) may change while a scope lives. A scope
+// opened inside another one shares the outer one's sequences.
+class TSequenceLoadScope {
+ public:
+  TSequenceLoadScope();
+  ~TSequenceLoadScope();
+  TSequenceLoadScope(const TSequenceLoadScope&) = delete;
+  TSequenceLoadScope& operator=(const TSequenceLoadScope&) = delete;
+
+ private:
+  bool FOuter = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/Vars.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/UMain.h"
 #include "platform/Keys.h"
@@ -15,6 +16,10 @@
 namespace {
 
 std::vector<TPackEntry> BaseEntries;
+// The level and the hero as the game's creation leaves them; that work is the same for every
+// input, so it is done once and copied.
+TLevel CreatedLevel;
+TPlayer CreatedPlayer;
 
 }  // namespace
 
@@ -22,6 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (const char* mask : {".seq", ".dec", "Level0", ".txt", ".atl"})
     for (TPackEntry& e : fuzz_support::RealPackEntries(mask)) BaseEntries.push_back(std::move(e));
   fuzz_support::StartServices(BaseEntries);
+  CreatedLevel.Create();
+  CreatedPlayer.Create();
   return 0;
 }
 
@@ -35,14 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // What the game's creation does, without loading the menu first.
   TheGame = TGame{};
   TheGame.FGameState = gsGame;
-  Level = TLevel{};
-  Level.Create();
-  Player = TPlayer{};
-  Player.Create();
+  Level = CreatedLevel;
+  Player = CreatedPlayer;
   Level.Load(1);
   for (int tick = 0; tick < 30; ++tick) {
     Input.Update(TPoint{600, 200}, 0);
     TheGame.Update();
   }
+  // The run frees what it made: libFuzzer then sees as many frees as allocations and spends
+  // no second run and heap scan on a suspected leak, while a real one still shows.
+  TheGame = TGame{};
+  Level = TLevel{};
+  Player = TPlayer{};
+  Decors = TDecors{};
+  Enemies = TEnemies{};
+  Shots = TShots{};
+  *Global = TVars{};
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Language.h"
+#include "engine/Sequence.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/Vars.h"
@@ -157,6 +158,8 @@ bool TLevel::Load(int32_t ANumber) {
 
   Items.assign(static_cast<size_t>(Width), std::vector<TLevelItem>(static_cast<size_t>(Height)));
 
+  // The colour variables are set: from here on each decor's and enemy's file is parsed once.
+  const TSequenceLoadScope loadScope;
   size_t decorsLeftOut = 0, enemiesLeftOut = 0;
   // The index of the new decor, or -1 when the level already has as many as it may.
   auto addDecor = [&decorsLeftOut](const std::string& AName, TPoint ACoord) -> int32_t {

@@ -286,6 +286,38 @@ TEST_F(SequenceTest, CopiesShareFramesButRunIndependently) {
   EXPECT_EQ(a.SpriteID(), 9);
 }
 
+TEST_F(SequenceTest, ALoadScopeParsesEachFileOnceAndForgetsItAtItsEnd) {
+  Prepare("Count=2\nFrame1_Spr=S4\nFrame2_Color=%BackWallColor\n");
+  std::shared_ptr<const std::vector<TSequenceItem>> inScope;
+  {
+    const TSequenceLoadScope scope;
+    TSequence first = TSequence::Create("T.seq");
+    inScope = first.Items;
+    first.Reset(1);
+    first.Coord = TPoint{7, 8};
+    // A copy of the fresh sequence, under any spelling of the name, not of the one used above.
+    TSequence again = TSequence::Create("t.SEQ");
+    EXPECT_EQ(again.Items.get(), inScope.get());
+    EXPECT_EQ(again.Frame, 0);
+    EXPECT_EQ(again.Coord, TPoint{});
+    {
+      const TSequenceLoadScope inner;
+      EXPECT_EQ(TSequence::Create("T.seq").Items.get(), inScope.get());
+    }
+    EXPECT_EQ(TSequence::Create("T.seq").Items.get(), inScope.get()) << "the inner scope's end kept the outer's";
+    EXPECT_EQ(TSequence::Create("Nothing.seq").Count, 0);
+    EXPECT_EQ(TSequence::Create("Nothing.seq").Count, 0);
+  }
+  // After the scope a new colour variable reaches the frames again.
+  Global->VarList = {"%BackWallColor=(1,2,3)"};
+  TSequence after = TSequence::Create("T.seq");
+  EXPECT_NE(after.Items.get(), inScope.get());
+  after.Reset(2);
+  EXPECT_EQ(after.Color(), (TRGBA{1, 2, 3, 255}));
+  after.Reset(1);
+  EXPECT_EQ(after.SpriteID(), 4);
+}
+
 TEST_F(SequenceTest, InitEmptiesButKeepsOwnerFields) {
   TSequence s = Load("Count=2\nLooped=1\nAutoActive=1\nContains=Text\nAutoTrigLink=varAllowToContinue\nFrame1_Skip=1\n"
                      "SpeedForward=3\nSpeedBackward=2\nAutoReset=0");
