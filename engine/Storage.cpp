@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 
 #include "engine/Text.h"
 #include "platform/Paths.h"
@@ -64,6 +65,11 @@ TInflateResult Inflate(const TReadPacked& Read, uint64_t Limit, std::vector<uint
   }
   inflateEnd(&zs);
   return result;
+}
+
+// The entry's name as it stands in the directory, without a copy.
+std::string_view NameOf(const TStorageItems& AItem) {
+  return std::string_view(reinterpret_cast<const char*>(AItem.Name) + 1, AItem.Name[0]);
 }
 
 uint64_t ReadLE(const uint8_t* P, int Bytes) {
@@ -150,14 +156,13 @@ bool TStorage::Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint6
 
 std::string TStorage::ItemName(uint32_t Index) const {
   if (Index >= FItems.size()) return std::string();
-  const TStorageItems& item = FItems[Index];
-  return std::string(reinterpret_cast<const char*>(item.Name) + 1, item.Name[0]);
+  return std::string(NameOf(FItems[Index]));
 }
 
 bool TStorage::GetRes(const std::string& AResName, TMemoryStream& AMS) {
   for (uint32_t i = 0; i < FItems.size(); ++i) {
-    if (!SameText(ItemName(i), AResName)) continue;
     const TStorageItems& item = FItems[i];
+    if (!SameText(NameOf(item), AResName)) continue;
     const uint64_t dataSize = FResourceStream.Data.size();
     if (item.Offset > dataSize || item.Size > dataSize - item.Offset) {
       if (!FReportedBad[i]) {

@@ -132,7 +132,7 @@ bool StrToBoolDef(const std::string& S, bool Default) {
   return Default;
 }
 
-bool SameText(const std::string& A, const std::string& B) {
+bool SameText(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   for (size_t i = 0; i < A.size(); ++i)
     if (UpperChar(A[i]) != UpperChar(B[i])) return false;

@@ -3,6 +3,7 @@
 // case-insensitive names, key=value lookup, line splitting and code page 1251.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Leading blanks, optional sign, decimal digits; "$", "x", "X" or "0x" (after the sign)
@@ -13,7 +14,7 @@ int32_t StrToIntDef(const std::string& S, int32_t Default);
 bool StrToBoolDef(const std::string& S, bool Default);
 
 // Whole-string comparison ignoring the case of ASCII letters only.
-bool SameText(const std::string& A, const std::string& B);
+bool SameText(std::string_view A, std::string_view B);
 std::string UpperAscii(const std::string& S);
 // Substring search ignoring the case of ASCII letters.
 bool ContainsText(const std::string& Haystack, const std::string& Needle);
