@@ -7,11 +7,13 @@
 #include "engine/Settings.h"
 #include "fuzz/FuzzSupport.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  TSettings make(fuzz_support::ScratchFolder());  // creates the folder
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string file = fuzz_support::ScratchFolder() + "/Grimhollow/Settings.ini";
-  {
-    TSettings make(fuzz_support::ScratchFolder());  // creates the folder
-  }
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
