@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/Input.h"
+#include "engine/Sequence.h"
 #include "engine/Settings.h"
 #include "game/Hud.h"
 #include "game/Level.h"
@@ -81,6 +82,8 @@ void TPlayer::doShot() {
   TRange spread, speed;
   spread.Set(-50, 50);
   speed.Set(25, 35);
+  // The five pellets share one reading of their sequence files.
+  const TSequenceLoadScope pelletSequences;
   for (int i = 0; i < 5; ++i) {
     const int32_t r = spread.Get();
     const int32_t pelletSpeed = speed.Get();
