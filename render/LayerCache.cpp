@@ -21,6 +21,7 @@ constexpr int32_t csMargin = 64;
 constexpr int32_t csWidth = LogicalWidth + 2 * csMargin;
 constexpr int32_t csHeight = LogicalHeight + 2 * csMargin;
 constexpr int32_t csView = 1024;
+constexpr int32_t csBand = 128;
 static_assert(csView >= csWidth && csView >= csHeight);
 
 int32_t FloorMod(int32_t V, int32_t M) {
@@ -144,8 +145,14 @@ bool TLayerCache::Show(uint64_t Layout, TPoint UpperLeft, int32_t Scale, const T
     glEnable(GL_SCISSOR_TEST);
     const TViewArea screen = FSprites.View;
     FSprites.SampleNearest(true);
+    // In bands, each sent on its own: the renderer then never holds the drawing of the
+    // whole texture at once, which a software one keeps in memory until it is sent.
     for (const TWorldRect& area : plan.Draw)
-      for (const TWorldRect& piece : SplitAtWrap(area, csWidth, csHeight)) DrawPiece(piece, UpperLeft, DrawArea);
+      for (const TWorldRect& piece : SplitAtWrap(area, csWidth, csHeight))
+        for (int32_t y = piece.Y0; y < piece.Y1; y += csBand) {
+          DrawPiece(TWorldRect{piece.X0, y, piece.X1, std::min(piece.Y1, y + csBand)}, UpperLeft, DrawArea);
+          glFlush();
+        }
     FSprites.SampleNearest(false);
     FSprites.View = screen;
     glMatrixMode(GL_PROJECTION);

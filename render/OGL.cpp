@@ -257,7 +257,6 @@ void TOGL::DrawLine(TPoint Point1, TPoint Point2) {
   glVertex2i(Point1.X, Point1.Y);
   glVertex2i(Point2.X, Point2.Y);
   glEnd();
-  glFlush();
 }
 
 void TOGL::CamDrawLine(TPoint Point1, TPoint Point2) {
@@ -272,7 +271,6 @@ void TOGL::DrawPoints(const std::vector<TPoint>& PointsAr) {
   glBegin(GL_POINTS);
   for (const TPoint& p : PointsAr) glVertex2i(p.X, p.Y);
   glEnd();
-  glFlush();
 }
 
 void TOGL::DrawGrid() {
