@@ -145,13 +145,14 @@ bool TLayerCache::Show(uint64_t Layout, TPoint UpperLeft, int32_t Scale, const T
     glEnable(GL_SCISSOR_TEST);
     const TViewArea screen = FSprites.View;
     FSprites.SampleNearest(true);
-    // In bands, each sent on its own: the renderer then never holds the drawing of the
-    // whole texture at once, which a software one keeps in memory until it is sent.
+    // In bands, each finished before the next: a software renderer keeps what is drawn in
+    // memory until it is rasterised, and finishing (not just flushing) lets the next band
+    // reuse that memory instead of making more.
     for (const TWorldRect& area : plan.Draw)
       for (const TWorldRect& piece : SplitAtWrap(area, csWidth, csHeight))
         for (int32_t y = piece.Y0; y < piece.Y1; y += csBand) {
           DrawPiece(TWorldRect{piece.X0, y, piece.X1, std::min(piece.Y1, y + csBand)}, UpperLeft, DrawArea);
-          glFlush();
+          glFinish();
         }
     FSprites.SampleNearest(false);
     FSprites.View = screen;
