@@ -92,6 +92,7 @@ void TLevel::Init() {
   Shots.Init();
   CurrentLevel = 0;
   Items.clear();
+  Layout = NewLayout();
   // The grid is 0 x 0 now; keeping the size in step keeps every query inside it.
   Width = Height = 0;
   RespX = RespY = 0;

@@ -8,6 +8,7 @@
 #include "engine/Sequence.h"
 #include "engine/Values.h"
 #include "game/LevelTypes.h"
+#include "render/LayerCache.h"
 
 struct TSets {
   int32_t Id = 0;
@@ -51,6 +52,9 @@ struct TLevel {
   int32_t Width = 0, Height = 0;
   bool KillEmAll = false;
   std::vector<std::vector<TLevelItem>> Items;  // Items[x][y]
+  // Stamped anew whenever the grid's tiles may have changed, so that a drawn copy of them
+  // is known to be stale.
+  uint64_t Layout = 0;
 
   // Construction: sprite sets, sequences, sound id, default theme and help text.
   void Create();
@@ -72,6 +76,8 @@ struct TLevel {
   // One tick and one frame.
   void Update();
   void Render();
+  // The tiles of every cell that can touch Area (world pixels), through the camera.
+  void RenderTiles(const TWorldRect& Area) const;
 
   // Opacity of help line I on the pause screen at scroll Scroll; false when the line lies
   // outside the 432-pixel window and is not drawn.
@@ -83,6 +89,9 @@ struct TLevel {
 bool ReadTextLines(const std::string& AResName, std::vector<std::string>& Lines);
 // The same for a text shown to the player, in the current language.
 bool ReadShownTextLines(const std::string& AResName, std::vector<std::string>& Lines);
+
+// A layout stamp no earlier call returned.
+uint64_t NewLayout();
 
 // Width in pixels of an atlas sprite; 0 for an id the atlas does not hold.
 int32_t AtlasWidth(int32_t SpriteId);

@@ -37,6 +37,11 @@ int32_t TLevel::RandomIdByCoord(int32_t x, int32_t y, int32_t AnId, int32_t ACou
   return AnId < 0 ? AnId : AnId + r;
 }
 
+uint64_t NewLayout() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 void TLevel::UpdateWalls() {
   // A fixed seed makes a level file look the same on every load.
   Rng.Seed(123456);
@@ -63,6 +68,7 @@ void TLevel::UpdateWalls() {
   for (int32_t y = 0; y < Height; ++y)
     for (int32_t x = 0; x < Width; ++x)
       if (Items[static_cast<size_t>(x)][static_cast<size_t>(y)].RenderBack_Id == Solid.Id) CheckForWalls(x, y);
+  Layout = NewLayout();
 }
 
 void TLevel::CheckForWalls(int32_t x, int32_t y) {

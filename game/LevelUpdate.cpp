@@ -41,10 +41,10 @@ struct TCellRange {
 
 int32_t FloorDiv32(int32_t V) { return V >= 0 ? V / 32 : -((31 - V) / 32); }
 
-// The cells of the grid whose tiles can overlap the logical screen. Tiles are drawn from their
-// cell's top-left corner and may be larger than a cell, so the range reaches back by the
+// The cells of the grid whose tiles can overlap Area (world pixels). Tiles are drawn from
+// their cell's top-left corner and may be larger than a cell, so the range reaches back by the
 // largest tile the passes use, and by one cell more on every side.
-TCellRange VisibleCells(const TLevel& L, const TSprites& Sprites) {
+TCellRange CellsTouching(const TLevel& L, const TSprites& Sprites, const TWorldRect& Area) {
   int32_t extent = 32;
   for (const TSets* set : {&L.Back, &L.Solid, &L.Shadow, &L.WallD, &L.WallL, &L.WallU, &L.WallR, &L.Plat,
                            &L.SolidWhite, &L.Bulb})
@@ -54,12 +54,11 @@ TCellRange VisibleCells(const TLevel& L, const TSprites& Sprites) {
       extent = std::max({extent, item.Width, item.Height});
     }
   const int32_t reach = (extent + 31) / 32;
-  const TPoint ul = Camera.GetUpperLeft();
   TCellRange r;
-  r.Left = std::max(0, FloorDiv32(ul.X) - reach);
-  r.Top = std::max(0, FloorDiv32(ul.Y) - reach);
-  r.Right = std::min(L.Width - 1, FloorDiv32(ul.X + 640) + 1);
-  r.Bottom = std::min(L.Height - 1, FloorDiv32(ul.Y + 480) + 1);
+  r.Left = std::max(0, FloorDiv32(Area.X0) - reach);
+  r.Top = std::max(0, FloorDiv32(Area.Y0) - reach);
+  r.Right = std::min(L.Width - 1, FloorDiv32(Area.X1) + 1);
+  r.Bottom = std::min(L.Height - 1, FloorDiv32(Area.Y1) + 1);
   return r;
 }
 
@@ -239,15 +238,12 @@ void TLevel::Update() {
   Camera.SetTargetPoint(Player.Position, Player.TargetPoint);
 }
 
-void TLevel::Render() {
-  if (!OGL) return;
+void TLevel::RenderTiles(const TWorldRect& Area) const {
   const TSprites& spr = OGL->Sprites();
   auto cell = [this](int32_t x, int32_t y) -> const TLevelItem& {
     return Items[static_cast<size_t>(x)][static_cast<size_t>(y)];
   };
-
-  // Only the cells whose sprites can reach the logical screen are visited.
-  const TCellRange v = VisibleCells(*this, spr);
+  const TCellRange v = CellsTouching(*this, spr, Area);
 
   OGL->Blend(blSub);
   OGL->Color(Theme.BackWallColor);
@@ -282,6 +278,17 @@ void TLevel::Render() {
       }
     }
   }
+}
+
+void TLevel::Render() {
+  if (!OGL) return;
+  const TSprites& spr = OGL->Sprites();
+
+  // The tiles never change while the level lasts: they come from the cache when it can serve.
+  const TPoint ul = Camera.GetUpperLeft();
+  const auto tiles = [this](const TWorldRect& Area) { RenderTiles(Area); };
+  if (!OGL->FixedLayers().Show(Layout, ul, OGL->PixelScale(), tiles))
+    RenderTiles(TWorldRect{ul.X, ul.Y, ul.X + 640, ul.Y + 480});
 
   OGL->Blend(blSub);
   OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);

@@ -6,6 +6,8 @@
 // them, otherwise the corner of the back buffer copied with glCopyTexSubImage2D (GL 1.1).
 #include <cstdint>
 
+#include "render/GLFramebuffers.h"
+
 enum TFrameMethod : uint8_t { fmDirect, fmFramebuffer, fmCopy };
 
 struct TDrawnArea {
@@ -42,7 +44,6 @@ class TFrameTarget {
   TFrameMethod FMethod = fmDirect;
   TFrameMethod FPreparedMethod = fmDirect;
   int32_t FScale = 0;
-  uint32_t FTexture = 0;
-  uint32_t FFramebuffer = 0;
+  TDrawTexture FTarget;
   int32_t FTexW = 0, FTexH = 0;
 };

@@ -183,6 +183,12 @@ void TOGL::Resize(uint32_t AWidth, uint32_t AHeight) {
   propH = RenderH;
 }
 
+int32_t TOGL::PixelScale() const {
+  if (FFrameTarget.Scale() > 0) return FFrameTarget.Scale();
+  if (RenderW <= 0 || RenderW % LogicalWidth != 0 || RenderH * LogicalWidth != RenderW * LogicalHeight) return 0;
+  return RenderW / LogicalWidth;
+}
+
 TPoint TOGL::CalcMouseCoords(TPoint AMouseFormCoords) const {
   // An empty drawn area (a minimized window) has no mapping; its answer is the origin.
   auto map = [](int32_t Pos, int32_t Offset, int32_t Size, int32_t Logical) -> int32_t {
@@ -251,7 +257,6 @@ void TOGL::DrawLine(TPoint Point1, TPoint Point2) {
   glVertex2i(Point1.X, Point1.Y);
   glVertex2i(Point2.X, Point2.Y);
   glEnd();
-  glFlush();
 }
 
 void TOGL::CamDrawLine(TPoint Point1, TPoint Point2) {
@@ -266,7 +271,6 @@ void TOGL::DrawPoints(const std::vector<TPoint>& PointsAr) {
   glBegin(GL_POINTS);
   for (const TPoint& p : PointsAr) glVertex2i(p.X, p.Y);
   glEnd();
-  glFlush();
 }
 
 void TOGL::DrawGrid() {

@@ -8,6 +8,7 @@
 
 #include "engine/Values.h"
 #include "render/FrameTarget.h"
+#include "render/LayerCache.h"
 #include "render/Sprites.h"
 #include "render/SwapPacing.h"
 
@@ -55,6 +56,11 @@ class TOGL {
   bool HasContext() const { return FHasContext; }
   // How frames reach the window; configured by Init from [Window] RenderScale.
   TFrameTarget& FrameTarget() { return FFrameTarget; }
+  // The level's tiles, kept drawn between frames.
+  TLayerCache& FixedLayers() { return FFixedLayers; }
+  // Pixels of the drawing target per logical pixel: the offscreen multiple, or the drawn
+  // area's when the frame goes straight to it; 0 when that is not a whole number.
+  int32_t PixelScale() const;
 
   bool Active = false;
 
@@ -68,6 +74,7 @@ class TOGL {
   int32_t FPS_Current = 0;
   int64_t Timer_Freq = 0;
   TSprites FSprites;
+  TLayerCache FFixedLayers{FSprites};
   TRenderProc FRenderProc;
   TUpdateProc FUpdateProc;
   bool FHasContext = false;

@@ -53,10 +53,11 @@ void TexturedQuad(const TTexRect& r, double Left, double Top, double Right, doub
   glEnd();
 }
 
-// Whether a quad spanning [X0, X1] x [Y0, Y1] (in either order) can cover a pixel of the
-// logical screen; the others are not sent at all.
-bool OnScreen(double X0, double X1, double Y0, double Y1) {
-  return std::max(X0, X1) > 0 && std::min(X0, X1) < 640 && std::max(Y0, Y1) > 0 && std::min(Y0, Y1) < 480;
+// Whether a quad spanning [X0, X1] x [Y0, Y1] (in either order) can cover a pixel of View;
+// the others are not sent at all.
+bool InView(const TViewArea& View, double X0, double X1, double Y0, double Y1) {
+  return std::max(X0, X1) > View.X0 && std::min(X0, X1) < View.X1 && std::max(Y0, Y1) > View.Y0 &&
+         std::min(Y0, Y1) < View.Y1;
 }
 
 void BeginTextured() {
@@ -186,11 +187,11 @@ void TSprites::Draw(uint32_t Id, int32_t x, int32_t y, double Angle, double Cent
   const double top = Sy * h * CenterY - Sy * h * 0.5;
   const double bottom = Sy * h * CenterY + Sy * h * 0.5;
   if (Angle == 0) {
-    if (!OnScreen(x + left, x + right, y + top, y + bottom)) return;
+    if (!InView(View, x + left, x + right, y + top, y + bottom)) return;
   } else {
     // Turned about (x, y), the quad stays within the circle through its farthest corner.
     const double reach = std::hypot(std::max(std::abs(left), std::abs(right)), std::max(std::abs(top), std::abs(bottom)));
-    if (!OnScreen(x - reach, x + reach, y - reach, y + reach)) return;
+    if (!InView(View, x - reach, x + reach, y - reach, y + reach)) return;
   }
   BeginTextured();
   glMatrixMode(GL_MODELVIEW);
@@ -207,7 +208,7 @@ void TSprites::DrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, double 
   TTexRect r;
   if (!TexRectOf(Id, Flip, r)) return;
   const TSpriteItem& item = Items[Id];
-  if (!OnScreen(x, x + item.Width * Sx, y, y + item.Height * Sy)) return;
+  if (!InView(View, x, x + item.Width * Sx, y, y + item.Height * Sy)) return;
   BeginTextured();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -224,6 +225,12 @@ void TSprites::CamDraw(uint32_t Id, int32_t x, int32_t y, double Angle, double C
 void TSprites::CamDrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, double Sx, double Sy) const {
   const TPoint upperLeft = Camera.GetUpperLeft();
   DrawStatic(Id, x - upperLeft.X, y - upperLeft.Y, Flip, Sx, Sy);
+}
+
+void TSprites::SampleNearest(bool Nearest) const {
+  if (!HasGLContext() || FMegaTex.ID == 0) return;
+  glBindTexture(GL_TEXTURE_2D, FMegaTex.ID);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Nearest ? GL_NEAREST : GL_LINEAR);
 }
 
 void TSprites::TextOut(const std::string& AText, int32_t x, int32_t y) const {

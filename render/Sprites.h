@@ -44,8 +44,15 @@ struct TTexRect {
   double s = 0, s1 = 0, t = 0, t1 = 0;
 };
 
+// The part of camera space drawing can reach: the logical screen, except while the fixed
+// layers are drawn into their cache around it.
+struct TViewArea {
+  double X0 = 0, Y0 = 0, X1 = 640, Y1 = 480;
+};
+
 struct TSprites {
   int32_t FontID = -1;
+  TViewArea View;
   TTexture FMegaTex;
   std::vector<TSpriteItem> Items;
 
@@ -65,4 +72,8 @@ struct TSprites {
                TFlip Flip, double Sx, double Sy) const;
   void CamDrawStatic(uint32_t Id, int32_t x, int32_t y, TFlip Flip, double Sx, double Sy) const;
   void TextOut(const std::string& AText, int32_t x, int32_t y) const;
+  // Whether the atlas is sampled nearest even when shrunk. For tiles drawn one texel to a
+  // pixel: rounding can make such a quad look a hair smaller, and the smoothing meant for
+  // shrunk sprites would then blend in a little of the neighbouring texels.
+  void SampleNearest(bool Nearest) const;
 };

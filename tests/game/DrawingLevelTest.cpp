@@ -17,21 +17,30 @@ namespace {
 
 using testing_support::Rgb;
 
+// The names of the sprites a level draws, with the font last.
+std::vector<std::string> LevelSpriteNames() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 6; ++i) names.push_back("Back0" + std::to_string(i));
+  names.insert(names.end(), {"Solid", "SolidWhite"});
+  for (int i = 1; i <= 8; ++i) names.push_back(i == 1 ? "Bulb" : "Bulb0" + std::to_string(i));
+  names.insert(names.end(), {"Platform01", "Shadow"});
+  for (const char* side : {"D", "L", "U", "R"})
+    for (int i = 1; i <= 4; ++i) names.push_back(std::string("Wall ") + side + "0" + std::to_string(i));
+  names.push_back("Font");
+  return names;
+}
+
+bool IsWall(const std::string& Name) { return Name.rfind("Wall ", 0) == 0; }
+
 // Every sprite is a rectangle of the same white square; wall edges are 4 x 4 pixels at the
 // cell's corner so that the middle of a cell shows the tile under them.
 std::vector<TPackEntry> WhiteAtlasPack() {
   std::vector<testing_support::AtlasRect> rects = {{"Unused", 32, 32, 0, 0}};
-  auto add = [&rects](const std::string& name, int w, int h) { rects.emplace_back(name, w, h, 0, 0); };
-  for (int i = 1; i <= 6; ++i) add("Back0" + std::to_string(i), 32, 32);
-  add("Solid", 32, 32);
-  add("SolidWhite", 32, 32);
-  for (int i = 1; i <= 8; ++i) add(i == 1 ? "Bulb" : "Bulb0" + std::to_string(i), 32, 32);
-  add("Platform01", 32, 32);
-  add("Shadow", 32, 32);
-  for (const char* side : {"D", "L", "U", "R"})
-    for (int i = 1; i <= 4; ++i) add(std::string("Wall ") + side + "0" + std::to_string(i), 4, 4);
-  add("Font", 128, 256);
-  add("Face", 64, 64);
+  for (const std::string& name : LevelSpriteNames()) {
+    const int w = name == "Font" ? 128 : IsWall(name) ? 4 : 32;
+    rects.emplace_back(name, w, name == "Font" ? 256 : w, 0, 0);
+  }
+  rects.emplace_back("Face", 64, 64, 0, 0);
   // Large enough for the font's 128 x 256 glyph grid: rectangles outside the texture are not drawn.
   return {{"MegaTex.png", testing_support::EncodeRgbaPng(128, 256, std::vector<uint8_t>(128 * 256 * 4, 255))},
           {"MegaTex.atl", testing_support::AtlasIndexBytes(rects)}};
@@ -49,16 +58,21 @@ class DrawingLevel : public testing_support::DrawingFixture {
     OGL->Blend(blSub);
   }
 
-  // Loads Rows as level 1 (blue back wall, red rock), clears the screen and draws one frame.
-  void Draw(const std::vector<std::string>& Rows, TLevelState State = lsPlay) {
-    StartRenderer({LevelEntry(1, Rows, {"BackWallColor=(0,0,255)", "SideWallColor=(255,0,0)"}),
-                   Lines("ExitTimer.seq", {"Count=4"})});
+  // The game, the level and the hero made afresh, then level 1 of the pack loaded.
+  static bool LoadFirstLevel() {
     TheGame = TGame{};
     Level = TLevel{};
     Level.Create();
     Player = TPlayer{};
     Player.Create();
-    ASSERT_TRUE(Level.Load(1));
+    return Level.Load(1);
+  }
+
+  // Loads Rows as level 1 (blue back wall, red rock), clears the screen and draws one frame.
+  void Draw(const std::vector<std::string>& Rows, TLevelState State = lsPlay) {
+    StartRenderer({LevelEntry(1, Rows, {"BackWallColor=(0,0,255)", "SideWallColor=(255,0,0)"}),
+                   Lines("ExitTimer.seq", {"Count=4"})});
+    ASSERT_TRUE(LoadFirstLevel());
     Level.State = State;
     Level.seqExitTimer.Reset(2);
     Level.Render();
@@ -187,4 +201,79 @@ TEST_F(DrawingLevelView, CellsCutByTheScreenEdgesAreDrawn) {
   Pixels = Window.ReadPixels();
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{0, 479}, std::pair{639, 479}})
     ExpectNear("open cell at a corner of the screen", Screen(x, y), {0, 0, 255});
+}
+
+// Tiles from a cache that the camera's moves fill strip by strip give the very pixels that
+// drawing every tile each frame gives: on a large level of every kind of cell, with an atlas
+// whose texels all differ, along a path of small steps, turns, wraps of the cache and jumps.
+TEST_F(DrawingLevel, CachedTilesMatchTilesDrawnEveryFrame) {
+  // Every sprite samples its own part of a noisy texture, some of it translucent.
+  std::vector<uint8_t> texels(256 * 256 * 4);
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < texels.size(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    texels[i] = static_cast<uint8_t>(seed >> 24);
+    if (i % 4 == 3 && (i / 4) % 3 != 0) texels[i] = 255;
+  }
+  // Bulbs, shadows and walls reach beyond their cell.
+  std::vector<testing_support::AtlasRect> rects = {{"Unused", 32, 32, 0, 0}};
+  int at = 0;
+  for (const std::string& name : LevelSpriteNames()) {
+    if (name == "Font") {
+      rects.emplace_back(name, 128, 256, 0, 0);
+      continue;
+    }
+    const bool wide = name.rfind("Bulb", 0) == 0 || name == "Shadow";
+    rects.emplace_back(name, IsWall(name) ? 36 : wide ? 44 : 32, IsWall(name) ? 12 : wide ? 40 : 32, (at * 37) % 160,
+                       (at * 23) % 160);
+    ++at;
+  }
+
+  std::vector<std::string> rows(45, std::string(70, '.'));
+  const std::string kinds = "#######....-~=|";
+  for (size_t y = 0; y < rows.size(); ++y)
+    for (size_t x = 0; x < rows[y].size(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      rows[y][x] = kinds[(seed >> 16) % kinds.size()];
+    }
+  testing_support::StartServices({{"MegaTex.png", testing_support::EncodeRgbaPng(256, 256, texels)},
+                                  {"MegaTex.atl", testing_support::AtlasIndexBytes(rects)},
+                                  LevelEntry(1, rows, {"BackWallColor=(90,140,255)", "SideWallColor=(255,200,120)"})});
+  AttachRenderer();
+  ASSERT_TRUE(LoadFirstLevel());
+  ASSERT_EQ(OGL->PixelScale(), 1);
+  TLayerCache& cache = OGL->FixedLayers();
+
+  // Drawn every frame, the tiles sample the atlas one texel to a pixel, as the cache does.
+  const auto frame = [this](bool Cached) {
+    OGL->FixedLayers().SetEnabled(Cached);
+    OGL->Sprites().SampleNearest(!Cached);
+    OGL->Clear();
+    OGL->Blend(blSub);
+    Level.Render();
+    OGL->Sprites().SampleNearest(false);
+    return Window.ReadPixels();
+  };
+  std::vector<TPoint> path;
+  TPoint p{330, 250};
+  for (int i = 0; i < 40; ++i) path.push_back(p = TPoint{p.X + 5, p.Y});       // right, past the margin
+  for (int i = 0; i < 30; ++i) path.push_back(p = TPoint{p.X + 3, p.Y + 9});   // down and right
+  for (int i = 0; i < 50; ++i) path.push_back(p = TPoint{p.X - 11, p.Y - 4});  // back up and left
+  path.push_back(TPoint{2000, 1300});                                         // a jump: nothing kept
+  path.push_back(TPoint{1980, 1270});
+  path.push_back(TPoint{0, 0});                                               // a corner of the level
+  path.push_back(TPoint{5000, 5000});                                         // the opposite corner
+  for (int i = 0; i < 12; ++i) path.push_back(p = TPoint{1000 + 97 * i, 700 - 61 * i});  // long strides
+  for (const TPoint& target : path) {
+    Camera.Init(Level.Width * 32, Level.Height * 32, target);
+    const std::vector<uint8_t> cached = frame(true);
+    ASSERT_TRUE(cache.Show(Level.Layout, Camera.GetUpperLeft(), 1, [](const TWorldRect&) {}))
+        << "the cache serves on this context";
+    const std::vector<uint8_t> direct = frame(false);
+    ASSERT_EQ(cached.size(), direct.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < cached.size(); i += 4)
+      differing += cached[i] != direct[i] || cached[i + 1] != direct[i + 1] || cached[i + 2] != direct[i + 2];
+    ASSERT_EQ(differing, 0u) << "camera at " << Camera.GetUpperLeft().X << ", " << Camera.GetUpperLeft().Y;
+  }
 }
