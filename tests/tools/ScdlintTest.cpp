@@ -205,6 +205,8 @@ TEST(Scdlint, ReportsEachKindOfProblem) {
          Replace(e, "Title.en.txt", lines);
        },
        "Title.en.txt", "has 18 lines"},
+      {"about line too wide", [](TEntries& e) { Replace(e, "Title.txt", std::string(81, 't') + "\n"); }, "Title.txt",
+       "line 1 has 81 characters; the about screen shows 80"},
       {"sound that does not decode", [](TEntries& e) { Replace(e, "Jump.wav", "RIFF junk"); }, "Jump.wav",
        "does not decode"},
   };
