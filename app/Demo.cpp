@@ -12,11 +12,16 @@
 
 TDemo Demo;
 
+namespace {
+
+// The state a run ended in, as a recording's last line and the end of a playback tell it.
 std::string DescribeRunState(int64_t Ticks) {
   return "tick " + std::to_string(Ticks) + ", level " + std::to_string(Level.CurrentLevel) + ", position " +
          std::to_string(Player.Position.X) + " " + std::to_string(Player.Position.Y) + ", hearts " +
          std::to_string(Player.Hearts) + ", ammo " + std::to_string(Player.AmmoCount);
 }
+
+}  // namespace
 
 bool TDemo::Load(const std::string& Path, std::string& Error) {
   std::ifstream in(Path, std::ios::binary);
