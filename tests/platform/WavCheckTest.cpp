@@ -139,6 +139,14 @@ TEST(WavCheck, TheAudioLayerLoadsWhatIsThereAndNamesARefusedSound) {
   EXPECT_EQ(platform::audio::SampleLoad(crawl.data(), crawl.size(), false, "Slow.wav"), 0u);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Slow.wav: its rate of 4 Hz is outside 1000 to 384000 Hz; the sound is not loaded\n");
+  // Bytes that are no WAV file at all are refused without a line: the caller reports them.
+  const Bytes notWav[] = {{'R', 'I', 'F', 'F', ' ', 'j', 'u', 'n', 'k'},
+                          {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' ', 0, 0, 0, 0}};
+  for (const Bytes& bytes : notWav) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::audio::SampleLoad(bytes.data(), bytes.size(), false, "Junk.wav"), 0u);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  }
   platform::audio::Free();
 }
 
