@@ -43,7 +43,7 @@ TPackEntry Wav(const std::string& Name) {
 
 // A small pack that has everything the game asks for.
 TEntries CleanPack() {
-  testing_support::PngSpec png;
+  testing_support::PngLayout png;
   png.Width = png.Height = 16;
   png.Pixels.assign(16 * 16 * 4, 255);
   TEntries e = {{"MegaTex.png", testing_support::EncodePng(png)}, {"MegaTex.atl", AtlasIndexBytes(CleanAtlas())}};
