@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/PackSearch.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
 #include "platform/Keys.h"
@@ -12,11 +13,16 @@
 
 TDemo Demo;
 
+namespace {
+
+// The state a run ended in, as a recording's last line and the end of a playback tell it.
 std::string DescribeRunState(int64_t Ticks) {
   return "tick " + std::to_string(Ticks) + ", level " + std::to_string(Level.CurrentLevel) + ", position " +
          std::to_string(Player.Position.X) + " " + std::to_string(Player.Position.Y) + ", hearts " +
          std::to_string(Player.Hearts) + ", ammo " + std::to_string(Player.AmmoCount);
 }
+
+}  // namespace
 
 bool TDemo::Load(const std::string& Path, std::string& Error) {
   std::ifstream in(Path, std::ios::binary);
@@ -48,7 +54,7 @@ int32_t TDemo::StartLevel(int32_t Asked) const { return FPlaying ? FStart.Level.
 
 void TDemo::Begin(const std::string& RecordPath, uint32_t Seed, int32_t ALevel) {
   if (RecordPath.empty()) return;
-  const std::string pack = CommandLine.PackPath.empty() ? "Grimhollow.scd" : CommandLine.PackPath;
+  const std::string pack = CommandLine.PackPath.empty() ? PackFileName : CommandLine.PackPath;
   const std::string title = std::string("Grimhollow ") + GameVersion() + " demo; grimhollow-sim --pack " + pack +
                             " --input THIS_FILE replays it";
   FRecorder.Open(RecordPath, FormatScriptStart(title, Seed, TheGame.ShowIntro, TheGame.LastLevel(), ALevel));

@@ -46,7 +46,4 @@ class TDemo {
   TScriptRecorder FRecorder;
 };
 
-// The state a run ended in, as a recording's last line and the end of a playback tell it.
-std::string DescribeRunState(int64_t Ticks);
-
 extern TDemo Demo;

@@ -27,7 +27,6 @@ namespace {
 
 const char* const ApplicationTitle = "Grimhollow";
 constexpr int32_t LogicalScreenWidth = 640, LogicalScreenHeight = 480;
-constexpr int vkM = 0x4D;
 constexpr int32_t FullClientWidth = 1280, FullClientHeight = 960;
 constexpr int32_t MinOuterWidth = 680, MinOuterHeight = 500;
 
@@ -169,7 +168,7 @@ void TFMain::FormKeyUp(int Key, platform::KeyModifiers Shift) {
     if (Sound) Sound->ToggleMute();
     return;
   }
-  if (Key != 13 || !Shift.Alt) return;
+  if (Key != vkReturn || !Shift.Alt) return;
   FullScreen = !FullScreen;
   platform::SetFullScreenForm(FullScreen);
 }

@@ -7,18 +7,12 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-const char* const PackName = "Grimhollow.scd";
-
-}  // namespace
-
 std::string FindPack(const std::string& ProgramFolder, const std::string& InstalledFromProgram,
                      const std::string& DataFolder) {
-  const fs::path beside = fs::path(ProgramFolder) / PackName;
+  const fs::path beside = fs::path(ProgramFolder) / PackFileName;
   std::vector<fs::path> places{beside};
-  if (!InstalledFromProgram.empty()) places.push_back(fs::path(ProgramFolder) / InstalledFromProgram / PackName);
-  if (!DataFolder.empty()) places.push_back(fs::path(DataFolder) / PackName);
+  if (!InstalledFromProgram.empty()) places.push_back(fs::path(ProgramFolder) / InstalledFromProgram / PackFileName);
+  if (!DataFolder.empty()) places.push_back(fs::path(DataFolder) / PackFileName);
   for (const fs::path& p : places) {
     std::error_code ec;
     if (fs::is_regular_file(p, ec)) return p.lexically_normal().string();

@@ -46,7 +46,9 @@ bool ParseControls(const std::string& Token, std::vector<int>& Keys, std::string
     for (const auto& c : kControls)
       if (name == c.Name) vk = c.Vk;
     if (vk == 0) {
-      Error = "unknown control \"" + name + "\" (expected - or a comma list of left, right, jump, down, fire, reload, pause, print, menu, language)";
+      std::string names;
+      for (const auto& c : kControls) names += (names.empty() ? "" : ", ") + std::string(c.Name);
+      Error = "unknown control \"" + name + "\" (expected - or a comma list of " + names + ")";
       return false;
     }
     Keys.push_back(vk);

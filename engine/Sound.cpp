@@ -14,9 +14,6 @@ TSound* Sound = nullptr;
 
 namespace {
 
-// Table sounds and loose samples are mixed at this rate on the default device.
-constexpr int csSampleRate = 44100;
-
 float ClampPan(float APan) {
   if (std::isnan(APan) || APan < -0.9f) return -0.9f;
   if (APan > 0.9f) return 0.9f;
@@ -53,7 +50,7 @@ void TSoundItem::Pan(float APan) { platform::audio::SetPan(SampleID, ClampPan(AP
 void TSoundItem::Volume(float AVolume) { platform::audio::SetVolume(SampleID, AVolume); }
 
 TSound::TSound(uintptr_t AHandle) : FHandle(AHandle) {
-  if (!platform::audio::Init(csSampleRate)) {
+  if (!platform::audio::Init(platform::audio::MixRate)) {
     Error("Error initializing audio!");
     FAudioReady = false;
   }

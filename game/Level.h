@@ -76,7 +76,8 @@ struct TLevel {
   // One tick and one frame.
   void Update();
   void Render();
-  // The tiles of every cell that can touch Area (world pixels), through the camera.
+  // What never moves while the level lasts: the tiles of every cell that can touch Area (world
+  // pixels) and, in the menu, its pictures; through the camera.
   void RenderTiles(const TWorldRect& Area) const;
 
   // Opacity of help line I on the pause screen at scroll Scroll; false when the line lies

@@ -278,13 +278,26 @@ void TLevel::RenderTiles(const TWorldRect& Area) const {
       }
     }
   }
+
+  // The menu's pictures never move either.
+  if (TheGame.State() == gsMenu) {
+    OGL->Blend(blSub);
+    OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
+    CamSprite(spr, Title_Id, (640 - AtlasWidth(Title_Id)) / 2, 48);
+    OGL->Color(0.5f, 0.5f, 0.5f, 1.0f);
+    CamSprite(spr, Garg_Id, 565, 42);
+    CamSprite(spr, Garg_Id, 16, 42, flHoriz);
+    CamSprite(spr, Truck_Id, 18, 242);
+    if (Wheels_Id > 0)
+      for (int32_t wx : {49, 77, 152}) spr.CamDraw(static_cast<uint32_t>(Wheels_Id), wx, 307, 0, 0, 0, 0, 1, 1);
+  }
 }
 
 void TLevel::Render() {
   if (!OGL) return;
   const TSprites& spr = OGL->Sprites();
 
-  // The tiles never change while the level lasts: they come from the cache when it can serve.
+  // What never moves comes from the cache when it can serve.
   const TPoint ul = Camera.GetUpperLeft();
   const auto tiles = [this](const TWorldRect& Area) { RenderTiles(Area); };
   if (!OGL->FixedLayers().Show(Layout, ul, OGL->PixelScale(), tiles))
@@ -294,13 +307,6 @@ void TLevel::Render() {
   OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
 
   if (TheGame.State() == gsMenu) {
-    CamSprite(spr, Title_Id, (640 - AtlasWidth(Title_Id)) / 2, 48);
-    OGL->Color(0.5f, 0.5f, 0.5f, 1.0f);
-    CamSprite(spr, Garg_Id, 565, 42);
-    CamSprite(spr, Garg_Id, 16, 42, flHoriz);
-    CamSprite(spr, Truck_Id, 18, 242);
-    if (Wheels_Id > 0)
-      for (int32_t wx : {49, 77, 152}) spr.CamDraw(static_cast<uint32_t>(Wheels_Id), wx, 307, 0, 0, 0, 0, 1, 1);
     if (seqMenuDoors.dY() == 1) {
       OGL->Blend(blSub);
       OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);

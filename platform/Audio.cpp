@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -111,13 +110,12 @@ void DeviceCallback(void*, Uint8* Stream, int Length) {
 // stereo at the mixing rate. A refused header is reported on stderr, naming the sound.
 bool DecodeWav(const void* Buffer, size_t Length, int TargetRate, const std::string& Name,
                std::vector<int16_t>& Frames, int& Channels) {
+  const uint8_t* bytes = static_cast<const uint8_t*>(Buffer);
   std::vector<uint8_t> wav;
-  const std::string refused = CheckWav(static_cast<const uint8_t*>(Buffer), Length, wav);
+  const std::string refused = CheckWav(bytes, Length, wav);
   if (!refused.empty()) {
     // Bytes that are no WAV file at all are the caller's to report, as they always were.
-    const bool wavFile = Length >= 12 && std::memcmp(Buffer, "RIFF", 4) == 0 &&
-                         std::memcmp(static_cast<const uint8_t*>(Buffer) + 8, "WAVE", 4) == 0;
-    if (wavFile)
+    if (IsWavFile(bytes, Length))
       std::fprintf(stderr, "%s: %s; the sound is not loaded\n", Name.empty() ? "a sound" : Name.c_str(),
                    refused.c_str());
     return false;

@@ -50,9 +50,13 @@ bool BitsFit(uint16_t Format, uint16_t Bits) {
 
 }  // namespace
 
+bool IsWavFile(const uint8_t* Data, size_t Size) {
+  return Data != nullptr && Size >= 12 && IsId(Data, "RIFF") && IsId(Data + 8, "WAVE");
+}
+
 std::string CheckWav(const uint8_t* Data, size_t Size, std::vector<uint8_t>& Clean) {
   Clean.clear();
-  if (Data == nullptr || Size < 12 || !IsId(Data, "RIFF") || !IsId(Data + 8, "WAVE"))
+  if (!IsWavFile(Data, Size))
     return "it is not a WAV file (no RIFF/WAVE header)";
   const uint8_t* fmt = nullptr;
   uint32_t fmtSize = 0;

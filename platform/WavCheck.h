@@ -16,6 +16,9 @@ inline constexpr uint16_t csWavMaxChannels = 8;
 // 200 MB, and no sound of the game is a tenth of that long.
 inline constexpr uint32_t csWavMaxSeconds = 600;
 
+// True when Data begins as a WAV file does: "RIFF", a size, "WAVE".
+bool IsWavFile(const uint8_t* Data, size_t Size);
+
 // Checks the header of the WAV file in Data and answers an empty string and, in Clean, the
 // same sound as a file whose every size is true: the "RIFF" header, the format chunk (and a
 // "fact" chunk if there was one), and a data chunk that holds only whole blocks of the bytes

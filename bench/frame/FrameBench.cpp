@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -22,8 +23,10 @@
 
 namespace {
 
-// 1..8: the busiest view of that level; vwBlank: a cleared frame, what presenting alone costs.
-enum TView : int { vwBlank = -3, vwMenu = -2, vwIntro = -1, vwStress = 100 };
+// 1..8: the busiest view of that level; vwBlank: a cleared frame, what presenting alone costs;
+// vwScroll: level 8 with the camera panning 4 pixels a frame, so that the cached tiles of the
+// newly uncovered strips are drawn as the frames go by.
+enum TView : int { vwBlank = -3, vwMenu = -2, vwIntro = -1, vwStress = 100, vwScroll = 101 };
 
 // The game's services on the real pack and its renderer on a hidden window of the given size.
 class FrameWorld {
@@ -132,6 +135,11 @@ void EnterView(int View) {
       }
       break;
     }
+    case vwScroll:
+      TheGame.SetGameState(gsGame);
+      Level.Load(8);
+      Ticks(2);
+      break;
     default:
       TheGame.SetGameState(gsGame);
       Level.Load(View);
@@ -151,7 +159,15 @@ void Frame(benchmark::State& State) {
   EnterView(static_cast<int>(State.range(3)));
   OGL->FRender();  // the offscreen texture is made on the first frame
   glFinish();
+  const int32_t levelW = Level.Width * 32, levelH = Level.Height * 32;
+  int32_t pan = 0;
   for (auto _ : State) {
+    if (State.range(3) == vwScroll) {
+      // Across the level and back, at mid height.
+      const int32_t span = std::max(1, levelW - 640), x = pan % (2 * span);
+      Camera.Init(levelW, levelH, TPoint{320 + (x < span ? x : 2 * span - x), levelH / 2});
+      pan += 4;
+    }
     OGL->FRender();
     glFinish();
   }
@@ -162,7 +178,7 @@ void Views(benchmark::internal::Benchmark* B) {
   B->ArgNames({"w", "h", "scale", "view"});
   for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{1920, 1080}})
     for (int scale : {1, 0}) {
-      for (int view : {int(vwBlank), int(vwMenu), int(vwIntro), 1, 2, 3, 4, 5, 6, 7, 8, int(vwStress)}) B->Args({w, h, scale, view});
+      for (int view : {int(vwBlank), int(vwMenu), int(vwIntro), 1, 2, 3, 4, 5, 6, 7, 8, int(vwStress), int(vwScroll)}) B->Args({w, h, scale, view});
     }
   B->Unit(benchmark::kMillisecond)->UseRealTime();
 }

@@ -18,12 +18,12 @@ using level_world::Lines;
 using testing_support::Rgb;
 
 // Every sprite is a plain rectangle of one colour; entry 0 stays unused (id 0 draws nothing).
-struct SpriteSpec {
+struct AtlasSprite {
   const char* Name;
   int W, H;
   Rgb Color;
 };
-const SpriteSpec AtlasSprites[] = {
+const AtlasSprite AtlasSprites[] = {
     {"Unused", 1, 1, {0, 0, 0}},       {"Top", 40, 20, {255, 128, 0}},  {"Sight1", 15, 15, {255, 255, 255}},
     {"Sight2", 15, 15, {0, 255, 0}},   {"Mag", 60, 20, {0, 0, 255}},    {"Shell", 5, 12, {255, 0, 0}},
     {"Gizmo", 3, 3, {255, 255, 255}},  {"Death", 64, 64, {255, 0, 255}}, {"Skel", 28, 48, {255, 255, 255}},
@@ -35,7 +35,7 @@ std::vector<TPackEntry> AtlasEntries() {
   std::vector<uint8_t> px(side * side * 4, 0);
   std::vector<testing_support::AtlasRect> rects;
   int s = 0;
-  for (const SpriteSpec& sprite : AtlasSprites) {
+  for (const AtlasSprite& sprite : AtlasSprites) {
     for (int y = 0; y < sprite.H; ++y)
       for (int x = 0; x < sprite.W; ++x) {
         uint8_t* p = &px[(static_cast<size_t>(y) * side + s + x) * 4];

@@ -20,7 +20,7 @@ void Put(Bytes& B, const char* Id) {
   for (int i = 0; i < 4; ++i) B.push_back(static_cast<uint8_t>(Id[i]));
 }
 
-struct WavSpec {
+struct WavFields {
   uint16_t Format = 1, Channels = 1;
   uint32_t Rate = 22050;
   uint16_t Bits = 16, Block = 2;
@@ -31,7 +31,7 @@ struct WavSpec {
   size_t DataPresent = 8;         // what the file holds of it
 };
 
-Bytes MakeWav(const WavSpec& S) {
+Bytes MakeWav(const WavFields& S) {
   Bytes b;
   Put(b, "RIFF");
   Put(b, 0xFFFFFFFF, 4);  // never trusted
@@ -68,40 +68,40 @@ uint32_t DataSizeOf(const Bytes& Clean) {
 
 TEST(WavCheck, RefusesWhatNoSoundEffectHasAndKeepsWhatTheFileHolds) {
   auto with = [](auto Change) {
-    WavSpec s;
+    WavFields s;
     Change(s);
     return s;
   };
   const struct {
     const char* What;
-    WavSpec Spec;
+    WavFields Fields;
     const char* Refusal;    // "" when accepted
     uint32_t CleanData;     // the data chunk SDL gets
   } cases[] = {
-      {"16-bit mono", WavSpec{}, "", 8},
-      {"a data chunk claiming 4 GB keeps the bytes present", with([](WavSpec& s) { s.DataClaimed = 0xFFFFFFF0; }), "", 8},
-      {"half a block at the end is dropped", with([](WavSpec& s) { s.DataClaimed = s.DataPresent = 9; }), "", 8},
-      {"an odd chunk before the data is skipped with its pad byte", with([](WavSpec& s) { s.ListChunk = true; }), "", 8},
-      {"float, stereo, 384 kHz", with([](WavSpec& s) { s.Format = 3, s.Channels = 2, s.Bits = 32, s.Block = 8, s.Rate = 384000; }), "", 8},
-      {"a long format chunk", with([](WavSpec& s) { s.FmtSize = 18; }), "", 8},
-      {"999 Hz", with([](WavSpec& s) { s.Rate = 999; }), "rate of 999 Hz", 0},
-      {"2 Hz", with([](WavSpec& s) { s.Rate = 2; }), "rate of 2 Hz", 0},
-      {"13 MHz", with([](WavSpec& s) { s.Rate = 13000000; }), "rate of 13000000 Hz", 0},
-      {"no channels", with([](WavSpec& s) { s.Channels = 0; }), "0 channels", 0},
-      {"nine channels", with([](WavSpec& s) { s.Channels = 9, s.Block = 18; }), "9 channels", 0},
-      {"12-bit samples", with([](WavSpec& s) { s.Bits = 12; }), "12-bit", 0},
-      {"64-bit integers", with([](WavSpec& s) { s.Bits = 64, s.Block = 8; }), "64-bit", 0},
-      {"an unknown encoding", with([](WavSpec& s) { s.Format = 0x55; }), "encoding 85", 0},
-      {"a zero block size", with([](WavSpec& s) { s.Block = 0; }), "block size is 0", 0},
-      {"no whole block of data", with([](WavSpec& s) { s.DataClaimed = s.DataPresent = 1; }), "no sound data", 0},
-      {"a chunk before the data claiming more than the file", with([](WavSpec& s) { s.ListChunk = true, s.ListClaimed = 1000; }),
+      {"16-bit mono", WavFields{}, "", 8},
+      {"a data chunk claiming 4 GB keeps the bytes present", with([](WavFields& s) { s.DataClaimed = 0xFFFFFFF0; }), "", 8},
+      {"half a block at the end is dropped", with([](WavFields& s) { s.DataClaimed = s.DataPresent = 9; }), "", 8},
+      {"an odd chunk before the data is skipped with its pad byte", with([](WavFields& s) { s.ListChunk = true; }), "", 8},
+      {"float, stereo, 384 kHz", with([](WavFields& s) { s.Format = 3, s.Channels = 2, s.Bits = 32, s.Block = 8, s.Rate = 384000; }), "", 8},
+      {"a long format chunk", with([](WavFields& s) { s.FmtSize = 18; }), "", 8},
+      {"999 Hz", with([](WavFields& s) { s.Rate = 999; }), "rate of 999 Hz", 0},
+      {"2 Hz", with([](WavFields& s) { s.Rate = 2; }), "rate of 2 Hz", 0},
+      {"13 MHz", with([](WavFields& s) { s.Rate = 13000000; }), "rate of 13000000 Hz", 0},
+      {"no channels", with([](WavFields& s) { s.Channels = 0; }), "0 channels", 0},
+      {"nine channels", with([](WavFields& s) { s.Channels = 9, s.Block = 18; }), "9 channels", 0},
+      {"12-bit samples", with([](WavFields& s) { s.Bits = 12; }), "12-bit", 0},
+      {"64-bit integers", with([](WavFields& s) { s.Bits = 64, s.Block = 8; }), "64-bit", 0},
+      {"an unknown encoding", with([](WavFields& s) { s.Format = 0x55; }), "encoding 85", 0},
+      {"a zero block size", with([](WavFields& s) { s.Block = 0; }), "block size is 0", 0},
+      {"no whole block of data", with([](WavFields& s) { s.DataClaimed = s.DataPresent = 1; }), "no sound data", 0},
+      {"a chunk before the data claiming more than the file", with([](WavFields& s) { s.ListChunk = true, s.ListClaimed = 1000; }),
        "\"LIST\" chunk claims 1000 bytes", 0},
-      {"eleven minutes at 1000 Hz", with([](WavSpec& s) { s.Rate = 1000, s.Bits = 8, s.Block = 1, s.DataClaimed = s.DataPresent = 660000; }),
+      {"eleven minutes at 1000 Hz", with([](WavFields& s) { s.Rate = 1000, s.Bits = 8, s.Block = 1, s.DataClaimed = s.DataPresent = 660000; }),
        "660 seconds", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    const Bytes wav = MakeWav(c.Spec);
+    const Bytes wav = MakeWav(c.Fields);
     Bytes clean;
     const std::string refusal = platform::audio::CheckWav(wav.data(), wav.size(), clean);
     if (*c.Refusal) {
@@ -125,12 +125,12 @@ TEST(WavCheck, RefusesWhatNoSoundEffectHasAndKeepsWhatTheFileHolds) {
 TEST(WavCheck, TheAudioLayerLoadsWhatIsThereAndNamesARefusedSound) {
   platform::audio::UseNoDevice(true);
   ASSERT_TRUE(platform::audio::Init(platform::audio::MixRate));
-  WavSpec big;
+  WavFields big;
   big.DataClaimed = 0xFFFFFFF0;
   big.DataPresent = 2000;
   const Bytes cut = MakeWav(big);
   EXPECT_NE(platform::audio::SampleLoad(cut.data(), cut.size(), false, "Cut.wav"), 0u);
-  WavSpec slow;
+  WavFields slow;
   slow.Rate = 4;
   slow.Bits = 8;
   slow.Block = 1;
@@ -139,6 +139,14 @@ TEST(WavCheck, TheAudioLayerLoadsWhatIsThereAndNamesARefusedSound) {
   EXPECT_EQ(platform::audio::SampleLoad(crawl.data(), crawl.size(), false, "Slow.wav"), 0u);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Slow.wav: its rate of 4 Hz is outside 1000 to 384000 Hz; the sound is not loaded\n");
+  // Bytes that are no WAV file at all are refused without a line: the caller reports them.
+  const Bytes notWav[] = {{'R', 'I', 'F', 'F', ' ', 'j', 'u', 'n', 'k'},
+                          {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' ', 0, 0, 0, 0}};
+  for (const Bytes& bytes : notWav) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::audio::SampleLoad(bytes.data(), bytes.size(), false, "Junk.wav"), 0u);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  }
   platform::audio::Free();
 }
 

@@ -14,7 +14,7 @@ using testing_support::AtlasIndexBytes;
 using testing_support::EncodePng;
 using testing_support::EncodeRgbaPng;
 using testing_support::MakeTempDir;
-using testing_support::PngSpec;
+using testing_support::PngLayout;
 using testing_support::Rgb;
 
 namespace {
@@ -215,8 +215,8 @@ class DrawingAtlasImage : public DrawingSprites {
 };
 
 TEST_F(DrawingAtlasImage, EveryColourTypeBecomesEightBitRgba) {
-  auto spec = [](uint32_t w, int type, int depth, std::vector<uint8_t> px) {
-    PngSpec s;
+  auto layout = [](uint32_t w, int type, int depth, std::vector<uint8_t> px) {
+    PngLayout s;
     s.Width = w;
     s.Height = 1;
     s.ColorType = type;
@@ -224,27 +224,27 @@ TEST_F(DrawingAtlasImage, EveryColourTypeBecomesEightBitRgba) {
     s.Pixels = std::move(px);
     return s;
   };
-  PngSpec palette = spec(2, PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
+  PngLayout palette = layout(2, PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
   palette.Palette = {{9, 8, 7}, {4, 5, 6}};
   palette.Trns = {128};
   struct Case {
     const char* What;
-    PngSpec Spec;
+    PngLayout Layout;
     std::vector<uint8_t> Rgba;
   } cases[] = {
-      {"RGBA", spec(1, PNG_COLOR_TYPE_RGBA, 8, {10, 20, 30, 40}), {10, 20, 30, 40}},
-      {"grey with alpha", spec(1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50}), {100, 100, 100, 50}},
-      {"RGB is opaque", spec(1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3}), {1, 2, 3, 255}},
-      {"grey is opaque", spec(1, PNG_COLOR_TYPE_GRAY, 8, {77}), {77, 77, 77, 255}},
-      {"1-bit grey", spec(2, PNG_COLOR_TYPE_GRAY, 1, {0x80}), {255, 255, 255, 255, 0, 0, 0, 255}},
+      {"RGBA", layout(1, PNG_COLOR_TYPE_RGBA, 8, {10, 20, 30, 40}), {10, 20, 30, 40}},
+      {"grey with alpha", layout(1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50}), {100, 100, 100, 50}},
+      {"RGB is opaque", layout(1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3}), {1, 2, 3, 255}},
+      {"grey is opaque", layout(1, PNG_COLOR_TYPE_GRAY, 8, {77}), {77, 77, 77, 255}},
+      {"1-bit grey", layout(2, PNG_COLOR_TYPE_GRAY, 1, {0x80}), {255, 255, 255, 255, 0, 0, 0, 255}},
       {"palette with transparency", palette, {9, 8, 7, 128, 4, 5, 6, 255}},
-      {"16-bit RGBA keeps the high bytes", spec(1, PNG_COLOR_TYPE_RGBA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}),
+      {"16-bit RGBA keeps the high bytes", layout(1, PNG_COLOR_TYPE_RGBA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}),
        {0x12, 0x56, 0x9A, 0xDE}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    ASSERT_TRUE(Load(EncodePng(c.Spec)));
-    EXPECT_EQ(Sprites().FMegaTex.Width, c.Spec.Width);
+    ASSERT_TRUE(Load(EncodePng(c.Layout)));
+    EXPECT_EQ(Sprites().FMegaTex.Width, c.Layout.Width);
     EXPECT_EQ(Sprites().FMegaTex.Height, 1u);
     EXPECT_NE(Sprites().FMegaTex.ID, 0u);
     EXPECT_EQ(Texels(), c.Rgba);
@@ -253,7 +253,7 @@ TEST_F(DrawingAtlasImage, EveryColourTypeBecomesEightBitRgba) {
 
 TEST_F(DrawingAtlasImage, DamagedOrOversizedImagesAreRefused) {
   const std::vector<uint8_t> good = EncodeRgbaPng(4, 4, std::vector<uint8_t>(64, 200));
-  PngSpec wide;
+  PngLayout wide;
   wide.Width = 16385;
   wide.Height = 1;
   wide.ColorType = PNG_COLOR_TYPE_GRAY;
@@ -274,7 +274,7 @@ TEST_F(DrawingAtlasImage, DamagedOrOversizedImagesAreRefused) {
 TEST_F(DrawingAtlasImage, AMissingOrUnusableImageStopsTheGameNamingIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::vector<uint8_t> index = AtlasIndexBytes({{"Quad", 1, 1, 0, 0}});
-  PngSpec tall;
+  PngLayout tall;
   tall.Width = 1;
   tall.Height = 20000;
   tall.ColorType = PNG_COLOR_TYPE_GRAY;

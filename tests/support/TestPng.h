@@ -10,7 +10,7 @@ namespace testing_support {
 
 // Rows from the top, each Width * (bytes per pixel of ColorType at BitDepth) bytes, packed.
 // Palette images take Palette (and optional Trns alpha values).
-struct PngSpec {
+struct PngLayout {
   uint32_t Width = 0;
   uint32_t Height = 0;
   int ColorType = PNG_COLOR_TYPE_RGBA;
@@ -20,7 +20,7 @@ struct PngSpec {
   std::vector<uint8_t> Trns;
 };
 
-inline std::vector<uint8_t> EncodePng(const PngSpec& Spec) {
+inline std::vector<uint8_t> EncodePng(const PngLayout& Layout) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -36,15 +36,15 @@ inline std::vector<uint8_t> EncodePng(const PngSpec& Spec) {
         bytes->insert(bytes->end(), data, data + length);
       },
       nullptr);
-  png_set_IHDR(png, info, Spec.Width, Spec.Height, Spec.BitDepth, Spec.ColorType, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, Layout.Width, Layout.Height, Layout.BitDepth, Layout.ColorType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!Spec.Palette.empty())
-    png_set_PLTE(png, info, Spec.Palette.data(), static_cast<int>(Spec.Palette.size()));
-  if (!Spec.Trns.empty()) png_set_tRNS(png, info, Spec.Trns.data(), static_cast<int>(Spec.Trns.size()), nullptr);
+  if (!Layout.Palette.empty())
+    png_set_PLTE(png, info, Layout.Palette.data(), static_cast<int>(Layout.Palette.size()));
+  if (!Layout.Trns.empty()) png_set_tRNS(png, info, Layout.Trns.data(), static_cast<int>(Layout.Trns.size()), nullptr);
   png_write_info(png, info);
-  const size_t rowBytes = Spec.Height ? Spec.Pixels.size() / Spec.Height : 0;
-  for (uint32_t y = 0; y < Spec.Height; ++y)
-    png_write_row(png, const_cast<png_bytep>(Spec.Pixels.data() + y * rowBytes));
+  const size_t rowBytes = Layout.Height ? Layout.Pixels.size() / Layout.Height : 0;
+  for (uint32_t y = 0; y < Layout.Height; ++y)
+    png_write_row(png, const_cast<png_bytep>(Layout.Pixels.data() + y * rowBytes));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
@@ -52,11 +52,11 @@ inline std::vector<uint8_t> EncodePng(const PngSpec& Spec) {
 
 // An 8-bit RGBA image, rows from the top.
 inline std::vector<uint8_t> EncodeRgbaPng(uint32_t Width, uint32_t Height, const std::vector<uint8_t>& Rgba) {
-  PngSpec spec;
-  spec.Width = Width;
-  spec.Height = Height;
-  spec.Pixels = Rgba;
-  return EncodePng(spec);
+  PngLayout layout;
+  layout.Width = Width;
+  layout.Height = Height;
+  layout.Pixels = Rgba;
+  return EncodePng(layout);
 }
 
 }  // namespace testing_support

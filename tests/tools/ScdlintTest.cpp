@@ -43,7 +43,7 @@ TPackEntry Wav(const std::string& Name) {
 
 // A small pack that has everything the game asks for.
 TEntries CleanPack() {
-  testing_support::PngSpec png;
+  testing_support::PngLayout png;
   png.Width = png.Height = 16;
   png.Pixels.assign(16 * 16 * 4, 255);
   TEntries e = {{"MegaTex.png", testing_support::EncodePng(png)}, {"MegaTex.atl", AtlasIndexBytes(CleanAtlas())}};
@@ -205,6 +205,8 @@ TEST(Scdlint, ReportsEachKindOfProblem) {
          Replace(e, "Title.en.txt", lines);
        },
        "Title.en.txt", "has 18 lines"},
+      {"about line too wide", [](TEntries& e) { Replace(e, "Title.txt", std::string(81, 't') + "\n"); }, "Title.txt",
+       "line 1 has 81 characters; the about screen shows 80"},
       {"sound that does not decode", [](TEntries& e) { Replace(e, "Jump.wav", "RIFF junk"); }, "Jump.wav",
        "does not decode"},
   };

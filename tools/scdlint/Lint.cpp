@@ -327,20 +327,22 @@ class TLinter {
       Report(Name, "line 1 is never shown on the pause screen: leave it empty");
     if (lines.size() > 1 && !Trim(lines.back()).empty())
       Report(Name, "line " + std::to_string(lines.size()) + ", the last, is never shown on the pause screen: leave it empty");
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].size() > cHelpColumns)
-        Report(Name, "line " + std::to_string(i + 1) + " has " + std::to_string(lines[i].size()) +
-                         " characters; the pause screen shows " + std::to_string(cHelpColumns));
+    CheckLineLengths(Name, lines, cHelpColumns, "the pause screen");
   }
 
   void CheckTitle(const std::string& Name) {
     std::vector<std::string> lines = TextLines(Name);
     if (lines.size() > cTitleLines)
       Report(Name, "has " + std::to_string(lines.size()) + " lines; the about screen shows " + std::to_string(cTitleLines));
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].size() > cTitleColumns)
-        Report(Name, "line " + std::to_string(i + 1) + " has " + std::to_string(lines[i].size()) +
-                         " characters; the about screen shows " + std::to_string(cTitleColumns));
+    CheckLineLengths(Name, lines, cTitleColumns, "the about screen");
+  }
+
+  void CheckLineLengths(const std::string& Name, const std::vector<std::string>& Lines, size_t Columns,
+                        const std::string& Screen) {
+    for (size_t i = 0; i < Lines.size(); ++i)
+      if (Lines[i].size() > Columns)
+        Report(Name, "line " + std::to_string(i + 1) + " has " + std::to_string(Lines[i].size()) + " characters; " +
+                         Screen + " shows " + std::to_string(Columns));
   }
 
   struct TRadioLine {
