@@ -54,7 +54,6 @@ class TLayerCache {
   // no texture of the size); the caller then draws the layers straight.
   bool Show(uint64_t Layout, TPoint UpperLeft, int32_t Scale, const TDrawProc& DrawArea);
   void SetEnabled(bool AEnabled);
-  bool Enabled() const { return FEnabled; }
   // Deletes the texture and framebuffer (the context must still be current).
   void Release();
 
