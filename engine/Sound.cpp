@@ -66,6 +66,7 @@ TSound::~TSound() {
 
 void TSound::LoadFromStorage() {
   Items.assign(1, TSoundItem{});
+  FNames.Clear();
   if (!Storage) return;
   const int32_t count = Storage->GetResList(".wav");
   const std::vector<std::string> names = Storage->ResList;
@@ -75,16 +76,14 @@ void TSound::LoadFromStorage() {
     TSoundItem item;
     item.Name = names[i];
     item.LoadFromStream(stream, ContainsText(names[i], "(Loop)"));
+    FNames.Add(item.Name, static_cast<int32_t>(Items.size()));
     Items.push_back(item);
   }
 }
 
 int32_t TSound::GetIdByName(const std::string& AName) const {
   const std::string name = Trim(AName);
-  if (name.empty()) return -1;
-  for (size_t i = 0; i < Items.size(); ++i)
-    if (SameText(Items[i].Name, name)) return static_cast<int32_t>(i);
-  return -1;
+  return name.empty() ? -1 : FNames.Find(name);
 }
 
 void TSound::Play(int32_t AId, float APan, float AVolume) {

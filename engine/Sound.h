@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/NameIndex.h"
 #include "engine/Stream.h"
 
 struct TSoundItem {
@@ -52,6 +53,7 @@ class TSound {
 
  private:
   uintptr_t FHandle = 0;
+  TNameIndex FNames;  // GetIdByName's index of Items
   // False once the device failed to open: that one report stands for every later failure.
   bool FAudioReady = true;
   int32_t FVolumePercent = 100;

@@ -101,6 +101,7 @@ std::string TSpriteItem::NameText() const {
 
 void TSprites::Clear() {
   Items.clear();
+  FNames.Clear();
   FontID = -1;
 }
 
@@ -146,6 +147,7 @@ bool TSprites::loadAtlas(TMemoryStream& AStream) {
   for (size_t i = 0; i < entries; ++i) {
     Items[i].Init();
     AStream.Read(&Items[i], sizeof(TSpriteItem));
+    FNames.Add(Items[i].NameText(), static_cast<int32_t>(i));
     if (SameText(Items[i].NameText(), "Font")) FontID = static_cast<int32_t>(i);
   }
   return true;
@@ -169,10 +171,7 @@ bool TSprites::TexRectOf(uint32_t Id, TFlip Flip, TTexRect& Rect) const {
 
 int32_t TSprites::GetIdByName(const std::string& AName) const {
   const std::string name = Trim(AName);
-  if (name.empty()) return -1;
-  for (size_t i = 0; i < Items.size(); ++i)
-    if (SameText(Items[i].NameText(), name)) return static_cast<int32_t>(i);
-  return -1;
+  return name.empty() ? -1 : FNames.Find(name);
 }
 
 void TSprites::Draw(uint32_t Id, int32_t x, int32_t y, double Angle, double CenterX, double CenterY, TFlip Flip,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/NameIndex.h"
 #include "engine/Stream.h"
 
 struct TTexture {
@@ -55,6 +56,7 @@ struct TSprites {
   TViewArea View;
   TTexture FMegaTex;
   std::vector<TSpriteItem> Items;
+  TNameIndex FNames;  // GetIdByName's index of Items, kept by Clear and loadAtlas
 
   void Clear();
   bool LoadFromStream();
