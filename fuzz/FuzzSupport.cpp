@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "app/Services.h"
 #include "engine/Utils.h"
@@ -13,14 +14,20 @@
 namespace fuzz_support {
 
 const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+  // Never destroyed, so that the exit handler can still read it.
+  static const std::string* folder = [] {
     std::string templ = (std::filesystem::temp_directory_path() / "grimhollow-fuzz-XXXXXX").string();
     if (!mkdtemp(templ.data())) std::abort();
     setenv("APPDATA", templ.c_str(), 1);
     setenv("GRIMHOLLOW_NO_MESSAGE_BOX", "1", 1);
-    return templ;
+    // A run that ends normally takes its folder along; an interrupted one leaves it.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(ScratchFolder(), ignored);
+    });
+    return new std::string(templ);
   }();
-  return folder;
+  return *folder;
 }
 
 std::vector<TPackEntry> RealPackEntries(const std::string& Mask) {

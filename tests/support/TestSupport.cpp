@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/Services.h"
 #include "engine/Utils.h"
@@ -21,11 +24,32 @@ const bool kNoAudioDevice = (platform::audio::UseNoDevice(true), true);
 
 // The per-user folder and the pack's folder of the running services.
 std::vector<std::string> ServiceFolders;
+
+// The folders MakeTempDir made, removed with everything in them when the process that made
+// them ends; a forked child that exits leaves them to its parent.
+class TTempFolders {
+ public:
+  void Add(const std::string& Path) { FPaths.push_back(Path); }
+  ~TTempFolders() {
+    if (getpid() != FOwner) return;
+    std::error_code ignored;
+    for (const std::string& path : FPaths) std::filesystem::remove_all(path, ignored);
+  }
+
+ private:
+  pid_t FOwner = getpid();
+  std::vector<std::string> FPaths;
+};
+TTempFolders& TempFolders() {
+  static TTempFolders folders;
+  return folders;
+}
 }
 
 std::string MakeTempDir() {
   std::string templ = (std::filesystem::temp_directory_path() / "grimhollow-test-XXXXXX").string();
   if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create a temporary folder");
+  TempFolders().Add(templ);
   return templ;
 }
 
