@@ -58,11 +58,18 @@ run_one() {
   mkdir -p "$corpus" "$dir/findings" "$dir/logs"
   # The targets' own stderr lines (refused sounds, damaged packs) are silenced; libFuzzer and
   # the sanitizers still report. A finding stops the run with a non-zero exit; its input is kept under findings/.
-  if nice -n 19 "$dir/fuzz_$name" -max_total_time="$seconds" -runs="$runs" -timeout="$timeout" -rss_limit_mb=2048 \
-      -malloc_limit_mb=1024 -close_fd_mask=2 -max_len="$(max_len "$name")" "${dict[@]}" -print_final_stats=1 \
-      -artifact_prefix="$dir/findings/$name-" "$corpus" "$dir/seeds/$name" \
-      >>"$dir/logs/$name.log" 2>&1; then
-    echo "fuzz_$name: $(grep -o 'number_of_executed_units: [0-9]*' "$dir/logs/$name.log" | tail -1)"
+  local status=0
+  nice -n 19 "$dir/fuzz_$name" -max_total_time="$seconds" -runs="$runs" -timeout="$timeout" -rss_limit_mb=2048 \
+    -malloc_limit_mb=1024 -close_fd_mask=2 -max_len="$(max_len "$name")" "${dict[@]}" -print_final_stats=1 \
+    -artifact_prefix="$dir/findings/$name-" "$corpus" "$dir/seeds/$name" \
+    >>"$dir/logs/$name.log" 2>&1 || status=$?
+  local executed
+  executed=$(grep -o 'number_of_executed_units: [0-9]*' "$dir/logs/$name.log" | tail -1 || true)
+  if [ "$status" = 0 ]; then
+    echo "fuzz_$name: $executed"
+  elif [ "$status" = 72 ]; then
+    # libFuzzer's exit code when SIGINT stops it: no finding, the figures stand.
+    echo "fuzz_$name: interrupted, $executed"
   else
     echo "fuzz_$name: FINDING, see $dir/logs/$name.log" >&2
     tail -40 "$dir/logs/$name.log" >&2
