@@ -35,17 +35,6 @@ TSettings::TSettings(const std::string& APgmPath) {
 
 TSettings::~TSettings() { FActive = false; }
 
-size_t TSettings::TNameHash::operator()(const std::string& AName) const {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : AName) {
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    h = (h ^ c) * 1099511628211ull;
-  }
-  return static_cast<size_t>(h);
-}
-
-bool TSettings::TNameEqual::operator()(const std::string& A, const std::string& B) const { return SameText(A, B); }
-
 void TSettings::LoadFile() {
   FMemIni.clear();
   FSectionIndex.clear();

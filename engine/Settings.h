@@ -3,8 +3,9 @@
 // written only by Save. Sections and keys keep their first-seen order.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/NameIndex.h"
 
 class TSettings {
  public:
@@ -45,19 +46,12 @@ class TSettings {
     std::string Value;  // the whole line for a kept line without "="
     bool HasValue = true;
   };
-  // Names matched without regard to the case of ASCII letters, so that a lookup needs no
-  // folded copy of the name.
-  struct TNameHash {
-    size_t operator()(const std::string& AName) const;
-  };
-  struct TNameEqual {
-    bool operator()(const std::string& A, const std::string& B) const;
-  };
-  using TNameIndex = std::unordered_map<std::string, size_t, TNameHash, TNameEqual>;
+  // Names matched without regard to the case of ASCII letters.
+  using TPositions = TNameMap<size_t>;
   struct TIniSection {
     std::string Name;
     std::vector<TIniKey> Keys;  // in file order
-    TNameIndex KeyIndex;        // key name -> position in Keys, for keys with a value
+    TPositions KeyIndex;        // key name -> position in Keys, for keys with a value
   };
   const TIniKey* FindKey(const std::string& ASection, const std::string& AKey) const;
   TIniSection& SectionFor(const std::string& ASection);
@@ -70,7 +64,7 @@ class TSettings {
   std::string FAppPath;
   std::string FSettingsFileName;
   std::vector<TIniSection> FMemIni;  // in file order
-  TNameIndex FSectionIndex;          // section name -> position in FMemIni
+  TPositions FSectionIndex;          // section name -> position in FMemIni
   std::string FLastSaveError;        // the failure reported by the last save, if it failed
 };
 

@@ -353,8 +353,11 @@ TEST_F(BuiltPack, MenuTextsKeepClearOfEachOtherInBothLanguages) {
     for (size_t i = 0; i < boxes.size(); ++i) {
       const TBox& a = boxes[i];
       EXPECT_TRUE(a.Left >= 0 && a.Top >= 0 && a.Right <= 640 && a.Bottom <= 480) << a.What << " leaves the screen";
-      for (size_t j = i + 1; j < boxes.size(); ++j)
-        if (boxes[j].What != a.What) EXPECT_FALSE(a.Meets(boxes[j])) << a.What << " overlaps " << boxes[j].What;
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        if (boxes[j].What != a.What) {
+          EXPECT_FALSE(a.Meets(boxes[j])) << a.What << " overlaps " << boxes[j].What;
+        }
+      }
     }
   }
   SetLanguage(lnRussian);
