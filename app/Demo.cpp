@@ -15,6 +15,17 @@ TDemo Demo;
 
 namespace {
 
+// What a run may write into the settings besides the window's place, each with the value
+// its absence stands for: a playback gives the player's own back at its end, so that a demo
+// that switches the language or mutes the sound leaves the player's choice alone.
+struct TPlayerKey {
+  const char* Section;
+  const char* Key;
+  const char* Absent;
+};
+constexpr TPlayerKey kPlayerKeys[] = {
+    {"Game", "ShowIntro", "1"}, {"Game", "LastLevel", "0"}, {"Game", "Language", "ru"}, {"Sound", "Muted", "0"}};
+
 // The state a run ended in, as a recording's last line and the end of a playback tell it.
 std::string DescribeRunState(int64_t Ticks) {
   return "tick " + std::to_string(Ticks) + ", level " + std::to_string(Level.CurrentLevel) + ", position " +
@@ -42,8 +53,8 @@ bool TDemo::Load(const std::string& Path, std::string& Error) {
 
 uint32_t TDemo::Prepare(uint32_t ClockSeed) {
   if (!FPlaying) return ClockSeed;
-  FPlayerShowIntro = Settings->GetValue("Game", "ShowIntro", "1");
-  FPlayerLastLevel = Settings->GetValue("Game", "LastLevel", "0");
+  FPlayerValues.clear();
+  for (const TPlayerKey& k : kPlayerKeys) FPlayerValues.push_back(Settings->GetValue(k.Section, k.Key, k.Absent));
   if (FStart.ShowIntro) Settings->SetValue("Game", "ShowIntro", *FStart.ShowIntro);
   if (FStart.LastLevel) Settings->SetValue("Game", "LastLevel", *FStart.LastLevel);
   platform::SetKeySource([this](int Vk) { return std::find(FHeld.begin(), FHeld.end(), Vk) != FHeld.end(); });
@@ -87,8 +98,7 @@ void TDemo::Finish() {
   FRecorder.Close("# End: " + DescribeRunState(FRecorder.Ticks()) + "\n");
   if (!FPlaying) return;
   platform::SetKeySource(nullptr);
-  if (Settings) {
-    Settings->SetValue("Game", "ShowIntro", FPlayerShowIntro);
-    Settings->SetValue("Game", "LastLevel", FPlayerLastLevel);
-  }
+  if (!Settings) return;
+  for (size_t i = 0; i < FPlayerValues.size(); ++i)
+    Settings->SetValue(kPlayerKeys[i].Section, kPlayerKeys[i].Key, FPlayerValues[i]);
 }

@@ -15,7 +15,8 @@ class TDemo {
   // ("FILE:LINE: why" for a bad line).
   bool Load(const std::string& Path, std::string& Error);
   // Once the settings exist, before the game is created: answers the seed the run uses. A
-  // playback starts from the demo's seed and settings; the player's come back at Finish.
+  // playback starts from the demo's seed and settings; the player's progress, language and
+  // mute come back at Finish.
   uint32_t Prepare(uint32_t ClockSeed);
   // The level to start straight in (0: none): a playback's from its demo, else Asked.
   int32_t StartLevel(int32_t Asked) const;
@@ -42,7 +43,7 @@ class TDemo {
   bool FEndReported = false;
   TPoint FMouse;
   std::vector<int> FHeld;
-  std::string FPlayerShowIntro, FPlayerLastLevel;
+  std::vector<std::string> FPlayerValues;  // the player's settings a playback may change
   TScriptRecorder FRecorder;
 };
 

@@ -31,6 +31,7 @@ class DemoPlayback : public ::testing::Test {
 TEST_F(DemoPlayback, FeedsTheDemosTicksAndGivesThePlayerHisProgressBack) {
   Settings->SetValue("Game", "ShowIntro", false);
   Settings->SetValue("Game", "LastLevel", 6);
+  Settings->SetValue("Game", "Language", "en");
   TDemo demo;
   std::string error;
   ASSERT_TRUE(demo.Load(Write("# Seed=99\n# ShowIntro=1\n# LastLevel=2\n2 right,jump mouse 10 20\n1 fire wheel 120\n"),
@@ -67,11 +68,16 @@ TEST_F(DemoPlayback, FeedsTheDemosTicksAndGivesThePlayerHisProgressBack) {
     EXPECT_EQ(said.find("has ended at tick 3,") != std::string::npos, i == 3) << said;
   }
 
-  // Progress made while the demo played is the demo's, not the player's.
+  // Progress made while the demo played is the demo's, not the player's; so are the language
+  // and the mute its L and M switched.
   Settings->SetValue("Game", "LastLevel", 3);
+  Settings->SetValue("Game", "Language", "ru");
+  Settings->SetValue("Sound", "Muted", true);
   demo.Finish();
   EXPECT_FALSE(Settings->GetValue("Game", "ShowIntro", true));
   EXPECT_EQ(Settings->GetValue("Game", "LastLevel", int32_t{0}), 6);
+  EXPECT_EQ(Settings->GetValue("Game", "Language", ""), "en");
+  EXPECT_FALSE(Settings->GetValue("Sound", "Muted", true));
   EXPECT_FALSE(platform::KeyDown(vkD));
 }
 
