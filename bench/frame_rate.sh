@@ -3,7 +3,10 @@
 # Each subject (the bare window, the menu, a level) runs RUNS times under a private Xvfb: after
 # a warm-up, the caption's FPS is read once a second for 5 s, the process's CPU time over those
 # 5 s is taken from /proc (100 % = one core), and its peak RSS (VmHWM) is read at the end.
-# Medians of the runs are printed, with each figure's ratio to the bare window's.
+# Medians of the runs are printed, with each figure's ratio to the bare window's. A fourth
+# subject, "stretched", is the bare window that also draws a 640 x 480 picture over the whole
+# window as the game presents its logical screen: the part of the game's share that only
+# filling the window's pixels costs.
 #
 # Usage: bench/frame_rate.sh [--build DIR] [--runs N] [--level N] [--fullscreen]
 #   --build DIR    the build folder with Grimhollow and bench/bare_window (default: build/bench)
@@ -99,13 +102,14 @@ game_settings() {  # a per-user folder that starts in the menu with LastLevel se
 }
 
 if [ "$FULL" = 1 ]; then BARE_ARGS=(1920 1080 fullscreen); SIZE="1920 x 1080 full screen"
-else BARE_ARGS=(1280 960); SIZE="1280 x 960 window"; fi
+else BARE_ARGS=(1280 960 window); SIZE="1280 x 960 window"; fi
 
 declare -A RESULTS
 for run in $(seq "$RUNS"); do
   # The three subjects one after another in each round, so that each ratio compares figures
   # taken in the same minute of a busy machine.
   RESULTS[bare]+="$(measure "Bare window" "$BARE" "${BARE_ARGS[@]}")"$'\n'
+  RESULTS[stretched]+="$(measure "Bare window" "$BARE" "${BARE_ARGS[@]}" stretch)"$'\n'
   RESULTS[menu]+="$(APPDATA=$(game_settings menu) measure Grimhollow "$GAME")"$'\n'
   RESULTS[level]+="$(APPDATA=$(game_settings level) measure Grimhollow "$GAME" --level "$LEVEL")"$'\n'
 done
@@ -114,7 +118,7 @@ echo "Medians of $RUNS runs, $SIZE on $(glxinfo -B 2>/dev/null | sed -n 's/.*Ope
 printf '%-14s %6s %8s %10s   %s\n' subject FPS "CPU %" "peak MB" "ratio to bare: CPU, peak MB difference"
 bareCpu=$(printf '%s' "${RESULTS[bare]}" | median_of 2)
 bareMb=$(printf '%s' "${RESULTS[bare]}" | median_of 3)
-for subject in bare menu level; do
+for subject in bare stretched menu level; do
   rows="${RESULTS[$subject]}"
   f=$(printf '%s' "$rows" | median_of 1)
   c=$(printf '%s' "$rows" | median_of 2)

@@ -1,11 +1,16 @@
 // The baseline that bench/frame_rate.sh measures the game against: a window with one GL
 // context that clears, draws one quad, swaps and waits 16 ms, with the frame rate in its
-// caption the way the game shows it.
+// caption the way the game shows it. With "stretch" it also draws a 640 x 480 picture over
+// the whole window with nearest filtering, as the game presents its logical screen: what that
+// alone costs a renderer.
+//   bare_window [WIDTH HEIGHT [fullscreen|window] [stretch]]
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/GLContext.h"
@@ -15,6 +20,7 @@ int main(int argc, char** argv) {
   const int width = argc > 1 ? std::atoi(argv[1]) : 1280;
   const int height = argc > 2 ? std::atoi(argv[2]) : 960;
   const bool fullScreen = argc > 3 && std::string(argv[3]) == "fullscreen";
+  const bool stretch = argc > 4 && std::string(argv[4]) == "stretch";
   if (!platform::InitApplication()) return 1;
   const uintptr_t window = platform::CreateMainWindow("Bare window", width, height, 100, 100);
   if (!window || !platform::CreateGLContext(window)) return 1;
@@ -27,6 +33,20 @@ int main(int argc, char** argv) {
   platform::SetWindowHandlers(std::move(handlers));
   platform::ShowWindowNormal();
   if (fullScreen) platform::SetFullScreenForm(true);
+
+  // The picture: 640 x 480 in the corner of a power-of-two texture, every texel different.
+  constexpr int PictureW = 640, PictureH = 480, TextureW = 1024, TextureH = 512;
+  GLuint texture = 0;
+  if (stretch) {
+    std::vector<uint32_t> texels(TextureW * TextureH);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint32_t>(i * 2654435761u) | 0xFF000000u;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, TextureW, TextureH, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  }
 
   const int64_t frequency = platform::PerformanceFrequency();
   int64_t windowEnd = platform::PerformanceCounter() + frequency;
@@ -45,6 +65,21 @@ int main(int argc, char** argv) {
     glVertex2f(0.5f, 0.5f);
     glVertex2f(-0.5f, 0.5f);
     glEnd();
+    if (stretch) {
+      const float s1 = static_cast<float>(PictureW) / TextureW, t1 = static_cast<float>(PictureH) / TextureH;
+      glEnable(GL_TEXTURE_2D);
+      glBegin(GL_QUADS);
+      glTexCoord2f(0, t1);
+      glVertex2f(-1, -1);
+      glTexCoord2f(s1, t1);
+      glVertex2f(1, -1);
+      glTexCoord2f(s1, 0);
+      glVertex2f(1, 1);
+      glTexCoord2f(0, 0);
+      glVertex2f(-1, 1);
+      glEnd();
+      glDisable(GL_TEXTURE_2D);
+    }
     platform::SwapGLBuffers();
     ++frames;
     if (platform::PerformanceCounter() >= windowEnd) {
@@ -56,6 +91,7 @@ int main(int argc, char** argv) {
     }
     platform::SleepMs(16);
   }
+  if (texture != 0) glDeleteTextures(1, &texture);
   platform::DestroyGLContext();
   platform::ShutdownApplication();
   return 0;
