@@ -1,8 +1,6 @@
 #include "app/Demo.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/PackSearch.h"
@@ -36,16 +34,9 @@ std::string DescribeRunState(int64_t Ticks) {
 }  // namespace
 
 bool TDemo::Load(const std::string& Path, std::string& Error) {
-  std::ifstream in(Path, std::ios::binary);
-  if (!in) {
-    Error = "cannot read the demo \"" + Path + "\"";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   FSteps.clear();
   FStart = ScriptStart{};
-  if (!ParseInputScript(text.str(), Path, FSteps, Error, &FStart)) return false;
+  if (!LoadInputScript(Path, "demo", FSteps, Error, &FStart)) return false;
   FPlayPath = Path;
   FPlaying = true;
   return true;
@@ -55,8 +46,7 @@ uint32_t TDemo::Prepare(uint32_t ClockSeed) {
   if (!FPlaying) return ClockSeed;
   FPlayerValues.clear();
   for (const TPlayerKey& k : kPlayerKeys) FPlayerValues.push_back(Settings->GetValue(k.Section, k.Key, k.Absent));
-  if (FStart.ShowIntro) Settings->SetValue("Game", "ShowIntro", *FStart.ShowIntro);
-  if (FStart.LastLevel) Settings->SetValue("Game", "LastLevel", *FStart.LastLevel);
+  ApplyScriptStart(FStart, *Settings);
   platform::SetKeySource([this](int Vk) { return std::find(FHeld.begin(), FHeld.end(), Vk) != FHeld.end(); });
   return FStart.Seed.value_or(ClockSeed);
 }

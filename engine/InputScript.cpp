@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 
 #include "engine/Input.h"
+#include "engine/Settings.h"
 #include "engine/Text.h"
 
 namespace {
@@ -171,6 +173,23 @@ bool ParseInputScript(const std::string& Text, const std::string& FileName,
     }
   }
   return true;
+}
+
+bool LoadInputScript(const std::string& FileName, const std::string& What, std::vector<ScriptStep>& Steps,
+                     std::string& Error, ScriptStart* Start) {
+  std::ifstream in(FileName, std::ios::binary);
+  if (!in) {
+    Error = "cannot read the " + What + " \"" + FileName + "\"";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseInputScript(text.str(), FileName, Steps, Error, Start);
+}
+
+void ApplyScriptStart(const ScriptStart& Start, TSettings& ASettings) {
+  if (Start.ShowIntro) ASettings.SetValue("Game", "ShowIntro", *Start.ShowIntro);
+  if (Start.LastLevel) ASettings.SetValue("Game", "LastLevel", *Start.LastLevel);
 }
 
 std::string FormatScriptStart(const std::string& Title, uint32_t Seed, bool ShowIntro, int32_t LastLevel,

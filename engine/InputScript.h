@@ -31,6 +31,8 @@ LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::strin
 
 // How a recorded run started: the generator's seed, the settings the game read, and the
 // level it was started in (none: the intro or the menu, as the settings say).
+class TSettings;
+
 struct ScriptStart {
   std::optional<uint32_t> Seed;
   std::optional<bool> ShowIntro;
@@ -42,6 +44,15 @@ struct ScriptStart {
 // Start, when given, receives what the leading comment lines say.
 bool ParseInputScript(const std::string& Text, const std::string& FileName,
                       std::vector<ScriptStep>& Steps, std::string& Error, ScriptStart* Start = nullptr);
+
+// Reads the file FileName and parses it whole; false with Error: "cannot read the WHAT
+// "FILE"" (What names the file for the player) or "FILE:LINE: why".
+bool LoadInputScript(const std::string& FileName, const std::string& What, std::vector<ScriptStep>& Steps,
+                     std::string& Error, ScriptStart* Start = nullptr);
+
+// A recorded run starts from the settings it was recorded with: the script's ShowIntro and
+// LastLevel, where it names them, replace those in ASettings.
+void ApplyScriptStart(const ScriptStart& Start, TSettings& ASettings);
 
 // The comment lines that open a recorded script: Title, then Seed, ShowIntro, LastLevel and,
 // for a start straight in a level (above 0), Level.

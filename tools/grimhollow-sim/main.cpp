@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,12 +153,8 @@ class ScriptSource {
  public:
   explicit ScriptSource(const std::string& FileName) : FName(FileName), FStreaming(FileName == "-") {
     if (FName.empty() || FStreaming) return;
-    std::ifstream in(FName, std::ios::binary);
-    if (!in) Fail("cannot read the input script \"" + FName + "\"");
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!ParseInputScript(text.str(), FName, FSteps, error, &FStart)) {
+    if (!LoadInputScript(FName, "input script", FSteps, error, &FStart)) {
       std::cerr << "grimhollow-sim: " << error << "\n";
       std::exit(2);
     }
@@ -221,8 +215,7 @@ void StartGame(const Options& o, const ScriptStart& Start) {
   Global = new TVars();
   Settings = new TSettings(folder);
   // A recorded run starts from the settings it was recorded with, whatever this folder holds.
-  if (Start.ShowIntro) Settings->SetValue("Game", "ShowIntro", *Start.ShowIntro);
-  if (Start.LastLevel) Settings->SetValue("Game", "LastLevel", *Start.LastLevel);
+  ApplyScriptStart(Start, *Settings);
   Storage = new TStorage(pack.string());
   if (!Storage->LoadResource()) {
     std::cerr << "grimhollow-sim: cannot read the pack \"" << o.Pack << "\"\n";
