@@ -10,6 +10,7 @@
 #include "game/FixedTexts.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/RadioLine.h"
 #include "game/ResourceIds.h"
 #include "render/OGL.h"
 
@@ -28,9 +29,6 @@ void DrawScreen(int32_t Id, int32_t x, int32_t y) {
 }
 
 bool InAbout(TIntroState s) { return s == insAboutIn || s == insAbout || s == insAboutOut; }
-
-// The speaker's name fills the first 7 characters and the 8th separates it from the text.
-std::string RadioText(const std::string& ALine) { return ALine.size() > 8 ? ALine.substr(8) : std::string(); }
 
 }  // namespace
 
@@ -52,7 +50,7 @@ void TIntro::LoadTexts() {
   ReadShownTextLines("Radio.txt", FRadio);
   ReadShownTextLines("Title.txt", Title_Text);
   if (!Radio_Text.empty() && Radio_Step >= 0 && Radio_Step < static_cast<int32_t>(FRadio.size()))
-    Radio_Text = RadioText(FRadio[static_cast<size_t>(Radio_Step)]);
+    Radio_Text = TRadioLine(FRadio[static_cast<size_t>(Radio_Step)]).Text;
 }
 
 void TIntro::Init() {
@@ -113,14 +111,13 @@ void TIntro::Update() {
     if (Ticks == 0) {
       Radio_Step += 1;
       if (Radio_Step >= 0 && Radio_Step < static_cast<int32_t>(FRadio.size())) {
-        const std::string& line = FRadio[static_cast<size_t>(Radio_Step)];
-        Radio_Name = Trim(line.substr(0, std::min<size_t>(7, line.size())));
-        Radio_Text = RadioText(line);
+        const TRadioLine line(FRadio[static_cast<size_t>(Radio_Step)]);
+        Radio_Name = line.Speaker;
+        Radio_Text = line.Text;
         Radio_FaceId = SpriteIdByName(Radio_Name);
         Ticks = std::max(5 * static_cast<int32_t>(Radio_Text.size()), 250);
         if (Sound) Sound->PlaySample(Radio1_Snd, 0.0f, F / 2);
-        // The line that mentions "4" cues the title.
-        if (Radio_Text.find('4') != std::string::npos) {
+        if (line.CuesTitle()) {
           Title_Ticks = 0;
           State = insTitle;
           if (Sound) Sound->PlaySample(Title_Snd, 0.0f, 1.0f);
@@ -230,13 +227,10 @@ void TIntro::Render() {
 
   if (Ticks > 0 && Radio_FaceId >= 0) {
     DrawScreen(Radio_FaceId, 32, 380);
-    size_t start = 0;
-    for (int32_t k = 0;; ++k) {
-      const size_t bar = Radio_Text.find('|', start);
-      spr.TextOut(Radio_Text.substr(start, bar == std::string::npos ? std::string::npos : bar - start), 104,
-                  380 + 16 * k);
-      if (bar == std::string::npos) break;
-      start = bar + 1;
+    int32_t y = 380;
+    for (const std::string& piece : RadioPieces(Radio_Text)) {
+      spr.TextOut(piece, 104, y);
+      y += 16;
     }
   }
 

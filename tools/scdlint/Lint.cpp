@@ -10,6 +10,7 @@
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/Vars.h"
+#include "game/RadioLine.h"
 #include "platform/Audio.h"
 #include "render/Sprites.h"
 
@@ -345,19 +346,11 @@ class TLinter {
                          Screen + " shows " + std::to_string(Columns));
   }
 
-  struct TRadioLine {
-    std::string Speaker;
-    bool Cue = false;
-  };
-
   std::vector<TRadioLine> CheckRadio(const std::string& Name) {
     std::vector<std::string> lines = TextLines(Name);
     std::vector<TRadioLine> radio;
     for (size_t i = 0; i < lines.size(); ++i) {
-      TRadioLine r;
-      r.Speaker = Trim(lines[i].substr(0, std::min<size_t>(7, lines[i].size())));
-      std::string text = lines[i].size() > 8 ? lines[i].substr(8) : std::string();
-      r.Cue = text.find('4') != std::string::npos;
+      const TRadioLine r(lines[i]);
       radio.push_back(r);
       int32_t id = 0;
       std::string where = "line " + std::to_string(i + 1);
@@ -365,18 +358,13 @@ class TLinter {
         Report(Name, where + " has no speaker: it is never shown");
       else if (!SpriteExists(r.Speaker, id))
         Report(Name, where + ": the speaker \"" + r.Speaker + "\" has no face sprite in MegaTex.atl");
-      size_t start = 0;
-      for (int piece = 1;; ++piece) {
-        const size_t bar = text.find('|', start);
-        const size_t length = (bar == std::string::npos ? text.size() : bar) - start;
-        if (length > cRadioColumns)
-          Report(Name, where + ": piece " + std::to_string(piece) + " has " + std::to_string(length) +
+      const std::vector<std::string> pieces = RadioPieces(r.Text);
+      for (size_t piece = 0; piece < pieces.size(); ++piece)
+        if (pieces[piece].size() > cRadioColumns)
+          Report(Name, where + ": piece " + std::to_string(piece + 1) + " has " + std::to_string(pieces[piece].size()) +
                            " characters; beside the face there is room for " + std::to_string(cRadioColumns));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-      }
     }
-    if (std::none_of(radio.begin(), radio.end(), [](const TRadioLine& r) { return r.Cue; }))
+    if (std::none_of(radio.begin(), radio.end(), [](const TRadioLine& r) { return r.CuesTitle(); }))
       Report(Name, "no line carries the title cue \"4\": the title never shows in the intro");
     return radio;
   }
@@ -393,9 +381,9 @@ class TLinter {
       const std::string where = "line " + std::to_string(i + 1);
       if (!SameText(Russian[i].Speaker, English[i].Speaker))
         Report(name, where + " is spoken by \"" + English[i].Speaker + "\" but in Radio.txt by \"" + Russian[i].Speaker + "\"");
-      if (Russian[i].Cue != English[i].Cue)
-        Report(name, where + (English[i].Cue ? " carries" : " lacks") + " the title cue \"4\" that the same line of Radio.txt " +
-                         (Russian[i].Cue ? "carries" : "lacks"));
+      if (Russian[i].CuesTitle() != English[i].CuesTitle())
+        Report(name, where + (English[i].CuesTitle() ? " carries" : " lacks") + " the title cue \"4\" that the same line of Radio.txt " +
+                         (Russian[i].CuesTitle() ? "carries" : "lacks"));
     }
   }
 };
