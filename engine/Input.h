@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Values.h"
+#include "platform/Keys.h"
 
 struct TInputElement {
   bool bState = false;
@@ -19,13 +20,6 @@ struct TInputElement {
   bool isMoved() const;
   bool isPressed(int32_t ADelay);
   bool isPressedUp(int32_t ADelay);
-};
-
-// Virtual-key codes of the controls (Win32 numbering, mapped to physical keys).
-enum : int {
-  vkLButton = 0x01, vkRButton = 0x02, vkReturn = 0x0D, vkEscape = 0x1B, vkSpace = 0x20,
-  vkSnapshot = 0x2C, vkA = 0x41, vkD = 0x44, vkL = 0x4C, vkM = 0x4D, vkQ = 0x51, vkR = 0x52, vkS = 0x53,
-  vkW = 0x57, vkF1 = 0x70
 };
 
 struct TInput {

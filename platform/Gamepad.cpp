@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Keys.h"
 #include "platform/Paths.h"
 
 namespace platform {
@@ -77,22 +78,22 @@ int Axis(SDL_GameController* Pad, SDL_GameControllerAxis A) { return SDL_GameCon
 
 bool PadHolds(SDL_GameController* Pad, int Vk) {
   switch (Vk) {
-    case 0x41:  // A: walk left
+    case vkA:  // walk left
       return Button(Pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || Axis(Pad, SDL_CONTROLLER_AXIS_LEFTX) <= -WalkThreshold;
-    case 0x44:  // D: walk right
+    case vkD:  // walk right
       return Button(Pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || Axis(Pad, SDL_CONTROLLER_AXIS_LEFTX) >= WalkThreshold;
-    case 0x53:  // S: drop
+    case vkS:  // drop
       return Button(Pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || Axis(Pad, SDL_CONTROLLER_AXIS_LEFTY) >= DropThreshold;
-    case 0x20:  // Space: jump
+    case vkSpace:  // jump
       return Button(Pad, SDL_CONTROLLER_BUTTON_A);
-    case 0x01:  // left mouse button: fire
+    case vkLButton:  // fire
       return Button(Pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ||
              Axis(Pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >= TriggerThreshold;
-    case 0x52:  // R: reload
+    case vkR:  // reload
       return Button(Pad, SDL_CONTROLLER_BUTTON_X) || Axis(Pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) >= TriggerThreshold;
-    case 0x1B:  // Esc: pause
+    case vkEscape:  // pause
       return Button(Pad, SDL_CONTROLLER_BUTTON_START);
-    case 0x70:  // F1: help
+    case vkF1:  // help
       return Button(Pad, SDL_CONTROLLER_BUTTON_BACK);
     default: return false;
   }
