@@ -32,7 +32,14 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(pack atlas_index png wav sequence level settings values input_script)
+  # Every fuzz program the build made.
+  for program in "$build"/fuzz/fuzz_*; do
+    [ -x "$program" ] && [ -f "$program" ] && targets+=("${program##*/fuzz_}")
+  done
+  if [ ${#targets[@]} -eq 0 ]; then
+    echo "fuzz.sh: no fuzz programs in $build/fuzz (configure with clang and -DGRIMHOLLOW_FUZZ=ON)" >&2
+    exit 2
+  fi
 fi
 
 # Longest input per target: long enough for every structure the format has, short enough
