@@ -29,10 +29,10 @@ enum class LineResult { Empty, Step, Bad };
 LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::string& FileName,
                            TPoint& Mouse, ScriptStep& Step, std::string& Error);
 
-// How a recorded run started: the generator's seed, the settings the game read, and the
-// level it was started in (none: the intro or the menu, as the settings say).
 class TSettings;
 
+// How a recorded run started: the generator's seed, the settings the game read, and the
+// level it was started in (none: the intro or the menu, as the settings say).
 struct ScriptStart {
   std::optional<uint32_t> Seed;
   std::optional<bool> ShowIntro;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/Language.h"
+#include "engine/NameIndex.h"
 #include "engine/Sound.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
@@ -18,8 +19,8 @@ constexpr int32_t kMaxFrames = 4096;
 
 const TSequenceItem kEmptyFrame{};
 
-// The sequences of the live load scope by upper-cased resource name; null outside a scope.
-std::unordered_map<std::string, TSequence>* LoadedInScope = nullptr;
+// The sequences of the live load scope by resource name, in any case; null outside a scope.
+TNameMap<TSequence>* LoadedInScope = nullptr;
 
 std::string Cut255(const std::string& S) { return S.size() > 255 ? S.substr(0, 255) : S; }
 
@@ -42,20 +43,17 @@ TRGBA FrameColor(const std::string& AValue) {
 }  // namespace
 
 TSequence TSequence::Create(const std::string& AName) {
-  std::string key;
-  if (LoadedInScope) {
-    key = UpperAscii(AName);
-    if (auto it = LoadedInScope->find(key); it != LoadedInScope->end()) return it->second;
-  }
+  if (LoadedInScope)
+    if (auto it = LoadedInScope->find(AName); it != LoadedInScope->end()) return it->second;
   TMemoryStream ms;
   TSequence seq;
   if (Storage && Storage->GetRes(AName, ms)) seq = CreateFromText(AName, ms.RemainingAsString());
-  if (LoadedInScope) LoadedInScope->emplace(std::move(key), seq);
+  if (LoadedInScope) LoadedInScope->emplace(AName, seq);
   return seq;
 }
 
 TSequenceLoadScope::TSequenceLoadScope() : FOuter(LoadedInScope == nullptr) {
-  if (FOuter) LoadedInScope = new std::unordered_map<std::string, TSequence>();
+  if (FOuter) LoadedInScope = new TNameMap<TSequence>();
 }
 
 TSequenceLoadScope::~TSequenceLoadScope() {

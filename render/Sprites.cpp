@@ -147,8 +147,9 @@ bool TSprites::loadAtlas(TMemoryStream& AStream) {
   for (size_t i = 0; i < entries; ++i) {
     Items[i].Init();
     AStream.Read(&Items[i], sizeof(TSpriteItem));
-    FNames.Add(Items[i].NameText(), static_cast<int32_t>(i));
-    if (SameText(Items[i].NameText(), "Font")) FontID = static_cast<int32_t>(i);
+    const std::string name = Items[i].NameText();
+    FNames.Add(name, static_cast<int32_t>(i));
+    if (SameText(name, "Font")) FontID = static_cast<int32_t>(i);
   }
   return true;
 }
