@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/Text.h"
+#include "platform/Page.h"
 #include "platform/Paths.h"
 
 TSettings* Settings = nullptr;
@@ -100,7 +101,10 @@ bool TSettings::GetValue(const std::string& ASection, const std::string& AKey, b
 }
 
 void TSettings::SetValue(const std::string& ASection, const std::string& AKey, const std::string& ADefValue) {
+  const TIniKey* old = platform::SavesEveryChange() ? FindKey(ASection, AKey) : nullptr;
+  const bool changed = !old || old->Value != ADefValue;
   StoreValue(SectionFor(ASection), AKey, ADefValue);
+  if (changed && platform::SavesEveryChange()) Save();
 }
 
 void TSettings::SetValue(const std::string& ASection, const std::string& AKey, int32_t ADefValue) {
@@ -161,6 +165,7 @@ bool TSettings::Save() {
   }
   if (ok) {
     FLastSaveError.clear();
+    platform::UserFilesChanged();
     return true;
   }
   std::remove(temp.c_str());

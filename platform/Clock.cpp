@@ -29,7 +29,10 @@ int64_t PerformanceFrequency() {
 
 void SleepMs(uint32_t Milliseconds) {
   if (Source().Sleep) Source().Sleep(Milliseconds);
+#ifndef __EMSCRIPTEN__
+  // A page's thread must never block: the browser paces its frames itself.
   else SDL_Delay(Milliseconds);
+#endif
 }
 
 void SetClockSource(ClockSource ASource) { Source() = std::move(ASource); }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Page.h"
+
 namespace platform {
 
 namespace {
@@ -63,10 +65,14 @@ void DebugOutput(const std::string& Text) {
 
 void FatalMessage(const std::string& Text) {
   DebugOutput(Text);
+#ifdef __EMSCRIPTEN__
+  ShowPageMessage(Text);
+#else
   // Only an interactive game shows the box: a test or a tool without a window must not
   // wait for someone to click it.
   if (SDL_WasInit(SDL_INIT_VIDEO) && NonEmptyEnv("GRIMHOLLOW_NO_MESSAGE_BOX").empty())
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Grimhollow", Text.c_str(), nullptr);
+#endif
 }
 
 }  // namespace platform

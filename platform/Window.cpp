@@ -9,11 +9,20 @@
 
 #include "platform/Gamepad.h"
 #include "platform/Keys.h"
+#include "platform/Page.h"
 #include "platform/Paths.h"
 
 namespace platform {
 
 namespace {
+
+// In a browser page the page sizes the canvas (scaled to the browser's window) and owns the
+// full-screen form; the window neither moves nor sizes itself.
+#ifdef __EMSCRIPTEN__
+constexpr bool InPage = true;
+#else
+constexpr bool InPage = false;
+#endif
 
 struct MainWindowState {
   SDL_Window* Window = nullptr;
@@ -198,9 +207,16 @@ uintptr_t CreateMainWindow(const std::string& Caption, int32_t ClientWidth, int3
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+#ifdef __EMSCRIPTEN__
+  // WebGL is OpenGL ES 2.0, which the browser's GL 1.x emulation draws with.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+#endif
   s.Window = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ClientWidth,
                               ClientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!s.Window) {
@@ -251,7 +267,7 @@ WindowRect GetWindowOuterRect() {
 
 void SetWindowPosition(int32_t Left, int32_t Top) {
   SDL_Window* w = State().Window;
-  if (!w) return;
+  if (!w || InPage) return;
   int top, left, bottom, right;
   Borders(top, left, bottom, right);
   SDL_SetWindowPosition(w, Left + left, Top + top);
@@ -294,7 +310,7 @@ void GetFrameSize(int32_t& Width, int32_t& Height) {
 WindowRect GetWindowNormalRect() { return State().FullScreen ? State().NormalRect : GetWindowOuterRect(); }
 
 void SetClientSize(int32_t Width, int32_t Height) {
-  if (State().Window) SDL_SetWindowSize(State().Window, Width, Height);
+  if (State().Window && !InPage) SDL_SetWindowSize(State().Window, Width, Height);
 }
 
 void SetMinimumOuterSize(int32_t Width, int32_t Height) {
@@ -324,6 +340,10 @@ void SetCaption(const std::string& Caption) {
 
 void SetFullScreenForm(bool FullScreen) {
   MainWindowState& s = State();
+  if (InPage) {
+    SetPageFullScreen(FullScreen);
+    return;
+  }
   if (!s.Window || FullScreen == s.FullScreen) return;
   if (FullScreen) {
     // Our own geometry instead of the window manager's maximize: it also works where no

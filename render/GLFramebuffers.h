@@ -1,8 +1,7 @@
 #pragma once
 // What the context offers for drawing into textures: framebuffer objects (GL 3.0,
 // ARB_framebuffer_object or EXT_framebuffer_object) and textures of any size.
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "render/GL.h"
 
 #include <cstdint>
 #include <string>

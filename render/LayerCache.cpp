@@ -1,7 +1,6 @@
 #include "render/LayerCache.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "render/GL.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "render/OGL.h"
 
-#include <GL/gl.h>
+#include "render/GL.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +11,10 @@
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "platform/Clock.h"
+#include "platform/FrameLoop.h"
 #include "platform/GLContext.h"
 #include "platform/Memory.h"
+#include "platform/Page.h"
 #include "platform/Window.h"
 #include "platform/Paths.h"
 #include "render/Camera.h"
@@ -92,36 +94,40 @@ void TOGL::InitHeadless() {
 void TOGL::Loop(int32_t UPS) {
   platform::SleepMs(1000);
   Active = true;
-  const int32_t UPS_MS = (UPS > 0 && UPS <= 1000) ? 1000 / UPS : 16;
-  int32_t UPS_Ticks_Old = static_cast<int32_t>(static_cast<uint32_t>(Get_Ticks()) - static_cast<uint32_t>(UPS_MS));
-  auto since = [&UPS_Ticks_Old](int32_t Now) {
-    return static_cast<int32_t>(static_cast<uint32_t>(Now) - static_cast<uint32_t>(UPS_Ticks_Old));
-  };
+  FUpsMs = (UPS > 0 && UPS <= 1000) ? 1000 / UPS : 16;
+  FUpsTicksOld = static_cast<int32_t>(static_cast<uint32_t>(Get_Ticks()) - static_cast<uint32_t>(FUpsMs));
   const int refreshRate = FHasContext ? platform::DisplayRefreshRate() : 0;
   FPacing.Reset(Timer_Freq / (refreshRate > 0 ? refreshRate : 60));
-  bool slept = false;
-  while (Active) {
-    platform::PumpMessages();
-    bool updated = false;
-    while (since(Get_Ticks()) >= UPS_MS) {
-      FUpdate();
-      UPS_Ticks_Old = static_cast<int32_t>(static_cast<uint32_t>(UPS_Ticks_Old) + static_cast<uint32_t>(UPS_MS));
-      updated = true;
-    }
-    // A frame that no update changed is drawn only when the display paces the swaps (or to
-    // measure whether it does); otherwise the pass waits for the next update.
-    if (!updated && Active && !FPacing.DisplayPaces() && !FPacing.WantsSample()) {
-      const int32_t wait = UPS_MS - since(Get_Ticks());
-      if (wait > 0) {
-        platform::SleepMs(static_cast<uint32_t>(wait));
-        slept = true;
-      }
-      continue;
-    }
-    FRender();
-    FPacing.Presented(platform::PerformanceCounter(), !slept);
-    slept = false;
+  FSlept = false;
+  platform::RunFrames([this] { return LoopPass(); });
+}
+
+bool TOGL::LoopPass() {
+  if (!Active) return false;
+  auto since = [this](int32_t Now) {
+    return static_cast<int32_t>(static_cast<uint32_t>(Now) - static_cast<uint32_t>(FUpsTicksOld));
+  };
+  platform::PumpMessages();
+  bool updated = false;
+  while (since(Get_Ticks()) >= FUpsMs) {
+    FUpdate();
+    FUpsTicksOld = static_cast<int32_t>(static_cast<uint32_t>(FUpsTicksOld) + static_cast<uint32_t>(FUpsMs));
+    updated = true;
   }
+  // A frame that no update changed is drawn only when the display paces the swaps (or to
+  // measure whether it does); otherwise the pass waits for the next update.
+  if (!updated && Active && !FPacing.DisplayPaces() && !FPacing.WantsSample()) {
+    const int32_t wait = FUpsMs - since(Get_Ticks());
+    if (wait > 0) {
+      platform::SleepMs(static_cast<uint32_t>(wait));
+      FSlept = true;
+    }
+    return true;
+  }
+  FRender();
+  FPacing.Presented(platform::PerformanceCounter(), !FSlept);
+  FSlept = false;
+  return true;
 }
 
 int32_t TOGL::Get_Ticks() const {
@@ -317,6 +323,8 @@ bool TOGL::ScreenShot() {
   if (!ok) {
     platform::DebugOutput(std::string("Cannot write the screenshot \"") + name + "\": " + std::strerror(errno));
     std::remove(name);
+  } else {
+    platform::OfferFile(name);
   }
   return ok;
 }

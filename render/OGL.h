@@ -29,7 +29,11 @@ class TOGL {
   // Without a window: no context, the atlas index loads without a texture, and every
   // drawing call does nothing. Used by the headless runner and the logic tests.
   void InitHeadless();
+  // Runs the game at UPS updates a second until Active goes false (see platform::RunFrames).
   void Loop(int32_t UPS);
+  // One pass of the loop: the due updates, then a frame when one is due; false once the
+  // loop is over.
+  bool LoopPass();
   int32_t Get_Ticks() const;
   void FUpdate();
   void FRender();
@@ -80,6 +84,9 @@ class TOGL {
   bool FHasContext = false;
   bool FScreenShotPending = false;  // Print Screen seen; the next render writes the shot
   TSwapPacing FPacing;
+  int32_t FUpsMs = 16;
+  int32_t FUpsTicksOld = 0;
+  bool FSlept = false;  // the last pass slept instead of drawing
   TFrameTarget FFrameTarget;
   int32_t FClientW = 0, FClientH = 0;
 };

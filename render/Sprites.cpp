@@ -1,6 +1,6 @@
 #include "render/Sprites.h"
 
-#include <GL/gl.h>
+#include "render/GL.h"
 
 #include <algorithm>
 #include <cmath>

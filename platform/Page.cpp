@@ -1,0 +1,46 @@
+#include "platform/Page.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's script (web/pre.js) keeps the functions these call on Module.page.
+EM_JS(void, PageCall, (const char* Name, const char* Text), {
+  const page = Module['page'];
+  const name = UTF8ToString(Name);
+  if (page && page[name]) page[name](Text ? UTF8ToString(Text) : null);
+});
+#endif
+
+namespace platform {
+
+#ifdef __EMSCRIPTEN__
+
+bool SavesEveryChange() { return true; }
+
+void UserFilesChanged() { PageCall("saveUserFiles", nullptr); }
+
+void OfferFile(const std::string& Path) { PageCall("offerFile", Path.c_str()); }
+
+void ShowPageMessage(const std::string& Text) { PageCall("showMessage", Text.c_str()); }
+
+void SetPageFullScreen(bool FullScreen) { PageCall("fullScreen", FullScreen ? "1" : ""); }
+
+void ShowPageEnded() { PageCall("ended", nullptr); }
+
+#else
+
+bool SavesEveryChange() { return false; }
+
+void UserFilesChanged() {}
+
+void OfferFile(const std::string&) {}
+
+void ShowPageMessage(const std::string&) {}
+
+void SetPageFullScreen(bool) {}
+
+void ShowPageEnded() {}
+
+#endif
+
+}  // namespace platform
