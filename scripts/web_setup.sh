@@ -1,0 +1,170 @@
+# Sourced by web.sh: SDL2, libpng and zlib compiled with emscripten from Debian's source
+# packages, once per set of versions, into a cache outside the clone (emscripten's own ports
+# would download their sources, which a machine that reaches only Debian and npm cannot), and
+# puppeteer-core for the browser test beside them.
+
+WEB_LIBRARY_PACKAGES=(libsdl2 libpng1.6 zlib)
+WEB_CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/grimhollow-web"
+# The compiles run at the lowest priority unless GRIMHOLLOW_WEB_NICE says otherwise.
+WEB_NICE="${GRIMHOLLOW_WEB_NICE:-19}"
+# puppeteer-core 25 needs Node 22; 24 runs on the Node 18 and 20 of Debian and NodeSource.
+PUPPETEER_VERSION=24.43.1
+WEB_PUPPETEER_MODULES="$WEB_CACHE_ROOT/node-puppeteer-core-$PUPPETEER_VERSION/node_modules"
+
+# apt with a deb-src list of its own, made from the system's package sources; the system's
+# lists and settings stay as they are.
+private_apt() {
+  local tool="$1" dir="$WEB_CACHE_ROOT/apt"
+  shift
+  "$tool" -o Dir::Etc::SourceList="$dir/sources.list" -o Dir::Etc::SourceParts="$dir/parts" \
+    -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" -o APT::Sandbox::User=root "$@"
+}
+
+prepare_private_apt() {
+  local dir="$WEB_CACHE_ROOT/apt"
+  if [ -n "$(ls "$dir/lists/" 2>/dev/null | grep -i _Sources || true)" ]; then
+    return 0
+  fi
+  mkdir -p "$dir/parts" "$dir/lists/partial" "$dir/cache/archives/partial"
+  : >"$dir/sources.list"
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >>"$dir/sources.list"
+  fi
+  local f
+  for f in /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >>"$dir/sources.list"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed 's/^Types:.*$/Types: deb-src/' "$f" >"$dir/parts/$(basename "$f")"
+  done
+  echo "Reading the Debian source package lists"
+  private_apt apt-get update -qq
+}
+
+# The versions of a source package the lists know, newest first.
+source_versions() {
+  private_apt apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -urV
+}
+
+# Unpacks the source package $1 into $2/$1 (a version the pool really holds: the newest
+# security revision is sometimes missing there, the release's own is not); echoes the
+# version taken.
+fetch_source() {
+  local package="$1" into="$2" version
+  mkdir -p "$into"
+  for version in $(source_versions "$package"); do
+    if [ -f "$into/$package-$version/.unpacked" ]; then
+      echo "$version"
+      return 0
+    fi
+  done
+  for version in $(source_versions "$package"); do
+    local work="$into/.fetch-$package"
+    rm -rf "$work"
+    mkdir -p "$work"
+    if (cd "$work" && private_apt apt-get source -qq "$package=$version" >&2); then
+      local unpacked
+      unpacked=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+      rm -rf "$into/$package-$version"
+      mv "$unpacked" "$into/$package-$version"
+      touch "$into/$package-$version/.unpacked"
+      rm -rf "$work"
+      echo "$version"
+      return 0
+    fi
+    echo "The source of $package $version is not in the pool; trying an older one" >&2
+  done
+  echo "Cannot fetch the Debian source package $package" >&2
+  return 1
+}
+
+# Compiles every C file given into objects under $1 (two at a time, at WEB_NICE)
+# and archives them into $2.
+compile_library() {
+  local objects="$1" archive="$2"
+  shift 2
+  mkdir -p "$objects"
+  printf '%s\n' "$@" | nice -n "$WEB_NICE" xargs -P 2 -I{} sh -c \
+    'o="$0/$(echo "$1" | md5sum | cut -c1-16).o"
+      if [ ! -f "$o" ]; then emcc $WEB_LIBRARY_CFLAGS -c "$1" -o "$o.tmp" && mv "$o.tmp" "$o"; fi' "$objects" {}
+  mkdir -p "$(dirname "$archive")"
+  rm -f "$archive"
+  emar rcs "$archive" "$objects"/*.o
+}
+
+build_zlib() {
+  local src="$1" out="$2"
+  WEB_LIBRARY_CFLAGS="-O2 -w" compile_library "$out/obj/zlib" "$out/lib/libz.a" \
+    "$src"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
+  mkdir -p "$out/include"
+  cp "$src/zlib.h" "$src/zconf.h" "$out/include/"
+}
+
+build_libpng() {
+  local src="$1" out="$2"
+  mkdir -p "$out/include"
+  cp "$src/scripts/pnglibconf.h.prebuilt" "$out/include/pnglibconf.h"
+  cp "$src/png.h" "$src/pngconf.h" "$out/include/"
+  local files=()
+  local f
+  for f in "$src"/png*.c; do
+    case "$(basename "$f")" in pngtest.c) ;; *) files+=("$f") ;; esac
+  done
+  WEB_LIBRARY_CFLAGS="-O2 -w -I$out/include -DPNG_ARM_NEON_OPT=0" compile_library "$out/obj/png" "$out/lib/libpng.a" "${files[@]}"
+}
+
+# SDL2's own configure is slow under emscripten and not needed: its emscripten config header
+# is picked by the compiler, and the sources of the generic and emscripten back ends are all
+# there is to compile.
+build_sdl2() {
+  local src="$1/src" out="$2"
+  local dirs=(. atomic audio audio/emscripten audio/dummy audio/disk cpuinfo dynapi events file
+    filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten joystick/virtual
+    loadso/dlopen locale locale/emscripten misc misc/emscripten power power/emscripten render
+    render/software render/opengles2 sensor sensor/dummy stdlib thread thread/generic timer
+    timer/unix video video/emscripten video/dummy video/yuv2rgb)
+  local files=() d
+  for d in "${dirs[@]}"; do
+    [ -d "$src/$d" ] && files+=("$src/$d"/*.c)
+  done
+  mkdir -p "$out/include/SDL2"
+  cp "$1"/include/*.h "$out/include/SDL2/"
+  WEB_LIBRARY_CFLAGS="-O2 -w -I$1/include" compile_library "$out/obj/sdl2" "$out/lib/libSDL2.a" "${files[@]}"
+}
+
+# Leaves the folder with include/ and lib/ in WEB_LIBRARIES; builds it when missing.
+prepare_web_libraries() {
+  prepare_private_apt
+  local sources="$WEB_CACHE_ROOT/sources"
+  local sdl png zlib
+  sdl=$(fetch_source libsdl2 "$sources")
+  png=$(fetch_source libpng1.6 "$sources")
+  zlib=$(fetch_source zlib "$sources")
+  local emver
+  emver=$(emcc -dumpversion 2>/dev/null || echo unknown)
+  local key="emcc-$emver-sdl2-$sdl-png-$png-zlib-$zlib"
+  WEB_LIBRARIES="$WEB_CACHE_ROOT/libs/${key//[:~+]/_}"
+  if [ -f "$WEB_LIBRARIES/.complete" ]; then
+    return 0
+  fi
+  echo "Building SDL2 $sdl, libpng $png and zlib $zlib for the browser into $WEB_LIBRARIES (once)"
+  mkdir -p "$WEB_LIBRARIES"
+  build_zlib "$sources/zlib-$zlib" "$WEB_LIBRARIES"
+  build_libpng "$sources/libpng1.6-$png" "$WEB_LIBRARIES"
+  build_sdl2 "$sources/libsdl2-$sdl" "$WEB_LIBRARIES"
+  rm -rf "$WEB_LIBRARIES/obj"
+  touch "$WEB_LIBRARIES/.complete"
+}
+
+# puppeteer-core drives the system's chromium and downloads no browser of its own.
+prepare_puppeteer() {
+  local dir
+  dir=$(dirname "$WEB_PUPPETEER_MODULES")
+  if [ ! -f "$dir/.complete" ]; then
+    echo "Installing puppeteer-core $PUPPETEER_VERSION into $dir"
+    mkdir -p "$dir"
+    (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent --prefix . \
+      "puppeteer-core@$PUPPETEER_VERSION")
+    touch "$dir/.complete"
+  fi
+}

@@ -1,0 +1,152 @@
+// The page around the game: downloads the pack with a progress bar, keeps the per-user
+// folder (settings and progress) in IndexedDB, and shows what the game has to say in the page.
+(function () {
+  'use strict';
+  var userFolder = '/home/web_user/.config/Grimhollow';
+  var packName = 'Grimhollow.scd';
+  var stage = document.getElementById('stage');
+  var overlay = document.getElementById('overlay');
+  var statusLine = document.getElementById('status');
+  var bar = document.querySelector('#bar div');
+  var notice = document.getElementById('notice');
+  var canSave = true;
+  var saving = false;
+  var saveAgain = false;
+  var noticeTimer = 0;
+
+  function showOverlay(text, failed) {
+    overlay.hidden = false;
+    overlay.className = failed ? 'failed' : '';
+    statusLine.textContent = text;
+    document.getElementById('bar').hidden = true;
+  }
+
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { notice.hidden = true; }, 8000);
+  }
+
+  function cannotSave() {
+    if (!canSave) return;
+    canSave = false;
+    showNotice('This browser does not let the page keep data: the game plays, but settings and ' +
+               'progress are lost when the page closes.');
+  }
+
+  function saveUserFiles() {
+    if (!canSave) return;
+    if (saving) {
+      saveAgain = true;
+      return;
+    }
+    saving = true;
+    FS.syncfs(false, function (error) {
+      saving = false;
+      if (error) cannotSave();
+      if (saveAgain) {
+        saveAgain = false;
+        saveUserFiles();
+      }
+    });
+  }
+
+  function toggleFullScreen(wanted) {
+    var isFull = !!document.fullscreenElement;
+    if (wanted === undefined) wanted = !isFull;
+    if (wanted && !isFull && stage.requestFullscreen) {
+      stage.requestFullscreen().catch(function () {});
+    } else if (!wanted && isFull) {
+      document.exitFullscreen().catch(function () {});
+    }
+    Module['canvas'].focus();
+  }
+
+  function offerFile(path) {
+    var data;
+    try {
+      data = FS.readFile(path);
+      FS.unlink(path);
+    } catch (e) {
+      return;
+    }
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([data], { type: 'image/bmp' }));
+    link.download = path.substring(path.lastIndexOf('/') + 1);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
+  // The per-user folder comes back from IndexedDB before the game reads its settings.
+  function mountUserFolder() {
+    FS.mkdirTree(userFolder);
+    try {
+      if (!window.indexedDB) throw new Error('no IndexedDB');
+      FS.mount(IDBFS, {}, userFolder);
+    } catch (e) {
+      cannotSave();
+      return;
+    }
+    addRunDependency('user-folder');
+    FS.syncfs(true, function (error) {
+      if (error) cannotSave();
+      removeRunDependency('user-folder');
+    });
+  }
+
+  // Without the pack the game starts all the same and says in its own words what is wrong.
+  function fetchPack() {
+    addRunDependency('pack');
+    var request = new XMLHttpRequest();
+    request.open('GET', packName);
+    request.responseType = 'arraybuffer';
+    request.onprogress = function (event) {
+      if (event.lengthComputable) bar.style.width = (100 * event.loaded / event.total).toFixed(1) + '%';
+    };
+    request.onloadend = function () {
+      if (request.status === 200 && request.response) {
+        bar.style.width = '100%';
+        FS.writeFile('/' + packName, new Uint8Array(request.response));
+      } else {
+        console.info('The pack did not download (' + (request.status || 'no answer') + ')');
+      }
+      removeRunDependency('pack');
+    };
+    request.send();
+  }
+
+  Module['canvas'] = document.getElementById('canvas');
+  Module['page'] = {
+    saveUserFiles: saveUserFiles,
+    offerFile: offerFile,
+    showMessage: function (text) { showOverlay(text, true); },
+    fullScreen: function (on) { toggleFullScreen(!!on); },
+    ended: function () { showOverlay('Grimhollow has ended. Reload the page to play again.', false); }
+  };
+  Module['onRuntimeInitialized'] = function () {
+    if (!window.grimhollowHasWebGL) return;
+    overlay.hidden = true;
+    Module['canvas'].focus();
+  };
+  if (!window.grimhollowHasWebGL) {
+    Module['noInitialRun'] = true;
+  } else {
+    Module['preRun'] = [mountUserFolder, fetchPack];
+  }
+  Module['onAbort'] = function (what) {
+    showOverlay('Grimhollow stopped because of an internal error:\n' + what, true);
+  };
+
+  document.getElementById('fullscreen').addEventListener('click', function () { toggleFullScreen(); });
+  // Space and the arrow keys belong to the game, not to scrolling.
+  window.addEventListener('keydown', function (event) {
+    if ([' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End']
+        .indexOf(event.key) >= 0) {
+      event.preventDefault();
+    }
+  }, { passive: false });
+  stage.addEventListener('mousedown', function () { Module['canvas'].focus(); });
+})();
