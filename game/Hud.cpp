@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/LevelFile.h"
 #include "engine/Storage.h"
 #include "game/Enemies.h"
 #include "game/FixedTexts.h"
@@ -34,18 +35,18 @@ int32_t DrawCounter(const TSprites& Sprites, int32_t x, int32_t Icon, const std:
   return x + width + 5;
 }
 
-// The levels a game runs through: Level1, Level2, ... up to the first number missing. Counted
-// once per pack.
+// The levels a game runs through, the mod folder's included. Counted again only for another
+// pack or after the mod folder was read again (the editor saves into it).
 int32_t LevelCount() {
-  static std::tuple<const TStorage*, uint32_t, uint64_t> counted{};
+  static std::tuple<const TStorage*, uint32_t, uint64_t, const TModFolder*, uint32_t> counted{};
   static int32_t count = 0;
   if (Storage == nullptr) return 0;
-  const auto pack = std::make_tuple(static_cast<const TStorage*>(Storage), Storage->Count(), Storage->DataSize());
+  const TModFolder* mod = Storage->ModFolder();
+  const auto pack = std::make_tuple(static_cast<const TStorage*>(Storage), Storage->Count(), Storage->DataSize(), mod,
+                                    mod ? mod->ScanCount() : 0u);
   if (counted != pack) {
     counted = pack;
-    count = 0;
-    TMemoryStream level;
-    while (Storage->GetRes("Level" + std::to_string(count + 1), level)) ++count;
+    count = ::LevelCount(*Storage);
   }
   return count;
 }
