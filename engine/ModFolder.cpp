@@ -72,7 +72,6 @@ void TModFolder::Say(const std::string& APath, const std::string& AText) {
 }
 
 void TModFolder::Scan() {
-  ++FScanCount;
   FFiles.clear();
   FReadable = true;
   std::error_code ec;

@@ -32,8 +32,6 @@ class TModFolder {
   void Scan();
 
   const std::string& Folder() const { return FFolder; }
-  // How many times the listing was read: what was counted from it before may have changed.
-  uint32_t ScanCount() const { return FScanCount; }
   // False when the folder exists but cannot be listed, or is no folder (reported once).
   bool Readable() const { return FReadable; }
 
@@ -75,7 +73,6 @@ class TModFolder {
   std::string FFolder;
   bool FNamed = false;
   bool FReadable = true;
-  uint32_t FScanCount = 0;
   TNameMap<TFile> FFiles;
   std::set<std::string> FReported;  // lines already reported, so that a Scan does not repeat them
 

@@ -1,7 +1,6 @@
 #include "game/Hud.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "engine/LevelFile.h"
 #include "engine/Storage.h"
@@ -35,22 +34,6 @@ int32_t DrawCounter(const TSprites& Sprites, int32_t x, int32_t Icon, const std:
   return x + width + 5;
 }
 
-// The levels a game runs through, the mod folder's included. Counted again only for another
-// pack or after the mod folder was read again (the editor saves into it).
-int32_t LevelCount() {
-  static std::tuple<const TStorage*, uint32_t, uint64_t, const TModFolder*, uint32_t> counted{};
-  static int32_t count = 0;
-  if (Storage == nullptr) return 0;
-  const TModFolder* mod = Storage->ModFolder();
-  const auto pack = std::make_tuple(static_cast<const TStorage*>(Storage), Storage->Count(), Storage->DataSize(), mod,
-                                    mod ? mod->ScanCount() : 0u);
-  if (counted != pack) {
-    counted = pack;
-    count = ::LevelCount(*Storage);
-  }
-  return count;
-}
-
 }  // namespace
 
 std::string HudHeartsText() {
@@ -59,7 +42,7 @@ std::string HudHeartsText() {
 }
 
 std::string HudLevelText() {
-  const int32_t count = LevelCount();
+  const int32_t count = Storage ? LevelCount(*Storage) : 0;
   if (Level.CurrentLevel <= 0 || count <= 0) return "";
   return std::to_string(Level.CurrentLevel) + "/" + std::to_string(std::max(count, Level.CurrentLevel));
 }
