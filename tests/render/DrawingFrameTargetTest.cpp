@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Settings.h"
 #include "engine/Utils.h"
 #include "platform/GLContext.h"
 #include "render/uOGL.h"
@@ -39,6 +40,7 @@ class DrawingFrameTarget : public ::testing::Test {
     ASSERT_TRUE(Window.Open(W, H, false)) << "drawing tests need a display: " << Window.Error();
     delete OGL;
     OGL = new TOGL(Window.WindowHandle());
+    Settings->SetValue("Window", "Present", "gl");
     OGL->Init(nullptr, nullptr);
     ASSERT_TRUE(OGL->HasContext());
   }

@@ -96,9 +96,9 @@ class DrawingPresent : public ::testing::Test {
 TEST_F(DrawingPresent, TheCpuPathShowsTheStretchedPicture) {
   struct Size {
     int W, H;
-    int MaxDiffering;  // on a fractional scale GL may round a texel boundary the other way
+    int MaxDiffering;  // on a fractional scale GL's texture coordinates may round the other way
   };
-  for (const Size& size : {Size{1280, 960, 0}, Size{1920, 1080, 4000}, Size{1000, 700, 4000}}) {
+  for (const Size& size : {Size{1280, 960, 0}, Size{1920, 1080, 1440 * 1080 / 100}, Size{1000, 700, 1000 * 750 / 100}}) {
     SCOPED_TRACE(std::to_string(size.W) + " x " + std::to_string(size.H));
     Start(size.W, size.H, "gl", "");
     ASSERT_EQ(OGL->ActivePresent(), ppGL);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,11 @@ namespace {
 
 std::string GLErrors() {
   std::string errors;
-  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) errors += " 0x" + std::to_string(e);
+  char code[16];
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+    std::snprintf(code, sizeof code, " 0x%04X", e);
+    errors += code;
+  }
   return errors;
 }
 
