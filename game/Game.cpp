@@ -8,6 +8,7 @@
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/Shots.h"
+#include "game/TimeTrial.h"
 #include "render/Camera.h"
 
 TGame TheGame;
@@ -15,6 +16,7 @@ TGame TheGame;
 void TGame::Create() {
   GameTicks = 0;
   LoadState();
+  TimeTrial.Create();
   Camera = TCamera{};
   Shots = TShots::Create();
   Decors = TDecors::Create();
