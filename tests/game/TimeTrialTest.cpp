@@ -7,6 +7,7 @@
 #include "LevelWorld.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
+#include "engine/Storage.h"
 #include "game/UMain.h"
 #include "game/TimeTrialView.h"
 #include "support/TestSupport.h"
