@@ -81,19 +81,27 @@ void RenderGhost() {
   if (g == nullptr || OGL == nullptr) return;
   const TSprites& sprites = OGL->Sprites();
   const TFlip flip = g->Direction < 0 ? flHoriz : 0;
-  // A pale, cold, see-through copy of the hero: plainly not him, and never in his way.
+  // A pale, cold, see-through copy of the hero: a faint body, then a bluish glow added over
+  // it, so that the room shows through and the figure stays light on the darkest walls.
+  const auto draw = [&]() {
+    sprites.CamDraw(static_cast<uint32_t>(FrameSprite(Player.seqWalking, g->Legs)), g->X, g->Y + 1, 0, 0, -0.5, flip, 1, 1);
+    if (g->Reload > 0) {
+      sprites.CamDraw(static_cast<uint32_t>(FrameSprite(Player.sqReload, g->Reload)), g->X, g->Y + 1, 0, 0, -0.5, flip, 1, 1);
+    } else {
+      const int32_t shoulder = g->Y + FrameY(Player.seqWalking, g->Legs) - 31;
+      sprites.CamDraw(static_cast<uint32_t>(Player.Top), g->X + 2 * g->Direction, shoulder + 9,
+                      static_cast<double>(g->Torso) / 10.0, 0, 0, flip, 1, 1);
+    }
+    if (g->Death > 0)
+      sprites.CamDrawStatic(static_cast<uint32_t>(FrameSprite(Player.seqDeath, g->Death)), g->X - 32, g->Y - 40, 0, 1, 1);
+  };
   OGL->Blend(blSub);
-  OGL->Color(0.55f, 0.8f, 1.0f, 0.45f);
-  sprites.CamDraw(static_cast<uint32_t>(FrameSprite(Player.seqWalking, g->Legs)), g->X, g->Y + 1, 0, 0, -0.5, flip, 1, 1);
-  if (g->Reload > 0) {
-    sprites.CamDraw(static_cast<uint32_t>(FrameSprite(Player.sqReload, g->Reload)), g->X, g->Y + 1, 0, 0, -0.5, flip, 1, 1);
-  } else {
-    const int32_t shoulder = g->Y + FrameY(Player.seqWalking, g->Legs) - 31;
-    sprites.CamDraw(static_cast<uint32_t>(Player.Top), g->X + 2 * g->Direction, shoulder + 9,
-                    static_cast<double>(g->Torso) / 10.0, 0, 0, flip, 1, 1);
-  }
-  if (g->Death > 0)
-    sprites.CamDrawStatic(static_cast<uint32_t>(FrameSprite(Player.seqDeath, g->Death)), g->X - 32, g->Y - 40, 0, 1, 1);
+  OGL->Color(0.6f, 0.8f, 1.0f, 0.3f);
+  draw();
+  OGL->Blend(blAdd);
+  OGL->Color(0.55f, 0.8f, 1.0f, 0.6f);
+  draw();
+  OGL->Blend(blSub);
 }
 
 void RenderPauseTimes() {
@@ -116,5 +124,6 @@ void RenderMenuTimes() {
   if (text.empty()) return;
   OGL->Blend(blSub);
   OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
-  OGL->Sprites().TextOut(text, 8, 458);
+  // Right of the magazine, on the line the language hint ends at the other side.
+  OGL->Sprites().TextOut(text, 72, 458);
 }

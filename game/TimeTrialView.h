@@ -23,5 +23,5 @@ void RenderGhost();
 void RenderPauseTimes();
 // A new best, for two seconds after it was set, over everything.
 void RenderNewBest();
-// The menu's line for the whole game, bottom left.
+// The menu's line for the whole game, at the bottom beside the magazine.
 void RenderMenuTimes();
