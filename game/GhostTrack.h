@@ -17,8 +17,9 @@ struct TGhostPose {
   bool operator==(const TGhostPose&) const = default;
 };
 
-// Longer runs are timed but leave no ghost: about 4.6 hours of play.
-inline constexpr size_t cMaxGhostTicks = size_t{1} << 20;
+// An attempt longer than 15 minutes is timed but leaves no ghost: the recording of one that
+// goes on for hours would otherwise hold megabytes for a best time nobody will chase.
+inline constexpr size_t cMaxGhostTicks = 15 * 60 * 125 / 2;
 
 enum TGhostRead : uint8_t { grOk = 0, grDamaged = 1, grStale = 2 };
 

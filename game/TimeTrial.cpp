@@ -18,9 +18,9 @@ TTimeTrial TimeTrial;
 
 namespace {
 
-// No ghost is near this size (a track at its longest packs to about 18 MB): a larger file is
-// not read at all.
-constexpr std::uintmax_t cMaxGhostFileSize = 32u << 20;
+// No ghost is near this size (a track at its longest packs to well under 1 MB): a larger file
+// is not read at all.
+constexpr std::uintmax_t cMaxGhostFileSize = 4u << 20;
 
 void Report(const std::string& AFile, const std::string& AProblem) {
   std::fprintf(stderr, "%s: %s; ignored\n", AFile.c_str(), AProblem.c_str());
