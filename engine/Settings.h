@@ -32,6 +32,7 @@ class TSettings {
     SetValue(ASection, AKey, std::string(ADefValue));
   }
   void SetValue(const std::string& ASection, const std::string& AKey, int32_t ADefValue);
+  bool HasValue(const std::string& ASection, const std::string& AKey) const { return FindKey(ASection, AKey); }
   void SetValue(const std::string& ASection, const std::string& AKey, bool ADefValue);
 
   // The names of the keys with a value in ASection, in file order.

@@ -1,8 +1,11 @@
 #include "game/Hud.h"
 
 #include <algorithm>
+#include <tuple>
 
+#include "engine/Storage.h"
 #include "game/Enemies.h"
+#include "game/FixedTexts.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/Player.h"
@@ -34,11 +37,33 @@ int32_t DrawCounter(const TSprites& Sprites, int32_t x, int32_t Icon, const std:
   return x + width + 5;
 }
 
+// The levels a game runs through: Level1, Level2, ... up to the first number missing. Counted
+// once per pack.
+int32_t LevelCount() {
+  static std::tuple<const TStorage*, uint32_t, uint64_t> counted{};
+  static int32_t count = 0;
+  if (Storage == nullptr) return 0;
+  const auto pack = std::make_tuple(static_cast<const TStorage*>(Storage), Storage->Count(), Storage->DataSize());
+  if (counted != pack) {
+    counted = pack;
+    count = 0;
+    TMemoryStream level;
+    while (Storage->GetRes("Level" + std::to_string(count + 1), level)) ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 std::string HudHeartsText() {
   if (Level.HeartCount <= 0) return "";
   return std::to_string(Player.Hearts) + "/" + std::to_string(Level.HeartCount);
+}
+
+std::string HudLevelText() {
+  const int32_t count = LevelCount();
+  if (Level.CurrentLevel <= 0 || count <= 0) return "";
+  return std::to_string(Level.CurrentLevel) + "/" + std::to_string(std::max(count, Level.CurrentLevel));
 }
 
 std::string HudEnemiesText() { return Level.KillEmAll ? std::to_string(Enemies.Count()) : ""; }
@@ -57,4 +82,10 @@ void RenderHud() {
   x = DrawCounter(sprites, x, SpriteIdByName("HudClock"), HudLevelTimeText(), false);
   const std::string run = HudRunTimeText();
   if (!run.empty()) DrawCounter(sprites, x, 0, run, false);
+  const std::string level = HudLevelText();
+  if (!level.empty()) {
+    const std::string text = cHudLevel.Text() + level;
+    OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
+    sprites.TextOut(text, 632 - 8 * static_cast<int32_t>(text.size()), cPanelTop + 2);
+  }
 }

@@ -122,7 +122,7 @@ void TTimeTrial::LevelLoaded(int32_t ANumber) {
   FLevelHash = 0;
   if (ANumber <= 0) return;
   FLevelHash = HashOfLevel(ANumber);
-  if (GhostOn) Ghost = FindGhost(ANumber);
+  Ghost = FindGhost(ANumber);
 }
 
 void TTimeTrial::PlayTick() { Timer.Tick(); }
@@ -149,7 +149,7 @@ void TTimeTrial::LevelFinished() {
 }
 
 const TGhostPose* TTimeTrial::GhostPose() const {
-  return Ghost && Timer.Level > 0 ? Ghost->At(Timer.LevelTicks) : nullptr;
+  return GhostOn && Ghost && Timer.Level > 0 ? Ghost->At(Timer.LevelTicks) : nullptr;
 }
 
 const TGhostTrack* TTimeTrial::FindGhost(int32_t ALevel) {

@@ -39,7 +39,7 @@ struct TNewBest {
 struct TTimeTrial {
   TRunTimer Timer;
   TBestTimes Best;
-  bool GhostOn = true;  // [Game] Ghost
+  bool GhostOn = true;  // [Game] Ghost; the options turn it on and off at once
   TGhostTrack Recording;
   bool RecordingKept = true;            // false once the attempt grew too long for a ghost
   std::map<int32_t, TGhostTrack> Ghosts;  // best runs read or made so far, by level

@@ -223,6 +223,7 @@ TEST_F(DrawingActors, TheGhostIsASeeThroughHeroWhereTheBestRunWasAtThisTick) {
   pose.Y = 447;
   pose.Direction = -1;
   track.Add(pose);
+  TimeTrial.GhostOn = true;
   TimeTrial.Ghost = &track;
   TimeTrial.Timer.Level = 1;
   for (int64_t ticks : {0, 1, 2}) {
