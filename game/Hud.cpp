@@ -1,8 +1,8 @@
 #include "game/Hud.h"
 
 #include <algorithm>
-#include <tuple>
 
+#include "engine/LevelFile.h"
 #include "engine/Storage.h"
 #include "game/Enemies.h"
 #include "game/FixedTexts.h"
@@ -37,22 +37,6 @@ int32_t DrawCounter(const TSprites& Sprites, int32_t x, int32_t Icon, const std:
   return x + width + 5;
 }
 
-// The levels a game runs through: Level1, Level2, ... up to the first number missing. Counted
-// once per pack.
-int32_t LevelCount() {
-  static std::tuple<const TStorage*, uint32_t, uint64_t> counted{};
-  static int32_t count = 0;
-  if (Storage == nullptr) return 0;
-  const auto pack = std::make_tuple(static_cast<const TStorage*>(Storage), Storage->Count(), Storage->DataSize());
-  if (counted != pack) {
-    counted = pack;
-    count = 0;
-    TMemoryStream level;
-    while (Storage->GetRes("Level" + std::to_string(count + 1), level)) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 std::string HudHeartsText() {
@@ -61,7 +45,7 @@ std::string HudHeartsText() {
 }
 
 std::string HudLevelText() {
-  const int32_t count = LevelCount();
+  const int32_t count = Storage ? LevelCount(*Storage) : 0;
   if (Level.CurrentLevel <= 0 || count <= 0) return "";
   return std::to_string(Level.CurrentLevel) + "/" + std::to_string(std::max(count, Level.CurrentLevel));
 }
