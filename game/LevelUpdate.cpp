@@ -181,8 +181,7 @@ void TLevel::Update() {
       }
       seqMenuDoors.Update(1);
     }
-    // A door opens to the hero standing in it, not to one jumping up through its floor.
-    if (State == lsPlay && Player.VStatus == msLanded) {
+    if (State == lsPlay) {
       const std::string s = GetTrigByCoord(Player.Position);
       if (IsOpenExit(s)) {
         seqExitTimer.Reset(1);
