@@ -1,15 +1,31 @@
 // scdlint PACK: lists every problem the game would meet in a resource pack.
 // Exit code 0 when clean, 1 when anything is wrong, 2 on wrong usage.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "engine/Storage.h"
 #include "tools/scdlint/Lint.h"
 
+namespace {
+
+const char* const kUsage = "usage: scdlint PACK\n";
+const char* const kHelp =
+    "Reads the resource pack PACK the way the game does and prints one line for everything the\n"
+    "game would miss in it: missing resources, sprites and sounds, broken sequences, decors and\n"
+    "levels, texts without both languages. Exit code 0 when there is nothing to report, 1 when\n"
+    "there is, 2 for bad arguments.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: scdlint PACK\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::string path = argv[1];
