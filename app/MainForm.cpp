@@ -91,6 +91,7 @@ void TFMain::FormCreate() {
   Rng.Seed(seed);
   Storage = new TStorage(CommandLine.PackPath.empty() ? FindPack(Settings->PgmPath()) : CommandLine.PackPath);
   Storage->LoadResource();
+  AttachModFolder(CommandLine.ModPath);
   Sound = new TSound(FHandle);
   OGL = new TOGL(FHandle);
   OGL->Init(RenderProc, UpdateProc);
