@@ -12,6 +12,12 @@ enum TLanguage : uint8_t { lnRussian = 0, lnEnglish = 1 };
 // The [Game] Language value of the settings: "en" (any letter case) gives English, anything
 // else Russian.
 TLanguage LanguageFromSetting(const std::string& AValue);
+// The language a locale name asks for: Russian for "ru" and "ru_RU.UTF-8" (any letter case),
+// English for everything else.
+TLanguage LanguageOfLocale(const std::string& ALocale);
+// The language the game starts in: [Game] Language when the settings hold it, otherwise the
+// system's messages locale.
+TLanguage StartLanguage(const std::string& ASetting, bool AHasSetting);
 // "ru" or "en", as the settings store it.
 const char* LanguageSetting(TLanguage ALanguage);
 

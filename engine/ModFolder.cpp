@@ -26,8 +26,10 @@ bool IsWavName(const std::string& AName) { return EndsWithText(AName, ".wav"); }
 std::string WhyNotServed(const std::string& AFileName) {
   if (EndsWithText(AFileName, ".png") || EndsWithText(AFileName, ".atl"))
     return "sprites come only from the pack's atlas; this file is ignored";
+  // Other files beside a level (the editor's proofs, say) are no mistake.
   const size_t dot = AFileName.find('.');
-  if (dot != std::string::npos && IsLevelResName(AFileName.substr(0, dot)))
+  if (dot != std::string::npos && SameText(std::string_view(AFileName).substr(dot), ".txt") &&
+      IsLevelResName(AFileName.substr(0, dot)))
     return "a level's file name has no extension; name it " + AFileName.substr(0, dot) + " to use it";
   return std::string();
 }

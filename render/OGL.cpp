@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "engine/Input.h"
+#include "engine/Language.h"
+#include "engine/Notice.h"
 #include "engine/Settings.h"
 #include "platform/Clock.h"
 #include "platform/GLContext.h"
@@ -317,6 +319,10 @@ bool TOGL::ScreenShot() {
   if (!ok) {
     platform::DebugOutput(std::string("Cannot write the screenshot \"") + name + "\": " + std::strerror(errno));
     std::remove(name);
+  } else {
+    static const TFixedText written("Снимок: ", "Screenshot: ");
+    const std::string file(name);
+    ShowNotice(written.Text() + file.substr(std::min(file.size(), Settings->AppPath().size())));
   }
   return ok;
 }

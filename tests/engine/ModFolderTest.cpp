@@ -164,6 +164,7 @@ TEST_F(ModFolder, OnlyTheResourceKindsAreTakenAndLetterCaseTwinsAreOne) {
   Put("MegaTex.png", "not used");
   Put("Level5.txt", "misnamed level");
   Put("notes.md", "a modder's notes");
+  Put("Level2.proof", "10 right");
   Put("Level2", "its twin answers");
   Put("LEVEL2", "the first in byte order");
   fs::create_directories(Mod + "/Level3");
