@@ -63,6 +63,21 @@ def option_row(index):
     return 200, 72 + 28 * index + 8
 
 
+def option_rows(data):
+    """How many rows the options list shows, from a screenshot of it: rows whose label column
+    holds light text."""
+    width, _, brightness = bmp_pixels(data)
+    scale = width / 640
+    rows = 0
+    while rows < 16:
+        top = 72 + 28 * rows
+        if not any(brightness(int(x * scale), int(y * scale)) > 150 for x in range(144, 300, 2)
+                   for y in range(top, top + 16)):
+            break
+        rows += 1
+    return rows
+
+
 def control_cell(row, slot):
     return 232 + 136 * slot + 16, 40 + 24 * row + 8
 
@@ -103,15 +118,16 @@ def options_and_keys(exe, appdata, artefacts):
         time.sleep(MENU_READY)
         press(game, "o")
         time.sleep(0.5)
-        shot(game, appdata, artefacts, "1-options")
+        rows = option_rows(shot(game, appdata, artefacts, "1-options"))
+        check(rows >= 8, f"the options list shows {rows} rows")
         # Volume is the second row: a click steps it forward, from 100 round to 0, then by tens.
         for _ in range(8):
             click(game, *option_row(1))
         wait_for("Volume=70 in Settings.ini", lambda: stored(appdata, "Sound").get("Volume") == "70", timeout=5)
         shot(game, appdata, artefacts, "2-volume-70")
 
-        # Controls... is the seventh row. Walk left, first slot: J.
-        click(game, *option_row(6))
+        # Controls... is the row before Back, the last. Walk left, first slot: J.
+        click(game, *option_row(rows - 2))
         click(game, *control_cell(0, 0))
         press(game, "j")
         wait_for("Left=J, Left in Settings.ini", lambda: stored(appdata, "Keys").get("Left") == "J, Left", timeout=5)

@@ -2,11 +2,13 @@
 // the last shipped one are played after it before the game returns to the menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "LevelWorld.h"
 #include "engine/LevelFile.h"
 #include "engine/Utils.h"
+#include "game/Hud.h"
 #include "game/UMain.h"
 #include "support/TestSupport.h"
 
@@ -40,6 +42,14 @@ TEST(ModLevels, TheChainRunsThroughTheModsLevelsAndBackToTheMenu) {
   TheGame.SetGameState(gsGame);
   ASSERT_TRUE(Level.Load(1));
   EXPECT_EQ(Level.Width, 8);
+  // The HUD counts the mod's levels too, and counts again once the editor saved another one.
+  EXPECT_EQ(HudLevelText(), "1/2");
+  WriteLevel(mod, LevelEntry(3, {"@x"}));
+  EXPECT_EQ(HudLevelText(), "1/2");
+  Storage->ModFolder()->Scan();
+  EXPECT_EQ(HudLevelText(), "1/3");
+  std::filesystem::remove(mod + "/Level3");
+  Storage->ModFolder()->Scan();
   ThroughTheExit(Feet(6, 1));
   ASSERT_EQ(TheGame.State(), gsGame);
   ASSERT_EQ(Level.CurrentLevel, 2);
