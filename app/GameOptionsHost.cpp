@@ -7,6 +7,7 @@
 #include "game/FixedTexts.h"
 #include "game/Game.h"
 #include "platform/Window.h"
+#include "render/uOGL.h"
 
 bool SetFullScreenMode(bool AFullScreen) {
   if (AFullScreen == FullScreen) return true;
@@ -40,9 +41,28 @@ bool TGameOptionsHost::FullScreen() const { return ::FullScreen; }
 
 bool TGameOptionsHost::SetFullScreen(bool AFullScreen) { return SetFullScreenMode(AFullScreen); }
 
-// The renderer presents through OpenGL; the stored choice is read at the next start.
-bool TGameOptionsHost::OffersDrawing(TDrawingChoice AChoice) const { return AChoice != dcSoftware; }
+namespace {
 
-TDrawingChoice TGameOptionsHost::Drawing() const { return DrawingAtStart; }
+TPresentChoice PresentOf(TDrawingChoice AChoice) {
+  switch (AChoice) {
+    case dcGL: return pcGL;
+    case dcSoftware: return pcCPU;
+    default: return pcAuto;
+  }
+}
 
-bool TGameOptionsHost::SetDrawing(TDrawingChoice) { return false; }
+}  // namespace
+
+bool TGameOptionsHost::OffersDrawing(TDrawingChoice AChoice) const {
+  return AChoice == dcAuto || (OGL && OGL->OffersPresent(AChoice == dcSoftware ? ppCPU : ppGL));
+}
+
+TDrawingChoice TGameOptionsHost::Drawing() const {
+  if (!OGL || !OGL->HasContext()) return DrawingAtStart;
+  for (const TDrawingChoice c : {dcAuto, dcGL, dcSoftware})
+    if (PresentOf(c) == OGL->PresentChoice()) return c;
+  return dcAuto;
+}
+
+// The renderer switches from the next frame on.
+bool TGameOptionsHost::SetDrawing(TDrawingChoice AChoice) { return OGL && OGL->ChoosePresent(PresentOf(AChoice)); }

@@ -65,16 +65,6 @@ TCellRange CellsTouching(const TLevel& L, const TSprites& Sprites, const TWorldR
   return r;
 }
 
-// The colour the rock pass leaves in force after drawing the cell C.
-void SetColorLeftBy(const TLevel& L, const TLevelItem& C) {
-  if (C.Type_Id == liLava)
-    OGL->Color(0.9f, 0.1f, 0.1f, 0.2f);
-  else if (C.Type_Id == liAcid)
-    OGL->Color(0.1f, 0.9f, 0.1f, 0.2f);
-  else
-    OGL->Color(L.Theme.SideWallColor);
-}
-
 }  // namespace
 
 int32_t AtlasWidth(int32_t SpriteId) {
@@ -202,8 +192,7 @@ void TLevel::Update() {
       }
       seqMenuDoors.Update(1);
     }
-    // A door opens to the hero standing in it, not to one jumping up through its floor.
-    if (State == lsPlay && Player.VStatus == msLanded) {
+    if (State == lsPlay) {
       const std::string s = GetTrigByCoord(Player.Position);
       if (IsOpenExit(s)) {
         seqExitTimer.Reset(1);
@@ -281,28 +270,28 @@ void TLevel::RenderTiles(const TWorldRect& Area) const {
     for (int32_t x = v.Left; x <= v.Right; ++x)
       if (cell(x, y).WallD > 0 || cell(x, y).WallR > 0) CamSprite(spr, Shadow.Id, 32 * x, 32 * y);
 
-  for (int32_t y = v.Top; y <= v.Bottom; ++y) {
-    // Rock is drawn again in whatever colour the cell before it in the whole grid left in
-    // force, visited or not: the shadow colour before the first cell of the grid.
-    const int32_t before = y * Width + v.Left - 1;
-    if (before >= 0) SetColorLeftBy(*this, cell(before % Width, before / Width));
+  for (int32_t y = v.Top; y <= v.Bottom; ++y)
     for (int32_t x = v.Left; x <= v.Right; ++x) {
       const TLevelItem& c = cell(x, y);
       const int32_t px = 32 * x, py = 32 * y;
+      // Rock takes the side-wall colour wherever it lies: the colour of the draw before it
+      // (a shadow, a glow) would show it as a black hole.
       OGL->Blend(blSub);
-      if (c.Type_Id == liSolid) CamSprite(spr, c.RenderBack_Id, px, py);
       OGL->Color(Theme.SideWallColor);
+      if (c.Type_Id == liSolid) CamSprite(spr, c.RenderBack_Id, px, py);
       for (int32_t wall : {c.WallU, c.WallD, c.WallL, c.WallR})
         if (wall > 0) CamSprite(spr, wall, px, py);
       if (c.Type_Id == liLava || c.Type_Id == liAcid) {
         OGL->Blend(blAdd);
-        SetColorLeftBy(*this, c);
+        if (c.Type_Id == liLava)
+          OGL->Color(0.9f, 0.1f, 0.1f, 0.2f);
+        else
+          OGL->Color(0.1f, 0.9f, 0.1f, 0.2f);
         CamSprite(spr, Bulb.Id, px, py);
       } else {
         CamSprite(spr, c.RenderFront_Id, px, py);
       }
     }
-  }
 
   // The menu's pictures never move either.
   if (TheGame.State() == gsMenu) {

@@ -5,9 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "LevelWorld.h"
+#include "engine/Input.h"
+#include "engine/KeyBindings.h"
 #include "engine/Settings.h"
 #include "game/TimeTrial.h"
 #include "game/Options.h"
+#include "game/OptionsScreen.h"
+#include "platform/Keys.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -162,6 +167,89 @@ TEST_F(OptionsModel, DrawingOffersOnlyWhatTheRendererCanAndWaitsForTheNextStart)
   Store->SetValue("Window", "Present", "GL");
   Model.Open(Host, Store.get());
   EXPECT_EQ(Model.Drawing(), dcGL);
+}
+
+// The Controls page's "press the new key": one tick of the screen with the given key held
+// (as Input reports the first key down) and Enter or Esc up or down.
+class ControlsPage : public testing::Test {
+ protected:
+  void SetUp() override {
+    level_world::Boot();
+    KeyBindings.ResetDefaults();
+    OptionsHost = &Host;
+    OptionsScreen.Open();
+  }
+  void TearDown() override {
+    OptionsScreen.Close();
+    OptionsHost = nullptr;
+    KeyBindings.ResetDefaults();
+    testing_support::StopServices();
+  }
+  void Tick(int Held, bool Choose = false, bool Back = false, bool Up = false) {
+    Input.HeldKey.UpdateState(static_cast<int32_t>(Held));
+    Input.ListChoose.UpdateState(Choose);
+    Input.ListBack.UpdateState(Back);
+    Input.ListUp.UpdateState(Up);
+    for (TInputElement* e : {&Input.ListDown, &Input.ListLeft, &Input.ListRight, &Input.ListClick})
+      e->UpdateState(false);
+    OptionsScreen.Update();
+  }
+  void Enter() {
+    Tick(vkReturn, true);
+    Tick(0);
+  }
+  void Press(int Key) {
+    Tick(Key);
+    Tick(0);
+  }
+
+  FakeHost Host;
+};
+
+TEST_F(ControlsPage, NewKeyEscDeleteAndAClashAnsweredWithEsc) {
+  // Up twice from the top: Back, then Controls...
+  Tick(0, false, false, true);
+  Tick(0);
+  Tick(0, false, false, true);
+  Tick(0);
+  Enter();
+  ASSERT_EQ(OptionsScreen.Page(), TOptionsScreen::pgControls);
+
+  // Walk left, first slot. The key is taken while it goes down; until it is let go nothing
+  // else on the page reacts, so a new Enter does not start another capture.
+  const int k = platform::KeyOfName("K");
+  Enter();
+  EXPECT_EQ(OptionsScreen.Capture(), TOptionsScreen::cpWaiting);
+  Tick(k);
+  EXPECT_EQ(KeyBindings.Names(ctLeft), "K, Left");
+  EXPECT_EQ(Settings->GetValue("Keys", "Left", ""), "K, Left");
+  Tick(vkReturn, true);
+  EXPECT_EQ(OptionsScreen.Capture(), TOptionsScreen::cpRelease);
+  Tick(0);
+  EXPECT_EQ(OptionsScreen.Capture(), TOptionsScreen::cpNone);
+
+  // Esc cancels; Delete removes the slot's key, but never the control's last one.
+  Enter();
+  Press(vkEscape);
+  EXPECT_EQ(KeyBindings.Names(ctLeft), "K, Left");
+  Enter();
+  Press(0x2E);
+  EXPECT_EQ(KeyBindings.Names(ctLeft), "Left");
+  Enter();
+  Press(0x2E);
+  EXPECT_EQ(KeyBindings.Names(ctLeft), "Left");
+
+  // D is walking right's: the clash waits for an answer, and Esc leaves both as they were.
+  Enter();
+  Tick(vkD);
+  EXPECT_EQ(OptionsScreen.Capture(), TOptionsScreen::cpClash);
+  EXPECT_EQ(KeyBindings.Names(ctLeft), "Left");
+  Tick(vkEscape, false, true);
+  Tick(0);
+  EXPECT_EQ(OptionsScreen.Capture(), TOptionsScreen::cpNone);
+  EXPECT_EQ(KeyBindings.Names(ctLeft), "Left");
+  EXPECT_EQ(KeyBindings.Names(ctRight), "D, Right");
+  EXPECT_TRUE(OptionsScreen.Active());
 }
 
 }  // namespace

@@ -259,6 +259,9 @@ TEST(Scdlint, ExitCodeTellsCleanBrokenAndUsage) {
 
   EXPECT_EQ(RunScdlint("").Code, 2);
   EXPECT_EQ(RunScdlint("a b").Code, 2);
+  const TRun help = RunScdlint("--help");
+  EXPECT_EQ(help.Code, 0);
+  EXPECT_EQ(help.Out.rfind("usage: scdlint [--mod DIR] PACK\n", 0), 0u) << help.Out;
   EXPECT_EQ(RunScdlint(testing_support::MakeTempDir() + "/none.scd").Code, 1);
 }
 

@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
          std::to_string(level));
   Sound = new TSound(0);
   OGL = new TOGL(window.WindowHandle());
+  // The picture is read back from the window's own GL buffer.
+  Settings->SetValue("Window", "Present", "gl");
   OGL->Init(nullptr, nullptr);
   OGL->Resize(640, 480);
   Rng.Seed(1);
