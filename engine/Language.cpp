@@ -19,7 +19,9 @@ TLanguage LanguageFromSetting(const std::string& AValue) {
 
 const char* LanguageSetting(TLanguage ALanguage) { return ALanguage == lnEnglish ? "en" : "ru"; }
 
-void SetLanguage(TLanguage ALanguage) {
+void SetLanguage(TLanguage ALanguage) { FLanguage = ALanguage; }
+
+void StartLanguage(TLanguage ALanguage) {
   FLanguage = ALanguage;
   FReported.clear();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The settings store: Settings.ini in the per-user folder, read whole at creation and
-// written only by Save. Sections and keys keep their first-seen order.
+// written only by Save. Sections and keys keep their first-seen order. A Settings.ini that
+// is not a regular file, is larger than csMaxFileBytes or cannot be read is reported once;
+// the run then goes on the defaults and never writes over it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,15 @@ class TSettings {
   // be written, with one line on stderr (a failure repeated by the next save is not
   // reported again).
   bool Save();
+
+  // The file's text as Save writes it.
+  std::string FileText() const;
+  // Replaces what the store holds with the settings of Text, the contents of a Settings.ini.
+  void LoadText(std::string Text);
+
+  static constexpr uint64_t csMaxFileBytes = 16u << 20;
+  // True when Settings.ini was there but refused: the run uses the defaults and Save writes nothing.
+  bool Refused() const { return FRefused; }
 
   std::string GetValue(const std::string& ASection, const std::string& AKey, const std::string& ADefValue) const;
   std::string GetValue(const std::string& ASection, const std::string& AKey, const char* ADefValue) const {
@@ -60,6 +71,7 @@ class TSettings {
   void RemoveStaleTemporaries() const;
 
   bool FActive = false;
+  bool FRefused = false;
   std::string FPgmPath;
   std::string FAppPath;
   std::string FSettingsFileName;

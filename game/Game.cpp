@@ -37,7 +37,7 @@ void TGame::Create() {
 void TGame::LoadState() {
   ShowIntro = Settings ? Settings->GetValue("Game", "ShowIntro", true) : true;
   SetLastLevel(Settings ? Settings->GetValue("Game", "LastLevel", int32_t{0}) : 0);
-  SetLanguage(LanguageFromSetting(Settings ? Settings->GetValue("Game", "Language", "ru") : "ru"));
+  StartLanguage(LanguageFromSetting(Settings ? Settings->GetValue("Game", "Language", "ru") : "ru"));
 }
 
 void TGame::SaveState() {
