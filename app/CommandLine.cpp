@@ -17,6 +17,7 @@ const TPathOption PathOptions[] = {
     {"--pack", &TCommandLine::PackPath},
     {"--record", &TCommandLine::RecordPath},
     {"--play", &TCommandLine::PlayPath},
+    {"--mod", &TCommandLine::ModPath},
 };
 
 struct TNumberOption {
@@ -35,9 +36,10 @@ const TNumberOption NumberOptions[] = {
 const char* GameVersion() { return GRIMHOLLOW_VERSION; }
 
 const char* CommandLineUsage() {
-  return "usage: Grimhollow [--pack PATH] [--record FILE] [--play FILE] [--level N]\n"
+  return "usage: Grimhollow [--pack PATH] [--mod DIR] [--record FILE] [--play FILE] [--level N]\n"
          "       Grimhollow --help | --version\n"
          "  --pack PATH     start with the resource pack PATH instead of Grimhollow.scd\n"
+         "  --mod DIR       take the mod's files from DIR instead of mods/ in the settings folder\n"
          "  --record FILE   write every tick's input to FILE as a grimhollow-sim input script\n"
          "  --play FILE     play a recorded input script in the window (Esc quits)\n"
          "  --level N       start in level N (a plain decimal number, 1 or more) instead of the\n"

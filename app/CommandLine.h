@@ -7,6 +7,7 @@ struct TCommandLine {
   std::string PackPath;    // --pack PATH: start with another resource pack
   std::string RecordPath;  // --record FILE: write every tick's input as a runner script
   std::string PlayPath;    // --play FILE: take the input from a recorded script
+  std::string ModPath;     // --mod DIR: take the mod from DIR instead of mods/ in the settings folder
   int32_t StartLevel = 0;  // --level N: start in level N instead of the intro or the menu
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/PackSearch.h"
+#include "engine/Language.h"
 #include "engine/Text.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
@@ -16,14 +17,16 @@ namespace {
 
 // What a run may write into the settings besides the window's place, each with the value
 // its absence stands for: a playback gives the player's own back at its end, so that a demo
-// that switches the language or mutes the sound leaves the player's choice alone.
+// that switches the language or mutes the sound leaves the player's choice alone. No
+// Language stands for the system's language.
 struct TPlayerKey {
   const char* Section;
   const char* Key;
   const char* Absent;
 };
 constexpr TPlayerKey kPlayerKeys[] = {
-    {"Game", "ShowIntro", "1"}, {"Game", "LastLevel", "0"}, {"Game", "Language", "ru"}, {"Sound", "Muted", "0"}};
+    {"Game", "ShowIntro", "1"}, {"Game", "LastLevel", "0"}, {"Game", "Language", nullptr}, {"Sound", "Muted", "0"},
+    {"Game", "HelpSeen", "0"}};
 
 // The state a run ended in, as a recording's last line and the end of a playback tell it.
 std::string DescribeRunState(int64_t Ticks) {
@@ -46,7 +49,9 @@ bool TDemo::Load(const std::string& Path, std::string& Error) {
 uint32_t TDemo::Prepare(uint32_t ClockSeed) {
   if (!FPlaying) return ClockSeed;
   FPlayerValues.clear();
-  for (const TPlayerKey& k : kPlayerKeys) FPlayerValues.push_back(Settings->GetValue(k.Section, k.Key, k.Absent));
+  for (const TPlayerKey& k : kPlayerKeys)
+    FPlayerValues.push_back(Settings->GetValue(
+        k.Section, k.Key, k.Absent ? k.Absent : LanguageSetting(LanguageOfLocale(platform::MessagesLocale()))));
   ApplyScriptStart(FStart, *Settings);
   platform::SetKeySource([this](int Vk) { return std::find(FHeld.begin(), FHeld.end(), Vk) != FHeld.end(); });
   return FStart.Seed.value_or(ClockSeed);

@@ -31,6 +31,8 @@ class TDemo {
   void Finish();
 
   bool Playing() const { return FPlaying; }
+  // Playing or recording: what the player does outside the recorded input must not touch play.
+  bool Running() const { return FPlaying || FRecorder.Recording(); }
 
  private:
   bool FPlaying = false;

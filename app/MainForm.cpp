@@ -8,11 +8,16 @@
 
 #include "app/CommandLine.h"
 #include "app/Demo.h"
+#include "app/GameOptionsHost.h"
 #include "app/PackSearch.h"
 #include "app/Services.h"
+#include "engine/KeyBindings.h"
+#include "engine/Notice.h"
 #include "engine/Utils.h"
+#include "game/FixedTexts.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/OptionsScreen.h"
 #include "platform/Clock.h"
 #include "platform/Gamepad.h"
 #include "platform/Memory.h"
@@ -26,6 +31,7 @@ bool FullScreen = false;
 namespace {
 
 const char* const ApplicationTitle = "Grimhollow";
+TGameOptionsHost GameOptionsHost;
 constexpr int32_t LogicalScreenWidth = 640, LogicalScreenHeight = 480;
 constexpr int32_t FullClientWidth = 1280, FullClientHeight = 960;
 constexpr int32_t MinOuterWidth = 680, MinOuterHeight = 500;
@@ -93,9 +99,14 @@ void TFMain::FormCreate() {
   Rng.Seed(seed);
   Storage = new TStorage(CommandLine.PackPath.empty() ? FindPack(Settings->PgmPath()) : CommandLine.PackPath);
   Storage->LoadResource();
+  AttachModFolder(CommandLine.ModPath);
   Sound = new TSound(FHandle);
   OGL = new TOGL(FHandle);
   OGL->Init(RenderProc, UpdateProc);
+  // A demo names controls by their default keys; the player's own keys wait for the player.
+  if (!Demo.Playing()) KeyBindings.Load(*Settings);
+  GameOptionsHost.DrawingAtStart = DrawingFromSetting(Settings->GetValue("Window", "Present", "auto"));
+  OptionsHost = &GameOptionsHost;
   TheGame.Create();
   // A start straight into a level, for benchmarks and level testing: what the Continue door does.
   // A demo played back starts where its recording started.
@@ -116,6 +127,8 @@ void TFMain::AppEveIdle() {
   platform::ShowWindowNormal();
   // The frame's size is known only now that the window shows: check the fit again.
   PlaceWindow(stored);
+  // Closed in full screen: full screen again, on the display of the windowed place it keeps.
+  if (Settings->GetValue("Window", "FullScreen", false)) SetFullScreenMode(true);
   OGL->Resize(static_cast<uint32_t>(ClientWidthOf()), static_cast<uint32_t>(ClientHeightOf()));
   OGL->Loop(60);
   Close();
@@ -131,6 +144,7 @@ bool TFMain::FormCloseQuery() {
     Settings->SetValue("Window", "Top", r.Top);
     Settings->SetValue("Window", "Width", r.Width);
     Settings->SetValue("Window", "Height", r.Height);
+    Settings->SetValue("Window", "FullScreen", FullScreen);
     Settings->Save();
   }
   if (OGL) OGL->Active = false;
@@ -156,6 +170,8 @@ void TFMain::AppEveActivate() {
 void TFMain::AppEveDeactivate() {
   if (Sound) Sound->PauseAll();
   platform::SetPointerHidden(false);
+  // Switching to another window must not get the hero killed; a demo's play is its input's.
+  if (TheGame.State() == gsGame && !Demo.Running() && PauseOnFocusLossSetting(Settings)) Level.OpenPause();
 }
 
 void TFMain::FormKeyUp(int Key, platform::KeyModifiers Shift) {
@@ -163,13 +179,16 @@ void TFMain::FormKeyUp(int Key, platform::KeyModifiers Shift) {
     Close();
     return;
   }
-  if (Key == vkM && !Shift.Alt && !Shift.Ctrl) {
-    if (Sound) Sound->ToggleMute();
+  // Keys being chosen on the Controls page do nothing else.
+  if (OptionsScreen.Active() && OptionsScreen.Capture() != TOptionsScreen::cpNone) return;
+  if (KeyBindings.Has(ctSound, Key) && !Shift.Alt && !Shift.Ctrl) {
+    if (!Sound) return;
+    Sound->ToggleMute();
+    ShowNotice((Sound->Muted() ? cSoundOffNotice : cSoundOnNotice).Text());
     return;
   }
-  if (Key != vkReturn || !Shift.Alt) return;
-  FullScreen = !FullScreen;
-  platform::SetFullScreenForm(FullScreen);
+  if (!KeyBindings.Has(ctFullScreen, Key) || !Shift.Alt) return;
+  SetFullScreenMode(!FullScreen);
 }
 
 void TFMain::FormMouseWheel(int32_t WheelDelta) { MouseWheelDelta = WheelDelta; }

@@ -14,6 +14,11 @@ void FreeAndNil(T*& Global) {
 
 }  // namespace
 
+void AttachModFolder(const std::string& ANamedFolder) {
+  Storage->UseModFolder(ANamedFolder.empty() ? DefaultModFolder(Settings->AppPath()) : ANamedFolder,
+                        !ANamedFolder.empty());
+}
+
 void FreeServices() {
   FreeAndNil(OGL);
   FreeAndNil(Sound);

@@ -1,6 +1,11 @@
 #pragma once
-// Close-down of the engine services, shared by the main window, the headless runner and the
-// tests so that every one of them frees the services in the same order.
+// Start-up and close-down steps of the engine services, shared by the main window, the
+// headless runner, the tools and the tests so that every one of them does them alike.
+#include <string>
+
+// Makes the pack answer through the mod folder: ANamedFolder (from --mod) when it is not
+// empty, otherwise "mods/" in the settings folder. Storage and Settings must exist.
+void AttachModFolder(const std::string& ANamedFolder);
 
 // Frees OGL, Sound, Storage, Settings and Global, in that order. Each global is emptied
 // before its object goes, so nothing reaches a half-destroyed service.

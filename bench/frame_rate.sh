@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The running game's frame rate, CPU share and peak memory, beside a bare SDL2 + GL window.
-# Each subject (the bare window, the menu, a level) runs RUNS times under a private Xvfb: after
-# a warm-up, the caption's FPS is read once a second for 5 s, the process's CPU time over those
-# 5 s is taken from /proc (100 % = one core), and its peak RSS (VmHWM) is read at the end.
-# Medians of the runs are printed, with each figure's ratio to the bare window's. A fourth
-# subject, "stretched", is the bare window that also draws a 640 x 480 picture over the whole
-# window as the game presents its logical screen: the part of the game's share that only
-# filling the window's pixels costs.
+# The running game's frame rate, CPU cost and peak memory, beside a bare SDL2 + GL window.
+# Each subject (the bare window, the menu and a level, each on both present paths) runs RUNS
+# times under a private Xvfb: after a warm-up, the caption's FPS is read once a second for
+# 5 s, the process's CPU time over those 5 s is taken from /proc (100 % = one core) and
+# divided by the frames presented in them, and its peak RSS (VmHWM) is read at the end.
+# Medians of the runs are printed, with the CPU time per frame as a ratio to the bare
+# window's. The subject "stretched" is the bare window that also draws a 640 x 480 picture
+# over the whole window as the GL path presents the logical screen on a software renderer.
+# The machine's load average is printed before and after: compare figures within one run.
 #
 # Usage: bench/frame_rate.sh [--build DIR] [--runs N] [--level N] [--fullscreen]
 #   --build DIR    the build folder with Grimhollow and bench/bare_window (default: build/bench)
@@ -49,13 +50,13 @@ trap 'rm -rf "$SCRATCH"' EXIT
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# One run: starts the command, waits, measures; prints "fps cpu% peak_mb".
+# One run: starts the command, waits, measures; prints "fps cpu% peak_mb cpu_ms_per_frame".
 measure() {
   local title="$1"; shift
   "$@" >"$SCRATCH/out.log" 2>&1 &
   local pid=$! window=""
   for _ in $(seq 300); do  # a minute: a loaded machine starts slowly
-    window=$(xdotool search --pid "$pid" --name "$title" 2>/dev/null | head -1 || true)
+    window=$(xdotool search --pid "$pid" --name "^$title( - |$)" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     sleep 0.2
   done
@@ -85,46 +86,54 @@ measure() {
   wait "$pid" 2>/dev/null || true
   local medianFps
   medianFps=$(printf '%s\n' "${fps[@]}" | sort -n | sed -n "$(( (${#fps[@]} + 1) / 2 ))p")
-  awk -v f="$medianFps" -v t=$((end - start)) -v hz="$TICKS" -v s="$SECONDS_MEASURED" -v k="$hwm" \
-    'BEGIN { printf "%d %.1f %.1f\n", f, 100 * t / hz / s, k / 1024 }'
+  local frames=0
+  for f in "${fps[@]}"; do frames=$((frames + 10#${f:-0})); done
+  awk -v f="$medianFps" -v t=$((end - start)) -v hz="$TICKS" -v s="$SECONDS_MEASURED" -v k="$hwm" -v n="$frames" \
+    'BEGIN { printf "%d %.1f %.1f %.2f\n", f, 100 * t / hz / s, k / 1024, (n > 0 ? 1000 * t / hz / n : 0) }'
 }
 
 median_of() {  # column N of the lines on stdin
   awk -v c="$1" '{print $c}' | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
 }
 
-game_settings() {  # a per-user folder that starts in the menu with LastLevel set
+game_settings() {  # a per-user folder that starts in the menu with LastLevel set, presenting by $2
   local appdata="$SCRATCH/appdata-$1"
   rm -rf "$appdata"
   mkdir -p "$appdata/Grimhollow"
-  printf '[Game]\r\nShowIntro=0\r\nLastLevel=%s\r\n' "$LEVEL" >"$appdata/Grimhollow/Settings.ini"
+  printf '[Game]\r\nShowIntro=0\r\nLastLevel=%s\r\n[Window]\r\nPresent=%s\r\n' "$LEVEL" "$2" \
+    >"$appdata/Grimhollow/Settings.ini"
   echo "$appdata"
 }
 
 if [ "$FULL" = 1 ]; then BARE_ARGS=(1920 1080 fullscreen); SIZE="1920 x 1080 full screen"
 else BARE_ARGS=(1280 960 window); SIZE="1280 x 960 window"; fi
 
+SUBJECTS=(bare stretched menu-gl menu-cpu level-gl level-cpu)
+LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A RESULTS
 for run in $(seq "$RUNS"); do
-  # The three subjects one after another in each round, so that each ratio compares figures
-  # taken in the same minute of a busy machine.
+  # The subjects one after another in each round, so that each ratio compares figures taken
+  # in the same minute of a busy machine.
   RESULTS[bare]+="$(measure "Bare window" "$BARE" "${BARE_ARGS[@]}")"$'\n'
   RESULTS[stretched]+="$(measure "Bare window" "$BARE" "${BARE_ARGS[@]}" stretch)"$'\n'
-  RESULTS[menu]+="$(APPDATA=$(game_settings menu) measure Grimhollow "$GAME")"$'\n'
-  RESULTS[level]+="$(APPDATA=$(game_settings level) measure Grimhollow "$GAME" --level "$LEVEL")"$'\n'
+  for present in gl cpu; do
+    RESULTS[menu-$present]+="$(APPDATA=$(game_settings menu $present) measure Grimhollow "$GAME")"$'\n'
+    RESULTS[level-$present]+="$(APPDATA=$(game_settings level $present) measure Grimhollow "$GAME" --level "$LEVEL")"$'\n'
+  done
 done
 
 echo "Medians of $RUNS runs, $SIZE on $(glxinfo -B 2>/dev/null | sed -n 's/.*OpenGL renderer string: //p')"
-printf '%-14s %6s %8s %10s   %s\n' subject FPS "CPU %" "peak MB" "ratio to bare: CPU, peak MB difference"
-bareCpu=$(printf '%s' "${RESULTS[bare]}" | median_of 2)
+echo "Load average before: $LOAD_BEFORE, after: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-14s %6s %8s %12s %10s   %s\n' subject FPS "CPU %" "CPU ms/frame" "peak MB" "ratio to bare: CPU ms/frame, peak MB difference"
+bareMs=$(printf '%s' "${RESULTS[bare]}" | median_of 4)
 bareMb=$(printf '%s' "${RESULTS[bare]}" | median_of 3)
-for subject in bare stretched menu level; do
+for subject in "${SUBJECTS[@]}"; do
   rows="${RESULTS[$subject]}"
   f=$(printf '%s' "$rows" | median_of 1)
   c=$(printf '%s' "$rows" | median_of 2)
   m=$(printf '%s' "$rows" | median_of 3)
-  name=$subject
-  [ "$subject" = level ] && name="level $LEVEL"
-  awk -v n="$name" -v f="$f" -v c="$c" -v m="$m" -v bc="$bareCpu" -v bm="$bareMb" \
-    'BEGIN { printf "%-14s %6d %8.1f %10.1f   x%.1f, %+.1f MB\n", n, f, c, m, (bc > 0 ? c / bc : 0), m - bm }'
+  ms=$(printf '%s' "$rows" | median_of 4)
+  name=${subject/level/level $LEVEL}
+  awk -v n="$name" -v f="$f" -v c="$c" -v m="$m" -v ms="$ms" -v bms="$bareMs" -v bm="$bareMb" \
+    'BEGIN { printf "%-14s %6d %8.1f %12.2f %10.1f   x%.1f, %+.1f MB\n", n, f, c, ms, m, (bms > 0 ? ms / bms : 0), m - bm }'
 done

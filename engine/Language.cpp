@@ -17,11 +17,19 @@ TLanguage LanguageFromSetting(const std::string& AValue) {
   return SameText(Trim(AValue), "en") ? lnEnglish : lnRussian;
 }
 
+TLanguage LanguageOfLocale(const std::string& ALocale) {
+  return ALocale.size() >= 2 && SameText(ALocale.substr(0, 2), "ru") ? lnRussian : lnEnglish;
+}
+
+TLanguage StartLanguage(const std::string& ASetting, bool AHasSetting) {
+  return AHasSetting ? LanguageFromSetting(ASetting) : LanguageOfLocale(platform::MessagesLocale());
+}
+
 const char* LanguageSetting(TLanguage ALanguage) { return ALanguage == lnEnglish ? "en" : "ru"; }
 
 void SetLanguage(TLanguage ALanguage) { FLanguage = ALanguage; }
 
-void StartLanguage(TLanguage ALanguage) {
+void SetStartLanguage(TLanguage ALanguage) {
   FLanguage = ALanguage;
   FReported.clear();
 }

@@ -12,13 +12,19 @@ enum TLanguage : uint8_t { lnRussian = 0, lnEnglish = 1 };
 // The [Game] Language value of the settings: "en" (any letter case) gives English, anything
 // else Russian.
 TLanguage LanguageFromSetting(const std::string& AValue);
+// The language a locale name asks for: Russian for "ru" and "ru_RU.UTF-8" (any letter case),
+// English for everything else.
+TLanguage LanguageOfLocale(const std::string& ALocale);
+// The language the game starts in: [Game] Language when the settings hold it, otherwise the
+// system's messages locale.
+TLanguage StartLanguage(const std::string& ASetting, bool AHasSetting);
 // "ru" or "en", as the settings store it.
 const char* LanguageSetting(TLanguage ALanguage);
 
 // The language of texts loaded from now on.
 void SetLanguage(TLanguage ALanguage);
 // The language a run starts in: also forgets which missing English texts were reported.
-void StartLanguage(TLanguage ALanguage);
+void SetStartLanguage(TLanguage ALanguage);
 TLanguage CurrentLanguage();
 
 // The name of a resource's English version: ".en" before the extension ("Help.txt" gives
@@ -33,7 +39,7 @@ inline constexpr const char* cEnglishKeySuffix = ".en";
 bool GetLocalizedRes(const std::string& AResName, TMemoryStream& AMS);
 
 // One line on stderr saying that AResName lacks its English text (AWhat names it), once per
-// resource for the whole run (until the next StartLanguage), however often the language changes.
+// resource for the whole run (until the next SetStartLanguage), however often the language changes.
 void ReportMissingEnglish(const std::string& AResName, const std::string& AWhat);
 
 // A string of the game's own, written in UTF-8 in both languages and held in code page 1251.

@@ -42,6 +42,7 @@ class TSettings {
     SetValue(ASection, AKey, std::string(ADefValue));
   }
   void SetValue(const std::string& ASection, const std::string& AKey, int32_t ADefValue);
+  bool HasValue(const std::string& ASection, const std::string& AKey) const { return FindKey(ASection, AKey); }
   void SetValue(const std::string& ASection, const std::string& AKey, bool ADefValue);
 
   bool Active() const { return FActive; }

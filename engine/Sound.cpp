@@ -132,6 +132,16 @@ void TSound::ToggleMute() {
   ApplyVolume();
 }
 
+void TSound::SetVolumePercent(int32_t APercent) {
+  FVolumePercent = std::clamp(APercent, int32_t{0}, int32_t{100});
+  ApplyVolume();
+}
+
+void TSound::SetMuted(bool AMuted) {
+  FMuted = AMuted;
+  ApplyVolume();
+}
+
 void TSound::ApplyVolume() { platform::audio::SetMasterVolume(FMuted ? 0.0f : FVolumePercent / 100.0f); }
 
 void TSound::PauseAll() { platform::audio::Pause(); }

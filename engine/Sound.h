@@ -44,6 +44,9 @@ class TSound {
   void LoadVolumeSettings();
   // M during play: mutes or unmutes everything and keeps the choice in the settings.
   void ToggleMute();
+  // The options' volume (clamped to 0..100) and mute, heard at once; the caller stores them.
+  void SetVolumePercent(int32_t APercent);
+  void SetMuted(bool AMuted);
   int32_t VolumePercent() const { return FVolumePercent; }
   bool Muted() const { return FMuted; }
   // Writes msg, CR LF, "(Error code: N)" to the debugger output.

@@ -159,34 +159,84 @@ std::string TStorage::ItemName(uint32_t Index) const {
   return std::string(NameOf(FItems[Index]));
 }
 
+int64_t TStorage::FindItem(const std::string& AResName) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (SameText(NameOf(FItems[i]), AResName)) return static_cast<int64_t>(i);
+  return -1;
+}
+
+std::string TStorage::PackInstead(const std::string& AResName) const {
+  const int64_t i = FindItem(AResName);
+  return i >= 0 ? "the pack's " + ItemName(static_cast<uint32_t>(i)) + " is used instead"
+                : "the pack has no " + AResName + " either, so the game goes on without it";
+}
+
+void TStorage::UseModFolder(const std::string& AFolder, bool ANamed, std::function<void(const std::string&)> AReport) {
+  FMod = std::make_unique<TModFolder>(AFolder, ANamed);
+  FMod->Report = std::move(AReport);
+  FMod->Scan();
+}
+
 bool TStorage::GetRes(const std::string& AResName, TMemoryStream& AMS) {
-  for (uint32_t i = 0; i < FItems.size(); ++i) {
-    const TStorageItems& item = FItems[i];
-    if (!SameText(NameOf(item), AResName)) continue;
-    const uint64_t dataSize = FResourceStream.Data.size();
-    if (item.Offset > dataSize || item.Size > dataSize - item.Offset) {
-      if (!FReportedBad[i]) {
-        FReportedBad[i] = true;
-        std::fprintf(stderr, "%s: resource \"%s\" runs past the end of the pack (offset %llu, size %llu, data %llu bytes)\n",
-                     FResourceFileName.c_str(), ItemName(i).c_str(), static_cast<unsigned long long>(item.Offset),
-                     static_cast<unsigned long long>(item.Size), static_cast<unsigned long long>(dataSize));
-      }
-      return false;
+  if (FMod && FMod->Has(AResName) && FMod->Read(AResName, AMS, PackInstead(AResName))) return true;
+  return GetPackRes(AResName, AMS);
+}
+
+bool TStorage::HasRes(const std::string& AResName) {
+  if (FMod && FMod->Has(AResName) && FMod->Usable(AResName, PackInstead(AResName))) return true;
+  return FindItem(AResName) >= 0;
+}
+
+bool TStorage::GetPackRes(const std::string& AResName, TMemoryStream& AMS) {
+  const int64_t found = FindItem(AResName);
+  if (found < 0) return false;
+  const uint32_t i = static_cast<uint32_t>(found);
+  const TStorageItems& item = FItems[i];
+  const uint64_t dataSize = FResourceStream.Data.size();
+  if (item.Offset > dataSize || item.Size > dataSize - item.Offset) {
+    if (!FReportedBad[i]) {
+      FReportedBad[i] = true;
+      std::fprintf(stderr, "%s: resource \"%s\" runs past the end of the pack (offset %llu, size %llu, data %llu bytes)\n",
+                   FResourceFileName.c_str(), ItemName(i).c_str(), static_cast<unsigned long long>(item.Offset),
+                   static_cast<unsigned long long>(item.Size), static_cast<unsigned long long>(dataSize));
     }
-    AMS.Write(FResourceStream.Data.data() + item.Offset, static_cast<size_t>(item.Size));
-    AMS.Position = 0;
-    return true;
+    return false;
   }
-  return false;
+  AMS.Write(FResourceStream.Data.data() + item.Offset, static_cast<size_t>(item.Size));
+  AMS.Position = 0;
+  return true;
 }
 
 int32_t TStorage::GetResList(const std::string& AMask) {
   ResList.clear();
-  if (FCount == 0) return 0;
   const std::string mask = UpperAscii(AMask);
   for (uint32_t i = 0; i < FItems.size(); ++i) {
     std::string name = ItemName(i);
     if (UpperAscii(name).find(mask) != std::string::npos) ResList.push_back(name);
   }
+  if (FMod)
+    for (const std::string& name : FMod->Names())
+      if (FindItem(name) < 0 && UpperAscii(name).find(mask) != std::string::npos) ResList.push_back(name);
   return static_cast<int32_t>(ResList.size());
+}
+
+std::vector<std::string> TStorage::ResourceNames() {
+  std::vector<std::string> names;
+  TNameMap<bool> seen;
+  for (uint32_t i = 0; i < FItems.size(); ++i) {
+    std::string name = ItemName(i);
+    if (seen.emplace(name, true).second) names.push_back(std::move(name));
+  }
+  if (FMod)
+    for (const std::string& name : FMod->Names())
+      if (seen.emplace(name, true).second) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> TStorage::ResourceNamesEndingWith(const std::string& ASuffix) {
+  std::vector<std::string> names;
+  for (std::string& name : ResourceNames())
+    if (name.size() >= ASuffix.size() && SameText(std::string_view(name).substr(name.size() - ASuffix.size()), ASuffix))
+      names.push_back(std::move(name));
+  return names;
 }

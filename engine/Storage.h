@@ -3,9 +3,11 @@
 // handed out as copies by name (ASCII case-insensitive, first match in directory order).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ModFolder.h"
 #include "engine/Stream.h"
 
 #pragma pack(push, 1)
@@ -36,8 +38,27 @@ class TStorage {
   // are never cut) and at most 1 GiB: more than any real pack inflates to.
   static constexpr uint32_t csMaxInflateRatio = 64;
   static uint64_t InflatedLimit(uint64_t PackedSize);
+  // The mod folder's file of that name first (see ModFolder.h), then the pack's entry.
   bool GetRes(const std::string& AResName, TMemoryStream& AMS);
+  // The pack's entry alone.
+  bool GetPackRes(const std::string& AResName, TMemoryStream& AMS);
+  bool HasRes(const std::string& AResName);
+  // Names that contain AMask: the pack's, in directory order, then those only the mod folder has.
   int32_t GetResList(const std::string& AMask);
+  // Every name GetRes answers for, once each: the pack's in directory order, then the mod
+  // folder's additions in case-blind order.
+  std::vector<std::string> ResourceNames();
+  // The same, only the names that end with ASuffix (any letter case), such as ".dec".
+  std::vector<std::string> ResourceNamesEndingWith(const std::string& ASuffix);
+
+  // Makes AFolder the mod folder and reads its listing (Named: the player named it, so a
+  // missing folder is reported). Every lookup after this asks it first. Its reports go to
+  // AReport when given, else to stderr.
+  void UseModFolder(const std::string& AFolder, bool ANamed,
+                    std::function<void(const std::string&)> AReport = nullptr);
+  TModFolder* ModFolder() { return FMod.get(); }
+  // The mod file that answers for AResName, or empty when the pack does.
+  std::string ModFileOf(const std::string& AResName) const { return FMod ? FMod->PathOf(AResName) : std::string(); }
   uint32_t Count() const { return FCount; }
   std::string ItemName(uint32_t Index) const;
   // The size the directory gives for entry Index (0 outside the directory).
@@ -56,6 +77,11 @@ class TStorage {
   std::string FResourceFileName;
   TMemoryStream FResourceStream;
   bool FLoaded = false;
+  std::unique_ptr<TModFolder> FMod;
+  // The pack's first entry of that name, or -1.
+  int64_t FindItem(const std::string& AResName) const;
+  // What the game uses when the mod file of AResName fails, for the report.
+  std::string PackInstead(const std::string& AResName) const;
   bool Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t PackedSize);
   std::vector<bool> FReportedBad;  // entries already reported as running past the data
 };

@@ -4,7 +4,20 @@ const TFixedText cPauseCaption("-= ПАУЗА =-", "-= PAUSE =-");
 const TFixedText cMenuStatus("Банч: На позиции", "Bunch: In position");
 const TFixedText cSkipHint("ESC-Пропустить", "ESC-Skip");
 const TFixedText cLanguageHint("L: English", "L: Русский");
+const TFixedText cHelpHint("Esc/F1: справка · ", "Esc/F1: help · ");
+const TFixedText cOptionsHint("O: настройки · ", "O: options · ");
+const TFixedText cHudLevel("Уровень ", "Level ");
+
+std::string MenuStatusLine(bool AHelpSeen) {
+  return (AHelpSeen ? std::string() : cHelpHint.Text()) + cOptionsHint.Text() + cLanguageHint.Text();
+}
 
 TPoint LanguageHintPosition(const std::string& AText) {
   return TPoint{632 - 8 * static_cast<int32_t>(AText.size()), 458};
 }
+
+const TFixedText cLanguageNotice("Язык: русский", "Language: English");
+const TFixedText cSoundOffNotice("Звук выключен", "Sound off");
+const TFixedText cSoundOnNotice("Звук включён", "Sound on");
+const TFixedText cVolumeNotice("Громкость: ", "Volume: ");
+const TFixedText cFullScreenFailedNotice("Полный экран недоступен", "Full screen is not available");

@@ -2,10 +2,14 @@
 
 #include "engine/Input.h"
 #include "engine/Language.h"
+#include "engine/Notice.h"
 #include "engine/Settings.h"
 #include "game/Decors.h"
+#include "game/FixedTexts.h"
 #include "game/Intro.h"
 #include "game/Level.h"
+#include "game/NoticeLine.h"
+#include "game/OptionsScreen.h"
 #include "game/Player.h"
 #include "game/Shots.h"
 #include "render/Camera.h"
@@ -37,7 +41,9 @@ void TGame::Create() {
 void TGame::LoadState() {
   ShowIntro = Settings ? Settings->GetValue("Game", "ShowIntro", true) : true;
   SetLastLevel(Settings ? Settings->GetValue("Game", "LastLevel", int32_t{0}) : 0);
-  StartLanguage(LanguageFromSetting(Settings ? Settings->GetValue("Game", "Language", "ru") : "ru"));
+  HelpSeen = Settings ? Settings->GetValue("Game", "HelpSeen", false) : false;
+  const bool chosen = Settings && Settings->HasValue("Game", "Language");
+  SetStartLanguage(StartLanguage(chosen ? Settings->GetValue("Game", "Language", "") : "", chosen));
 }
 
 void TGame::SaveState() {
@@ -53,6 +59,13 @@ void TGame::ToggleLanguage() {
   Level.LoadHelp();
   Intro.LoadTexts();
   Decors.ReloadTexts();
+  ShowNotice(cLanguageNotice.Text());
+}
+
+void TGame::NoteHelpSeen() {
+  if (HelpSeen) return;
+  HelpSeen = true;
+  if (Settings) Settings->SetValue("Game", "HelpSeen", true);
 }
 
 void TGame::SetGameState(TGameState AValue) {
@@ -64,8 +77,9 @@ void TGame::SetGameState(TGameState AValue) {
 
 void TGame::Update() {
   GameTicks += 1;
+  TickNotice();
   // Once per press, on release; texts only, so play goes on unchanged.
-  if (Input.Language.isKeyUp()) ToggleLanguage();
+  if (Input.Language.isKeyUp() && OptionsScreen.Capture() == TOptionsScreen::cpNone) ToggleLanguage();
   switch (FGameState) {
     case gsIntro: Intro.Update(); break;
     case gsMenu:
@@ -81,4 +95,5 @@ void TGame::Render() {
     case gsGame: Level.Render(); break;
     default: break;
   }
+  RenderNoticeLine();
 }

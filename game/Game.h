@@ -9,6 +9,8 @@ struct TGame {
   TGameState FGameState = gsNone;
   bool ShowIntro = true;
   int32_t FLastLevel = 0;
+  // The player has opened the help once: the menu stops pointing at its key. [Game] HelpSeen.
+  bool HelpSeen = false;
 
   // Builds the camera, shots, decors, level, intro and player and picks the first state.
   // Run on the global record: later steps (the menu load) reach back into TheGame.
@@ -17,6 +19,7 @@ struct TGame {
   void SaveState();
   // Switches every text to the other language at once and stores the choice.
   void ToggleLanguage();
+  void NoteHelpSeen();
   void SetGameState(TGameState AValue);
   TGameState State() const { return FGameState; }
   void SetLastLevel(int32_t AValue) { FLastLevel = AValue; }

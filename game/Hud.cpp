@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/LevelFile.h"
+#include "engine/Storage.h"
 #include "game/Enemies.h"
+#include "game/FixedTexts.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/Player.h"
@@ -38,6 +41,12 @@ std::string HudHeartsText() {
   return std::to_string(Player.Hearts) + "/" + std::to_string(Level.HeartCount);
 }
 
+std::string HudLevelText() {
+  const int32_t count = Storage ? LevelCount(*Storage) : 0;
+  if (Level.CurrentLevel <= 0 || count <= 0) return "";
+  return std::to_string(Level.CurrentLevel) + "/" + std::to_string(std::max(count, Level.CurrentLevel));
+}
+
 std::string HudEnemiesText() { return Level.KillEmAll ? std::to_string(Enemies.Count()) : ""; }
 
 void RenderHud() {
@@ -51,4 +60,10 @@ void RenderHud() {
   if (!hearts.empty()) x = DrawCounter(sprites, x, heartIcon, hearts, Player.Hearts >= Level.HeartCount);
   const std::string enemies = HudEnemiesText();
   if (!enemies.empty()) DrawCounter(sprites, x, skullIcon, enemies, Enemies.Count() == 0);
+  const std::string level = HudLevelText();
+  if (!level.empty()) {
+    const std::string text = cHudLevel.Text() + level;
+    OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
+    sprites.TextOut(text, 632 - 8 * static_cast<int32_t>(text.size()), cPanelTop + 2);
+  }
 }

@@ -10,5 +10,7 @@ extern bool ShowHud;
 // without hearts, or one that does not wait for its enemies).
 std::string HudHeartsText();
 std::string HudEnemiesText();
+// The level's number of the levels there are, "3/8"; empty outside a playing level.
+std::string HudLevelText();
 
 void RenderHud();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Language.h"
+#include "engine/LevelFile.h"
 #include "engine/Sequence.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
@@ -21,9 +22,6 @@ TLevel Level;
 
 namespace {
 
-// A grid this large is a broken file, not a level: refuse it before allocating anything.
-constexpr int32_t cMaxGridSide = 4096;
-constexpr int64_t cMaxGridCells = 1048576;
 // Every decor is updated and drawn and every enemy updated and hit-tested each tick; the
 // shipped levels use about 35 and 8. Beyond these a level would be a slide show (and its
 // load alone took minutes), so the rest are left out with one line on stderr.
@@ -119,7 +117,7 @@ bool TLevel::Load(int32_t ANumber) {
   Init();
   Width = Height = 0;
 
-  const std::string resName = "Level" + std::to_string(ANumber);
+  const std::string resName = LevelResName(ANumber);
   std::vector<std::string> lines;
   const bool found = ReadTextLines(resName, lines);
   std::string problem;
@@ -128,10 +126,8 @@ bool TLevel::Load(int32_t ANumber) {
   } else {
     const int32_t w = StrToIntDef(KeyValueDef(lines, "Width"), 0);
     const int32_t h = StrToIntDef(KeyValueDef(lines, "Height"), 0);
-    if (w < 0 || h < 0 || w > cMaxGridSide || h > cMaxGridSide ||
-        static_cast<int64_t>(w) * h > cMaxGridCells)
-      problem = "level \"" + resName + "\" has a grid of " + std::to_string(w) + " x " + std::to_string(h) +
-                " cells; a side must be 0 to 4096 and the grid at most 1048576 cells";
+    const std::string size = GridSizeProblem(w, h);
+    if (!size.empty()) problem = "level \"" + resName + "\" has " + size;
   }
   if (!problem.empty()) {
     // Without a menu level there is nothing to fall back to.

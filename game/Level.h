@@ -62,6 +62,8 @@ struct TLevel {
   void LoadHelp();
   void Init();
   bool Load(int32_t ANumber);
+  // The pause screen with the help, as the pause key opens it during play.
+  void OpenPause();
 
   // Geometry and collision.
   bool IsValidItem(int32_t x, int32_t y) const;

@@ -12,6 +12,7 @@
 #include "game/Hud.h"
 #include "game/Intro.h"
 #include "game/Level.h"
+#include "game/OptionsScreen.h"
 #include "game/Player.h"
 #include "game/PositionedSound.h"
 #include "game/Shots.h"
@@ -93,6 +94,13 @@ bool TLevel::HelpLineAlpha(int32_t I, int32_t Scroll, float& Alpha) {
   return true;
 }
 
+void TLevel::OpenPause() {
+  if (State != lsPlay) return;
+  FHelpScroll = 0;
+  State = lsPause;
+  TheGame.NoteHelpSeen();
+}
+
 void TLevel::Update() {
   if (State == lsFadeOut || State == lsEnd) {
     seqExitTimer.Update(1);
@@ -111,6 +119,8 @@ void TLevel::Update() {
     return;
   }
   if (State == lsInit) return;
+  // The level stands still under the options.
+  if (OptionsScreen.Update()) return;
 
   if (State == lsPause) {
     const int32_t wheel = Input.MouseWheelDelta;
@@ -121,7 +131,9 @@ void TLevel::Update() {
     // Applied last: with 27 lines or fewer the limit is negative and pins the text lower.
     const int32_t limit = (static_cast<int32_t>(FHelp.size()) - 1) * 16 - 432;
     if (FHelpScroll > limit) FHelpScroll = limit;
-    if (Input.Pause.isPressed(60)) {
+    if (Input.Options.isKeyUp()) {
+      OptionsScreen.Open();
+    } else if (Input.Pause.isPressed(60)) {
       State = lsPlay;
     } else if (TheGame.State() == gsGame && Input.ToMenu.isPressed(60)) {
       FFadeToMenu = true;
@@ -132,8 +144,11 @@ void TLevel::Update() {
   }
 
   if (State == lsPlay && Input.Pause.isPressed(60)) {
-    FHelpScroll = 0;
-    State = lsPause;
+    OpenPause();
+    return;
+  }
+  if (State == lsPlay && TheGame.State() == gsMenu && Input.Options.isKeyUp()) {
+    OptionsScreen.Open();
     return;
   }
 
@@ -312,10 +327,11 @@ void TLevel::Render() {
       OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
       spr.TextOut(cMenuStatus.Text(), RespX - 16, RespY - 64);
     }
-    const TPoint hint = LanguageHintPosition(cLanguageHint.Text());
+    const std::string status = MenuStatusLine(TheGame.HelpSeen);
+    const TPoint hint = LanguageHintPosition(status);
     OGL->Blend(blSub);
     OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
-    spr.TextOut(cLanguageHint.Text(), hint.X, hint.Y);
+    spr.TextOut(status, hint.X, hint.Y);
   }
 
   Decors.Render();
@@ -333,10 +349,14 @@ void TLevel::Render() {
     if (Solid.Id > 0) spr.DrawStatic(static_cast<uint32_t>(Solid.Id), 0, 0, 0, 20, 15);
   }
 
-  if (State == lsPause) {
+  if (State == lsPause || OptionsScreen.Active()) {
     OGL->Blend(blSub);
     OGL->Color(1.0f, 1.0f, 1.0f, 0.8f);
     if (Solid.Id > 0) spr.DrawStatic(static_cast<uint32_t>(Solid.Id), 0, 0, 0, 20, 15);
+  }
+  if (OptionsScreen.Active()) {
+    OptionsScreen.Render();
+  } else if (State == lsPause) {
     OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
     spr.TextOut(cPauseCaption.Text(), 280, 8);
     for (int32_t i = 0; i < static_cast<int32_t>(FHelp.size()); ++i) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Paths.h"
+#include "platform/WindowSurface.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ namespace {
 struct ContextState {
   SDL_Window* Window = nullptr;
   SDL_GLContext Context = nullptr;
+  SDL_Window* Hidden = nullptr;  // holds the context while Window shows a CPU surface
 };
 
 ContextState& State() {
@@ -81,11 +83,34 @@ bool GLExtensionSupported(const char* Name) {
   return SDL_GL_GetCurrentContext() && SDL_GL_ExtensionSupported(Name) == SDL_TRUE;
 }
 
+std::string MoveGLContextOffscreen() {
+  ContextState& s = State();
+  if (!s.Context) return "there is no GL context";
+  if (!s.Hidden) {
+    // Made with the GL attributes the main window was made with, so the context fits it.
+    s.Hidden = SDL_CreateWindow("GL offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!s.Hidden) return std::string("no hidden window (") + SDL_GetError() + ")";
+  }
+  if (SDL_GL_MakeCurrent(s.Hidden, s.Context) != 0) {
+    const std::string why = std::string("the context does not fit a hidden window (") + SDL_GetError() + ")";
+    SDL_GL_MakeCurrent(s.Window, s.Context);
+    return why;
+  }
+  return "";
+}
+
+bool MoveGLContextOnscreen() {
+  ContextState& s = State();
+  return s.Context && SDL_GL_MakeCurrent(s.Window, s.Context) == 0;
+}
+
 void DestroyGLContext() {
   ContextState& s = State();
+  CloseWindowSurface();
   if (s.Context) SDL_GL_DeleteContext(s.Context);
-  s.Context = nullptr;
-  s.Window = nullptr;
+  if (s.Hidden) SDL_DestroyWindow(s.Hidden);
+  s = ContextState{};
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // The OpenGL context of a window: double-buffered RGBA with at least 16 depth bits, a
 // compatibility profile in which GL 1.x immediate mode works.
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -15,6 +16,13 @@ int DisplayRefreshRate();
 // null when the driver does not have it.
 void* GLProcAddress(const char* Name);
 bool GLExtensionSupported(const char* Name);
+// Makes the context current on a hidden window of its own, leaving the window it was made
+// on free for a surface the CPU writes (WindowSurface.h); drawing must then go to framebuffer
+// objects. Empty when done, otherwise why not (the context stays where it was).
+std::string MoveGLContextOffscreen();
+// Makes the context current on its window again.
+bool MoveGLContextOnscreen();
+// Also drops the hidden window and the window surface.
 void DestroyGLContext();
 
 }  // namespace platform

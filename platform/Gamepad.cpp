@@ -95,6 +95,14 @@ bool PadHolds(SDL_GameController* Pad, int Vk) {
       return Button(Pad, SDL_CONTROLLER_BUTTON_START);
     case vkF1:  // help
       return Button(Pad, SDL_CONTROLLER_BUTTON_BACK);
+    // Lists such as the options: the D-pad or the left stick moves, A chooses, B goes back.
+    case vkUp:
+      return Button(Pad, SDL_CONTROLLER_BUTTON_DPAD_UP) || Axis(Pad, SDL_CONTROLLER_AXIS_LEFTY) <= -DropThreshold;
+    case vkDown: return PadHolds(Pad, vkS);
+    case vkLeft: return PadHolds(Pad, vkA);
+    case vkRight: return PadHolds(Pad, vkD);
+    case vkReturn: return Button(Pad, SDL_CONTROLLER_BUTTON_A);
+    case vkBack: return Button(Pad, SDL_CONTROLLER_BUTTON_B);
     default: return false;
   }
 }

@@ -3,6 +3,7 @@
 // mouse: the left stick or the D-pad walks (A, D) and drops (S), the south button jumps
 // (Space), the right trigger or shoulder fires (left mouse button), the west button or the
 // left trigger reloads (R), Start is Esc and Back is F1; the right stick steers the pointer.
+// In lists the D-pad is also the arrow keys, A is Enter and B is Backspace.
 #include <cstdint>
 
 namespace platform {

@@ -66,7 +66,50 @@ int VirtualKeyOfScancode(int Scancode) {
   }
   for (int vk = 0x08; vk <= 0x2E; ++vk)
     if (ScancodeOf(vk) == sc && sc != SDL_SCANCODE_UNKNOWN) return vk;
+  if (sc > SDL_SCANCODE_UNKNOWN && sc < SDL_NUM_SCANCODES) return cFirstOtherKey + sc;
   return 0;
+}
+
+namespace {
+
+struct NamedCode {
+  const char* Name;
+  int Vk;
+};
+// Keys that SDL names by side, or not at all, under the one code the game polls; and the
+// comma keys, whose SDL names would not survive a comma list.
+constexpr NamedCode kOwnNames[] = {{"Mouse Left", vkLButton}, {"Mouse Right", vkRButton}, {"Mouse Middle", vkMButton},
+                                   {"Shift", 0x10},            {"Ctrl", 0x11},             {"Alt", 0x12},
+                                   {"Comma", cFirstOtherKey + SDL_SCANCODE_COMMA},
+                                   {"Keypad Comma", cFirstOtherKey + SDL_SCANCODE_KP_COMMA}};
+
+SDL_Scancode ScancodeOfCode(int Vk) {
+  if (Vk >= cFirstOtherKey && Vk < cFirstOtherKey + SDL_NUM_SCANCODES)
+    return static_cast<SDL_Scancode>(Vk - cFirstOtherKey);
+  return ScancodeOf(Vk);
+}
+
+}  // namespace
+
+std::string KeyName(int Vk) {
+  for (const NamedCode& n : kOwnNames)
+    if (n.Vk == Vk) return n.Name;
+  const SDL_Scancode sc = ScancodeOfCode(Vk);
+  if (sc == SDL_SCANCODE_UNKNOWN) return "";
+  return SDL_GetScancodeName(sc);
+}
+
+int KeyOfName(const std::string& Name) {
+  if (Name.empty()) return 0;
+  for (const NamedCode& n : kOwnNames)
+    if (SDL_strcasecmp(n.Name, Name.c_str()) == 0) return n.Vk;
+  SDL_Scancode sc = SDL_GetScancodeFromName(Name.c_str());
+  // Names of the key's meaning ("Escape" and the like) that are not scancode names.
+  if (sc == SDL_SCANCODE_UNKNOWN) {
+    const SDL_Keycode key = SDL_GetKeyFromName(Name.c_str());
+    if (key != SDLK_UNKNOWN) sc = SDL_GetScancodeFromKey(key);
+  }
+  return VirtualKeyOfScancode(sc);
 }
 
 namespace {
@@ -86,7 +129,7 @@ bool KeyboardOrMouseDown(int Vk) {
     case 0x12: return ModifierDown(state, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
     default: break;
   }
-  const SDL_Scancode sc = ScancodeOf(Vk);
+  const SDL_Scancode sc = ScancodeOfCode(Vk);
   if (sc == SDL_SCANCODE_UNKNOWN) return false;
   if (Vk == 0x0D) return state[SDL_SCANCODE_RETURN] || state[SDL_SCANCODE_KP_ENTER];
   return state[sc] != 0;
@@ -98,6 +141,30 @@ bool KeyDown(int Vk) {
   if (Source()) return Source()(Vk);
   return KeyboardOrMouseDown(Vk) || GamepadKeyDown(Vk);
 }
+
+bool PhysicalKeyDown(int Vk) {
+  if (Source()) return Source()(Vk);
+  return KeyboardOrMouseDown(Vk);
+}
+
+bool PadKeyDown(int Vk) { return !Source() && GamepadKeyDown(Vk); }
+
+int FirstHeldKey() {
+  if (Source() || !SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+  for (int vk : {vkLButton, vkRButton, vkMButton})
+    if (KeyboardOrMouseDown(vk)) return vk;
+  int numKeys = 0;
+  const Uint8* state = SDL_GetKeyboardState(&numKeys);
+  int lowest = 0;
+  for (int sc = SDL_SCANCODE_A; sc < numKeys && sc < SDL_NUM_SCANCODES; ++sc) {
+    if (!state[sc]) continue;
+    const int code = VirtualKeyOfScancode(sc);
+    if (code != 0 && (lowest == 0 || code < lowest)) lowest = code;
+  }
+  return lowest;
+}
+
+bool KeysScripted() { return static_cast<bool>(Source()); }
 
 void SetKeySource(KeySource ASource) { Source() = std::move(ASource); }
 

@@ -2,26 +2,47 @@
 // Key and mouse-button polling by Win32 virtual-key code, read from physical keys so that
 // WASD stays in place on any keyboard layout.
 #include <functional>
+#include <string>
 
-// Virtual-key codes of the controls (Win32 numbering, mapped to physical keys).
+// Virtual-key codes of the controls (Win32 numbering, mapped to physical keys). A physical
+// key without a Win32 code has the code cFirstOtherKey + its SDL scancode number.
 enum : int {
-  vkLButton = 0x01, vkRButton = 0x02, vkReturn = 0x0D, vkEscape = 0x1B, vkSpace = 0x20,
-  vkSnapshot = 0x2C, vkA = 0x41, vkD = 0x44, vkL = 0x4C, vkM = 0x4D, vkQ = 0x51, vkR = 0x52, vkS = 0x53,
-  vkW = 0x57, vkF1 = 0x70
+  vkLButton = 0x01, vkRButton = 0x02, vkMButton = 0x04, vkBack = 0x08, vkReturn = 0x0D, vkEscape = 0x1B,
+  vkSpace = 0x20, vkLeft = 0x25, vkUp = 0x26, vkRight = 0x27, vkDown = 0x28, vkSnapshot = 0x2C, vkA = 0x41,
+  vkD = 0x44, vkL = 0x4C, vkM = 0x4D, vkO = 0x4F, vkQ = 0x51, vkR = 0x52, vkS = 0x53, vkW = 0x57, vkF1 = 0x70,
+  vkF12 = 0x7B
 };
+inline constexpr int cFirstOtherKey = 0x100;
 
 namespace platform {
 
 // True while the key or mouse button with virtual-key code Vk is held down, on the keyboard
 // and mouse or through a game controller's mapping.
 bool KeyDown(int Vk);
+// The same for the keyboard and mouse alone (or the scripted source), and for a game
+// controller alone (never while a scripted source is set).
+bool PhysicalKeyDown(int Vk);
+bool PadKeyDown(int Vk);
+// The code of a key or mouse button held down on the keyboard and mouse (the lowest code when
+// several are); 0 when none is, or while a scripted source is set.
+int FirstHeldKey();
+// True while a scripted source replaces the real keys.
+bool KeysScripted();
+
+// The name of a key code as SDL names the physical key ("A", "Space", "Left", "F12",
+// "PrintScreen"), "Mouse Left", "Mouse Right", "Mouse Middle" for the buttons; empty for 0
+// or a code that names no key.
+std::string KeyName(int Vk);
+// The key code of such a name, in any letter case; 0 when it names no key.
+int KeyOfName(const std::string& Name);
 
 // Replaces the source of key states (the headless runner and the tests feed scripted
 // input this way); an empty function restores polling of the real keyboard and mouse.
 using KeySource = std::function<bool(int Vk)>;
 void SetKeySource(KeySource Source);
 
-// The virtual-key code of a physical key (an SDL scancode number); 0 when it has none.
+// The key code of a physical key (an SDL scancode number): its virtual-key code, or
+// cFirstOtherKey + the scancode for a key without one; 0 for no key.
 int VirtualKeyOfScancode(int Scancode);
 
 }  // namespace platform

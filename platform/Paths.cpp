@@ -35,6 +35,14 @@ std::string ProgramFolder() {
   return folder;
 }
 
+std::string MessagesLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    std::string value = NonEmptyEnv(name);
+    if (!value.empty()) return value;
+  }
+  return "";
+}
+
 std::string UserBaseFolder() {
   std::string base = NonEmptyEnv("APPDATA");
   if (base.empty()) base = NonEmptyEnv("XDG_CONFIG_HOME");

@@ -12,6 +12,9 @@ std::string ProgramFolder();
 // platform's per-user configuration folder ($XDG_CONFIG_HOME, else ~/.config). No trailing
 // delimiter; the settings store appends "/Grimhollow/".
 std::string UserBaseFolder();
+// The locale that names the language of messages: the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty; empty when none is.
+std::string MessagesLocale();
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool CreateFolders(const std::string& Path);
 // One line of diagnostics on the debugger output (stderr).

@@ -322,15 +322,16 @@ void SetCaption(const std::string& Caption) {
   SDL_SetWindowTitle(s.Window, Caption.c_str());
 }
 
-void SetFullScreenForm(bool FullScreen) {
+bool SetFullScreenForm(bool FullScreen) {
   MainWindowState& s = State();
-  if (!s.Window || FullScreen == s.FullScreen) return;
+  if (!s.Window) return false;
+  if (FullScreen == s.FullScreen) return true;
   if (FullScreen) {
     // Our own geometry instead of the window manager's maximize: it also works where no
     // window manager runs, and covers the whole display as a borderless maximized window.
     s.NormalRect = GetWindowOuterRect();
     const WindowRect bounds = DisplayRect();
-    if (bounds.Width <= 0 || bounds.Height <= 0) return;
+    if (bounds.Width <= 0 || bounds.Height <= 0) return false;
     SDL_SetWindowBordered(s.Window, SDL_FALSE);
     SDL_SetWindowMinimumSize(s.Window, 1, 1);
     SDL_SetWindowPosition(s.Window, bounds.Left, bounds.Top);
@@ -347,6 +348,7 @@ void SetFullScreenForm(bool FullScreen) {
   }
   s.FullScreen = FullScreen;
   NotifyResize();
+  return true;
 }
 
 void SetPointerHidden(bool Hidden) {

@@ -66,8 +66,9 @@ void SetMinimumOuterSize(int32_t Width, int32_t Height);
 void GetClientSize(int32_t& Width, int32_t& Height);
 void SetCaption(const std::string& Caption);
 // Full-screen form: no border, covering the whole display; false returns to the sizeable
-// window at its former place and size.
-void SetFullScreenForm(bool FullScreen);
+// window at its former place and size. False when the display's size is unknown and the
+// window stays as it was.
+bool SetFullScreenForm(bool FullScreen);
 // Hides the pointer while it is over the window (true) or shows the normal arrow (false).
 void SetPointerHidden(bool Hidden);
 // The pointer's position in client pixels, as the window's own motion events left it

@@ -19,9 +19,10 @@ TFrameTarget::~TFrameTarget() {
   if (platform::HasGLContext()) Release();
 }
 
-void TFrameTarget::Configure(int32_t AMaxScale, bool APreferCopy) {
+void TFrameTarget::Configure(int32_t AMaxScale, bool APreferCopy, bool AReadBack) {
   FMaxScale = std::max(0, AMaxScale);
   FPreferCopy = APreferCopy;
+  FReadBack = AReadBack;
   FFailed = false;
 }
 
@@ -34,7 +35,7 @@ bool TFrameTarget::Prepare(int32_t AScale, TFrameMethod AMethod) {
   const std::string why = FTarget.Make(FTexW, FTexH, GL_CLAMP, AMethod == fmFramebuffer);
   if (!why.empty()) {
     platform::DebugOutput("The renderer cannot draw offscreen at " + std::to_string(w) + " x " + std::to_string(h) +
-                          " (" + why + "); it draws straight into the window.");
+                          " (" + why + (FReadBack ? "); it presents through OpenGL." : "); it draws straight into the window."));
     Release();
     FFailed = true;
     return false;
@@ -47,8 +48,11 @@ bool TFrameTarget::Prepare(int32_t AScale, TFrameMethod AMethod) {
 TFrameMethod TFrameTarget::Begin(const TDrawnArea& Area) {
   FMethod = fmDirect;
   const int32_t scale = std::min({FMaxScale, Area.W / LogicalWidth, Area.H / LogicalHeight});
-  // A drawn area of exactly that size would get the same pixels for more work.
-  if (!FFailed && scale > 0 && Area.W != LogicalWidth * scale) {
+  if (FReadBack) {
+    if (!FFailed && Framebuffers().Complete() && Prepare(std::max(1, scale), fmFramebuffer)) FMethod = fmFramebuffer;
+    else FFailed = true;
+  } else if (!FFailed && scale > 0 && Area.W != LogicalWidth * scale) {
+    // (A drawn area of exactly that size would get the same pixels for more work.)
     const TFrameMethod method = !FPreferCopy && Framebuffers().Complete() ? fmFramebuffer : fmCopy;
     if (Prepare(scale, method)) FMethod = method;
   }
@@ -62,7 +66,7 @@ TFrameMethod TFrameTarget::Begin(const TDrawnArea& Area) {
 }
 
 void TFrameTarget::End(const TDrawnArea& Area) {
-  if (FMethod == fmDirect) return;
+  if (FMethod == fmDirect || FReadBack) return;
   const int32_t w = LogicalWidth * FScale, h = LogicalHeight * FScale;
   if (FMethod == fmFramebuffer) {
     Framebuffers().Bind(GL_FRAMEBUFFER, 0);
@@ -90,3 +94,15 @@ void TFrameTarget::Release() {
   FScale = 0;
   FMethod = fmDirect;
 }
+
+bool TFrameTarget::ReadBack(uint32_t* Out, bool Bgra) {
+  if (!FReadBack || FMethod != fmFramebuffer) return false;
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, PictureW(), PictureH(), Bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, Out);
+  Framebuffers().Bind(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+int32_t TFrameTarget::PictureW() const { return FMethod == fmDirect ? 0 : LogicalWidth * FScale; }
+
+int32_t TFrameTarget::PictureH() const { return FMethod == fmDirect ? 0 : LogicalHeight * FScale; }

@@ -24,7 +24,9 @@ class TFrameTarget {
 
   // AMaxScale: the largest multiple of the logical screen drawn offscreen, 0 for none.
   // APreferCopy: copy from the back buffer even where framebuffer objects exist.
-  void Configure(int32_t AMaxScale, bool APreferCopy);
+  // AReadBack: every frame goes into a framebuffer object (at least at 640 x 480, whatever
+  // the drawn area) for ReadBack; End leaves it there instead of stretching it.
+  void Configure(int32_t AMaxScale, bool APreferCopy, bool AReadBack = false);
   // Before a frame is drawn: picks the method for this drawn area and points drawing at it.
   TFrameMethod Begin(const TDrawnArea& Area);
   // After the frame: stretches the offscreen picture over the drawn area (bars cleared).
@@ -34,12 +36,19 @@ class TFrameTarget {
   TFrameMethod Method() const { return FMethod; }
   // Deletes the texture and framebuffer (the context must still be current).
   void Release();
+  // After End in read-back mode: the picture, PictureW x PictureH 32-bit pixels with rows
+  // from the bottom, bytes in blue, green, red, alpha order (Bgra) or red first. False when
+  // the frame did not go offscreen.
+  bool ReadBack(uint32_t* Out, bool Bgra);
+  int32_t PictureW() const;
+  int32_t PictureH() const;
 
  private:
   bool Prepare(int32_t AScale, TFrameMethod AMethod);
 
   int32_t FMaxScale = 0;
   bool FPreferCopy = false;
+  bool FReadBack = false;
   bool FFailed = false;  // the context could not give what was needed: direct from now on
   TFrameMethod FMethod = fmDirect;
   TFrameMethod FPreparedMethod = fmDirect;

@@ -162,10 +162,8 @@ bool TLayerCache::Show(uint64_t Layout, TPoint UpperLeft, int32_t Scale, const T
     Framebuffers().Bind(GL_FRAMEBUFFER, previous);
     // The viewport, scissor and drawing state of the frame come back.
     glPopAttrib();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
   }
 
-  glPopAttrib();
   // The texels as they are, over the cleared screen.
   const double s0 = static_cast<double>(FloorMod(UpperLeft.X, csWidth)) / csWidth;
   const double t0 = static_cast<double>(csHeight - FloorMod(UpperLeft.Y, csHeight)) / csHeight;

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "engine/Input.h"
+#include "engine/Language.h"
+#include "engine/Notice.h"
 #include "engine/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -17,6 +19,7 @@
 #include "platform/Window.h"
 #include "platform/Paths.h"
 #include "render/Camera.h"
+#include "render/GLFramebuffers.h"
 
 TOGL* OGL = nullptr;
 
@@ -24,8 +27,6 @@ namespace {
 
 constexpr int32_t LogicalWidth = 640;
 constexpr int32_t LogicalHeight = 480;
-// Frames are drawn at 640 x 480 and stretched to the window unless Settings.ini asks for more.
-constexpr int32_t csDefaultRenderScale = 1;
 
 void Put16(std::vector<uint8_t>& Out, size_t At, uint16_t Value) {
   Out[At] = static_cast<uint8_t>(Value & 0xFF);
@@ -75,8 +76,10 @@ void TOGL::Init(TRenderProc ARenderProc, TUpdateProc AnUpdateProc) {
     glOrtho(0, LogicalWidth, LogicalHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    FFrameTarget.Configure(Settings ? Settings->GetValue("Window", "RenderScale", csDefaultRenderScale) : csDefaultRenderScale,
-                           false);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    FSoftware = renderer && IsSoftwareRenderer(renderer);
+    FRenderScaleSetting = Settings ? Settings->GetValue("Window", "RenderScale", -1) : -1;
+    ChoosePresent(ParsePresentChoice(Settings ? Settings->GetValue("Window", "Present", "auto") : "auto"));
   }
   FSprites.LoadFromStream();
 }
@@ -139,19 +142,64 @@ void TOGL::FUpdate() {
   if (Input.PrintScreen.isPressedUp(120)) FScreenShotPending = true;
 }
 
+bool TOGL::OffersPresent(TPresentPath APath) const {
+  if (!FHasContext) return false;
+  return APath == ppGL || Framebuffers().Complete();
+}
+
+bool TOGL::ChoosePresent(TPresentChoice AChoice) {
+  FPresentChoice = AChoice;
+  if (!FHasContext) return false;
+  const TPresentPlan plan = PlanPresent(AChoice, FRenderScaleSetting, FSoftware);
+  if (plan.Path == ppCPU) {
+    const std::string why = FCpu.Start(FDrawHandle);
+    if (why.empty()) {
+      FPresent = ppCPU;
+      FFrameTarget.Configure(plan.MaxScale, false, true);
+      return true;
+    }
+    platform::DebugOutput("The game cannot present its frames on the CPU (" + why + "); it presents through OpenGL.");
+  }
+  UseGLPresent();
+  return plan.Path == ppGL;
+}
+
+void TOGL::UseGLPresent() {
+  FCpu.Stop();
+  FPresent = ppGL;
+  // Auto keeps its meaning for this renderer; the CPU path is off whatever was chosen.
+  FFrameTarget.Configure(PlanPresent(pcGL, FRenderScaleSetting, FSoftware).MaxScale, false);
+  glViewport(RenderX, RenderY, RenderW, RenderH);
+}
+
+bool TOGL::DrawFrame() {
+  const TDrawnArea area{FClientW, FClientH, RenderX, RenderY, RenderW, RenderH};
+  if (!FHasContext) {
+    FRenderProc();
+    return true;
+  }
+  const TFrameMethod method = FFrameTarget.Begin(area);
+  FRenderProc();
+  FFrameTarget.End(area);
+  if (FPresent != ppCPU) return true;
+  std::string why;
+  if (method == fmFramebuffer && FCpu.Show(FFrameTarget, area, why)) return true;
+  // Without the offscreen target the frame target has said why already.
+  if (method == fmFramebuffer)
+    platform::DebugOutput("The game cannot present its frames on the CPU any more (" + why +
+                          "); it presents through OpenGL.");
+  UseGLPresent();
+  return false;
+}
+
 void TOGL::FRender() {
   if (!Active) return;
-  if (FRenderProc) {
-    const TDrawnArea area{FClientW, FClientH, RenderX, RenderY, RenderW, RenderH};
-    if (FHasContext) FFrameTarget.Begin(area);
-    FRenderProc();
-    if (FHasContext) FFrameTarget.End(area);
-  }
-  if (FScreenShotPending) {
+  const bool shown = !FRenderProc || DrawFrame();
+  if (FScreenShotPending && shown) {
     FScreenShotPending = false;
     ScreenShot();
   }
-  Swap();
+  if (shown) Swap();
   if (Get_Ticks() >= FPS_Ticks) {
     FPS_Ticks = Get_Ticks() + 1000;
     FPS_Last = FPS_Current;
@@ -210,7 +258,9 @@ void TOGL::Clear() {
 }
 
 void TOGL::Swap() {
-  if (FHasContext) platform::SwapGLBuffers();
+  if (!FHasContext) return;
+  if (FPresent == ppCPU) FCpu.Present();
+  else platform::SwapGLBuffers();
 }
 
 void TOGL::Blend(TBlend ABlend) {
@@ -298,8 +348,13 @@ bool TOGL::ScreenShot() {
   std::snprintf(stamp, sizeof stamp, "Grimhollow %4.4d-%2.2d-%2.2d %2.2d_%2.2d_%2.2d", now.Year, now.Month, now.Day,
                 now.Hour, now.Minute, now.Second);
 
-  std::vector<uint8_t> pixels(static_cast<size_t>(Width > 0 ? Width : 0) * static_cast<size_t>(Height > 0 ? Height : 0) * 3);
-  if (!pixels.empty()) {
+  const size_t size = static_cast<size_t>(Width > 0 ? Width : 0) * static_cast<size_t>(Height > 0 ? Height : 0) * 3;
+  std::vector<uint8_t> pixels(size);
+  if (FPresent == ppCPU) {
+    // The picture as the window shows it, scaled.
+    pixels = FCpu.DrawnAreaBgr();
+    pixels.resize(size);
+  } else if (!pixels.empty()) {
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -320,6 +375,9 @@ bool TOGL::ScreenShot() {
   if (!ok) {
     platform::DebugOutput("Cannot write the screenshot \"" + name + "\": " + std::strerror(errno));
     std::remove(name.c_str());
+  } else {
+    static const TFixedText written("Снимок: ", "Screenshot: ");
+    ShowNotice(written.Text() + name.substr(std::min(name.size(), Settings->AppPath().size())));
   }
   return ok;
 }

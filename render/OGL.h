@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/Values.h"
+#include "render/CpuPresent.h"
 #include "render/FrameTarget.h"
 #include "render/LayerCache.h"
+#include "render/Present.h"
 #include "render/Sprites.h"
 #include "render/SwapPacing.h"
 
@@ -54,8 +56,20 @@ class TOGL {
   TSprites& Sprites() { return FSprites; }
   const TSprites& Sprites() const { return FSprites; }
   bool HasContext() const { return FHasContext; }
-  // How frames reach the window; configured by Init from [Window] RenderScale.
+  // How frames reach the window; configured by Init from [Window] Present and RenderScale.
   TFrameTarget& FrameTarget() { return FFrameTarget; }
+  // The ways this renderer can present frames: GL whenever there is a context, CPU where the
+  // context can also draw offscreen (whether the window gives a surface shows when tried).
+  bool OffersPresent(TPresentPath APath) const;
+  TPresentPath ActivePresent() const { return FPresent; }
+  TPresentChoice PresentChoice() const { return FPresentChoice; }
+  // Presents from the next frame on as AChoice resolves for this renderer; cheap, no context
+  // is made. False, with one line on stderr and the GL path kept, when the CPU path cannot be
+  // had.
+  bool ChoosePresent(TPresentChoice AChoice);
+  // Whether GL_RENDERER named a software rasteriser; tests set it to plan for the other kind.
+  bool SoftwareRenderer() const { return FSoftware; }
+  void SetSoftwareRenderer(bool ASoftware) { FSoftware = ASoftware; }
   // The level's tiles, kept drawn between frames.
   TLayerCache& FixedLayers() { return FFixedLayers; }
   // Pixels of the drawing target per logical pixel: the offscreen multiple, or the drawn
@@ -81,6 +95,16 @@ class TOGL {
   bool FScreenShotPending = false;  // Print Screen seen; the next render writes the shot
   TSwapPacing FPacing;
   TFrameTarget FFrameTarget;
+  TCpuPresent FCpu;
+  TPresentPath FPresent = ppGL;
+  TPresentChoice FPresentChoice = pcAuto;
+  bool FSoftware = false;
+  int32_t FRenderScaleSetting = -1;  // negative: auto
+
+  // Draws the frame and, on the CPU path, scales it into the window surface; false when
+  // nothing can be presented this time.
+  bool DrawFrame();
+  void UseGLPresent();
   int32_t FClientW = 0, FClientH = 0;
 };
 

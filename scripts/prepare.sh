@@ -5,7 +5,7 @@
 GRIMHOLLOW_PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri
+  xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri openbox
   appstream desktop-file-utils file
   clang libclang-rt-14-dev llvm
 )

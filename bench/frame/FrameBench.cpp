@@ -1,8 +1,9 @@
 // One whole frame as the game draws it (the render procedure, the stretch to the window and
 // the swap, finished with glFinish) on a hidden window with Mesa's renderer, on the real pack:
 // the menu, the intro, the busiest view of every shipped level and a stress view. Each at
-// 1280 x 960 and 1920 x 1080, drawn the game's default way (RenderScale 1: at 640 x 480,
-// stretched) and straight at the window's resolution (RenderScale 0).
+// 1280 x 960 and 1920 x 1080, presented through GL at 640 x 480 stretched (scale 1) and
+// straight at the window's resolution (scale 0), and on the CPU path (scale -1: drawn at
+// 640 x 480, read back and scaled into the window surface).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,8 @@ class FrameWorld {
     if (!FWindow.Open(Width, Height, false)) return;
     Global = new TVars();
     Settings = new TSettings(GRIMHOLLOW_BINARY_DIR);
-    Settings->SetValue("Window", "RenderScale", RenderScale);
+    Settings->SetValue("Window", "Present", RenderScale < 0 ? "cpu" : "gl");
+    Settings->SetValue("Window", "RenderScale", RenderScale < 0 ? 1 : RenderScale);
     Storage = new TStorage(Settings->PgmPath() + "Grimhollow.scd");
     Storage->LoadResource();
     Sound = new TSound(0);
@@ -177,7 +179,7 @@ void Frame(benchmark::State& State) {
 void Views(benchmark::internal::Benchmark* B) {
   B->ArgNames({"w", "h", "scale", "view"});
   for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{1920, 1080}})
-    for (int scale : {1, 0}) {
+    for (int scale : {1, 0, -1}) {
       for (int view : {int(vwBlank), int(vwMenu), int(vwIntro), 1, 2, 3, 4, 5, 6, 7, 8, int(vwStress), int(vwScroll)}) B->Args({w, h, scale, view});
     }
   B->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -72,15 +72,17 @@ TEST_F(DemoPlayback, FeedsTheDemosTicksAndGivesThePlayerHisProgressBack) {
   }
 
   // Progress made while the demo played is the demo's, not the player's; so are the language
-  // and the mute its L and M switched.
+  // and the mute its L and M switched, and the help it opened.
   Settings->SetValue("Game", "LastLevel", 3);
   Settings->SetValue("Game", "Language", "ru");
   Settings->SetValue("Sound", "Muted", true);
+  Settings->SetValue("Game", "HelpSeen", true);
   demo.Finish();
   EXPECT_FALSE(Settings->GetValue("Game", "ShowIntro", true));
   EXPECT_EQ(Settings->GetValue("Game", "LastLevel", int32_t{0}), 6);
   EXPECT_EQ(Settings->GetValue("Game", "Language", ""), "en");
   EXPECT_FALSE(Settings->GetValue("Sound", "Muted", true));
+  EXPECT_FALSE(Settings->GetValue("Game", "HelpSeen", true));
   EXPECT_FALSE(platform::KeyDown(vkD));
 }
 

@@ -21,6 +21,8 @@ MENU_CUTSCENE = 5.0     # get-ready and the door cutscene, about 3 seconds
 # The new-game door is 10 cells right of the respawn point (about 6 s of walking); walking on
 # in level 1 only brings the hero to the rock step right of its entry door.
 WALK_TO_DOOR = 10.0
+# A Russian player's system: the game starts in Russian without a Language setting.
+RUSSIAN = {"LC_ALL": "ru_RU.UTF-8"}
 
 
 def stage_shot(game, appdata, artefacts, name):
@@ -32,7 +34,7 @@ def stage_shot(game, appdata, artefacts, name):
 
 
 def first_run(exe, appdata, artefacts):
-    with Game(exe, appdata, os.path.join(artefacts, "first-run.log")) as game:
+    with Game(exe, appdata, os.path.join(artefacts, "first-run.log"), **RUSSIAN) as game:
         game.wait_for_caption()
         time.sleep(INTRO_FADE_IN)
         stage_shot(game, appdata, artefacts, "1-intro")
@@ -57,7 +59,7 @@ def first_run(exe, appdata, artefacts):
 
 
 def second_run(exe, appdata, artefacts):
-    with Game(exe, appdata, os.path.join(artefacts, "second-run.log")) as game:
+    with Game(exe, appdata, os.path.join(artefacts, "second-run.log"), **RUSSIAN) as game:
         game.wait_for_caption()
         time.sleep(MENU_CUTSCENE)
         stage_shot(game, appdata, artefacts, "5-menu-again")

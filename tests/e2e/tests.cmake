@@ -18,6 +18,9 @@ endforeach()
 add_test(NAME e2e.settings
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/settings_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.settings PROPERTIES LABELS e2e TIMEOUT 600 RESOURCE_LOCK x-display)
+add_test(NAME e2e.options
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/options_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
+set_tests_properties(e2e.options PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
 # Without a display the game says so and ends; it needs no X server of its own.
 add_test(NAME e2e.no_display
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/no_display.py $<TARGET_FILE:Grimhollow>)

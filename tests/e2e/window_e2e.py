@@ -190,11 +190,12 @@ def tap(window, key, hold=0.2):
     xdotool("keyup", key)
 
 
-def screenshot(game, shots_folder, artefacts, name):
-    """Print Screen, then the one new BMP in the per-user folder: checks that it is a BMP and
-    not all black, keeps it as the artefact name.png and answers its path and bytes."""
+def screenshot(game, shots_folder, artefacts, name, key="Print"):
+    """Print Screen (or another screenshot key), then the one new BMP in the per-user folder:
+    checks that it is a BMP and not all black, keeps it as the artefact name.png and answers
+    its path and bytes."""
     before = set(os.listdir(shots_folder)) if os.path.isdir(shots_folder) else set()
-    tap(game.window, "Print", hold=0.3)
+    tap(game.window, key, hold=0.3)
 
     def new_shots():
         if not os.path.isdir(shots_folder):

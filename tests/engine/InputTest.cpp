@@ -35,7 +35,8 @@ TEST_F(InputTest, ControlMappingAndTheOrderKeysAreAsked) {
                {vkD, &TInput::Right},       {vkS, &TInput::Down},     {vkA, &TInput::Left},
                {vkR, &TInput::Reload},      {vkRButton, &TInput::Reload}, {vkF1, &TInput::Pause},
                {vkEscape, &TInput::Pause},  {vkSnapshot, &TInput::PrintScreen}, {vkQ, &TInput::ToMenu},
-               {vkL, &TInput::Language}};
+               {vkL, &TInput::Language},    {vkUp, &TInput::Jump},    {vkLeft, &TInput::Left},
+               {vkRight, &TInput::Right},   {vkDown, &TInput::Down},  {vkF12, &TInput::PrintScreen}};
   for (const Case& c : cases) {
     In = TInput{};
     Held = {c.vk};
@@ -48,14 +49,21 @@ TEST_F(InputTest, ControlMappingAndTheOrderKeysAreAsked) {
     EXPECT_TRUE((In.*c.element).bState) << "key " << c.vk;
     EXPECT_EQ(down, 1) << "key " << c.vk;
   }
+  // The controls come first, each by its default keys (the arrows and F12 added to the old
+  // mapping); the fixed keys of lists follow.
+  const auto controlsAsked = [this](size_t N) { return std::vector<int>(Asked.begin(), Asked.begin() + N); };
   Held.clear();
   Tick();
-  EXPECT_EQ(Asked, (std::vector<int>{vkLButton, vkW, vkSpace, vkD, vkS, vkA, vkR, vkRButton, vkF1, vkEscape,
-                                     vkSnapshot, vkQ, vkL}));
+  const std::vector<int> all{vkLButton, vkW, vkSpace,  vkUp,       vkD,   vkRight, vkS, vkDown, vkA, vkLeft,
+                             vkR,       vkRButton, vkF1, vkEscape, vkSnapshot, vkF12, vkQ, vkL};
+  ASSERT_GT(Asked.size(), all.size());
+  EXPECT_EQ(controlsAsked(all.size()), all);
   // The second key of a control is asked only while the first is up.
   Held = {vkW, vkR, vkF1};
   Tick();
-  EXPECT_EQ(Asked, (std::vector<int>{vkLButton, vkW, vkD, vkS, vkA, vkR, vkF1, vkSnapshot, vkQ, vkL}));
+  const std::vector<int> shortened{vkLButton, vkW, vkD, vkRight, vkS, vkDown, vkA, vkLeft, vkR, vkF1, vkSnapshot, vkF12,
+                                   vkQ, vkL};
+  EXPECT_EQ(controlsAsked(shortened.size()), shortened);
 }
 
 TEST_F(InputTest, HoldingAndReleasing) {

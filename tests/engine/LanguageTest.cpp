@@ -47,7 +47,7 @@ class LocalizedPack : public testing::Test {
                                     TextEntry("Sign.dec", Utf8ToCp1251("Count=2\nFrame1_X=-24\nFrame1_Text=Выход\n"
                                                                        "Frame1_Text.en=Quit\nFrame1_X.en=0\n"
                                                                        "Frame2_X=5\nFrame2_Text=Вход\n"))});
-    StartLanguage(lnRussian);
+    SetStartLanguage(lnRussian);
   }
   void TearDown() override {
     SetLanguage(lnRussian);
@@ -91,7 +91,7 @@ TEST_F(LocalizedPack, MissingEnglishFallsBackWithOneLineOnStderr) {
   const std::string again = testing::internal::GetCapturedStderr();
   EXPECT_EQ(again, "");
   testing::internal::CaptureStderr();
-  StartLanguage(lnEnglish);
+  SetStartLanguage(lnEnglish);
   Res("Radio.txt");
   const std::string nextRun = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(nextRun.begin(), nextRun.end(), '\n'), 1) << nextRun;

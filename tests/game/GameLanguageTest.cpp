@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "LevelWorld.h"
@@ -65,10 +67,22 @@ void TapL() {
   TicksHolding(1, {});
 }
 
+// Without a Language setting the game speaks the system's language: these tests start in a
+// Russian locale unless they say otherwise.
+void SetLocale(const char* LcAll, const char* Lang = nullptr) {
+  if (LcAll) setenv("LC_ALL", LcAll, 1);
+  else unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  if (Lang) setenv("LANG", Lang, 1);
+  else unsetenv("LANG");
+}
+
 class GameLanguage : public testing::Test {
  protected:
+  void SetUp() override { SetLocale("ru_RU.UTF-8"); }
   void TearDown() override {
     SetLanguage(lnRussian);
+    SetLocale(nullptr, "C.UTF-8");
     testing_support::StopServices();
   }
 };
@@ -83,6 +97,31 @@ TEST_F(GameLanguage, SettingChoosesEveryShownText) {
     SCOPED_TRACE(c.Value ? c.Value : "(no key)");
     BootIn(c.Value);
     ExpectLanguage(c.Expected);
+    testing_support::StopServices();
+  }
+  // No setting: the locale decides, LC_ALL before LC_MESSAGES before LANG; an explicit setting wins.
+  const struct {
+    const char* LcAll;
+    const char* LcMessages;
+    const char* Lang;
+    const char* Value;
+    TLanguage Expected;
+  } locales[] = {{nullptr, nullptr, "ru_RU.UTF-8", nullptr, lnRussian},
+                 {nullptr, nullptr, "en_GB.UTF-8", nullptr, lnEnglish},
+                 {nullptr, nullptr, nullptr, nullptr, lnEnglish},
+                 {"", "RU", "de_DE", nullptr, lnRussian},
+                 {"C", nullptr, "ru_RU.UTF-8", nullptr, lnEnglish},
+                 {nullptr, "fr_FR", "ru_RU", nullptr, lnEnglish},
+                 {"rus", nullptr, nullptr, nullptr, lnRussian},
+                 {"en_US.UTF-8", nullptr, nullptr, "ru", lnRussian},
+                 {"ru_RU.UTF-8", nullptr, nullptr, "en", lnEnglish}};
+  for (const auto& l : locales) {
+    SCOPED_TRACE(std::string(l.LcAll ? l.LcAll : "-") + " " + (l.LcMessages ? l.LcMessages : "-") + " " +
+                 (l.Lang ? l.Lang : "-") + " setting " + (l.Value ? l.Value : "-"));
+    SetLocale(l.LcAll, l.Lang);
+    if (l.LcMessages) setenv("LC_MESSAGES", l.LcMessages, 1);
+    BootIn(l.Value);
+    EXPECT_EQ(CurrentLanguage(), l.Expected);
     testing_support::StopServices();
   }
 }

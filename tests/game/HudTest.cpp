@@ -31,3 +31,17 @@ TEST(Hud, CountersFollowTheLevelAndCopeWithNothingToCount) {
   }
   testing_support::StopServices();
 }
+
+// The level's number of those the game plays in a row; Level3 after a gap does not count.
+TEST(Hud, LevelNumberOfTheLevelsThereAre) {
+  Boot({LevelEntry(0, {"@.", "##"}), LevelEntry(1, {"@.", "##"}), LevelEntry(2, {"@.", "##"}),
+        LevelEntry(4, {"@.", "##"})});
+  EXPECT_EQ(HudLevelText(), "") << "the menu";
+  TheGame.SetGameState(gsGame);
+  ASSERT_TRUE(Level.Load(2));
+  EXPECT_EQ(HudLevelText(), "2/2");
+  // A level started past the row (--level 4) still reads sensibly.
+  ASSERT_TRUE(Level.Load(4));
+  EXPECT_EQ(HudLevelText(), "4/4");
+  testing_support::StopServices();
+}

@@ -76,27 +76,8 @@ std::vector<TPackEntry> BasePack() {
 }
 
 TPackEntry ToneWav(const std::string& AName) {
-  const uint32_t frames = 4096;
-  std::vector<uint8_t> wav;
-  auto text = [&wav](const char* t) { wav.insert(wav.end(), t, t + 4); };
-  auto number = [&wav](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  text("RIFF");
-  number(36 + frames, 4);
-  text("WAVE");
-  text("fmt ");
-  number(16, 4);
-  number(1, 2);  // PCM, mono, 8 bits
-  number(1, 2);
-  number(platform::audio::MixRate, 4);
-  number(platform::audio::MixRate, 4);
-  number(1, 2);
-  number(8, 2);
-  text("data");
-  number(frames, 4);
-  wav.insert(wav.end(), frames, 192);  // a steady level above the 128 midpoint
-  return TPackEntry{AName, wav};
+  // A steady level above the 128 midpoint.
+  return TPackEntry{AName, testing_support::MonoWav(platform::audio::MixRate, 4096, 192)};
 }
 
 Loudness MixedLoudness(size_t Frames) {

@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/Settings.h"
 #include "engine/Utils.h"
 #include "platform/GLContext.h"
 #include "render/uOGL.h"
 #include "support/DrawingFixture.h"
+#include "support/FrameScene.h"
 #include "support/TestPng.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-// A 1280 x 960 window (a drawn area twice the logical screen) with a colourful atlas, and a
-// frame that exercises every drawing rule that could show a difference: rotation, scaling,
-// mirroring, text, lines, points and the three blend modes.
+// A 1280 x 960 window (a drawn area twice the logical screen) with the colourful atlas and
+// scene.
 class DrawingFrameTarget : public ::testing::Test {
  protected:
   static constexpr int Width = 1280, Height = 960;
@@ -25,21 +26,7 @@ class DrawingFrameTarget : public ::testing::Test {
   void SetUp() override {
     setenv("GRIMHOLLOW_NO_MESSAGE_BOX", "1", 1);
     platform::audio::UseNoDevice(true);
-    std::vector<uint8_t> image(64 * 64 * 4);
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) {
-        uint8_t* p = &image[(static_cast<size_t>(y) * 64 + x) * 4];
-        p[0] = static_cast<uint8_t>(x * 4);
-        p[1] = static_cast<uint8_t>(y * 4);
-        p[2] = static_cast<uint8_t>((x ^ y) * 4);
-        p[3] = static_cast<uint8_t>(x < 32 ? 255 : 128 + y);
-      }
-    testing_support::StartServices(
-        {{"MegaTex.png", testing_support::EncodeRgbaPng(64, 64, image)},
-         {"MegaTex.atl", testing_support::AtlasIndexBytes({{"Unused", 1, 1, 0, 0},
-                                                            {"Square", 24, 24, 4, 4},
-                                                            {"Wide", 40, 10, 20, 30},
-                                                            {"Font", 128, 256, 0, 0}})}});
+    testing_support::StartServices(testing_support::ColourfulAtlas());
   }
 
   void TearDown() override {
@@ -53,6 +40,7 @@ class DrawingFrameTarget : public ::testing::Test {
     ASSERT_TRUE(Window.Open(W, H, false)) << "drawing tests need a display: " << Window.Error();
     delete OGL;
     OGL = new TOGL(Window.WindowHandle());
+    Settings->SetValue("Window", "Present", "gl");
     OGL->Init(nullptr, nullptr);
     ASSERT_TRUE(OGL->HasContext());
   }
@@ -62,28 +50,7 @@ class DrawingFrameTarget : public ::testing::Test {
     Window.Close();
   }
 
-  static void Scene() {
-    const TSprites& s = OGL->Sprites();
-    OGL->Clear();
-    OGL->Blend(blSub);
-    OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
-    s.DrawStatic(1, 10, 10, 0, 3, 3);
-    s.DrawStatic(2, 600, 400, flHoriz, 2, 2);  // reaches past the right edge
-    s.Draw(1, 320, 240, 33, 0, 0, flVert, 2.5, 1.5);
-    s.Draw(2, -5, 470, 10, 0.5, 0.5, 0, 1, 1);
-    OGL->Blend(blAdd);
-    OGL->Color(0.2f, 0.9f, 0.3f, 0.6f);
-    s.DrawStatic(1, 300, 200, 0, 4, 2);
-    OGL->Blend(blMult);
-    OGL->Color(TRGBA{200, 255, 120, 255});
-    s.DrawStatic(2, 100, 300, 0, 5, 5);
-    OGL->Blend(blSub);
-    OGL->Color(TRGB{250, 250, 10});
-    s.TextOut("Grimhollow 1280", 200, 50);
-    OGL->Color(TRGBA{255, 0, 0, 200});
-    OGL->DrawLine(TPoint{30, 460}, TPoint{610, 20});
-    OGL->DrawPoints({TPoint{5, 5}, TPoint{634, 474}});
-  }
+  static void Scene() { testing_support::DrawColourfulScene(); }
 
   // The frame drawn through the frame target on a drawn area of the given client size, in a
   // window of the given size (by default the client's).

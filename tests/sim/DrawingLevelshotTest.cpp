@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/TestPng.h"
@@ -93,6 +94,30 @@ TEST(Levelshot, HelpPrintsTheUsageAndExitsZero) {
   const std::string help = testing_support::ReadTextFile(out);
   for (const char* part : {"usage: levelshot", "--pack", "--level", "--out", "--ticks"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST(DrawingLevelshot, DrawsALevelFromTheModFolderAsTheGameLoadsIt) {
+  const std::string pack = testing_support::WriteTestPack(Pack("#\nWidth=1\nHeight=1\n"));
+  const std::string mod = testing_support::MakeTempDir();
+  // Level 1 replaced and level 2 added: each is drawn from the mod, blue back wall at its size.
+  testing_support::WriteTextFile(mod + "/level1", std::string(30, '.') + "\nWidth=30\nHeight=1\nBackWallColor=(0,0,255)\n");
+  testing_support::WriteTextFile(mod + "/Level2", "..\n..\nWidth=2\nHeight=2\nBackWallColor=(0,0,255)\n");
+  for (auto [level, width, height] : {std::tuple{1, 960, 32}, std::tuple{2, 64, 64}}) {
+    SCOPED_TRACE(level);
+    const std::string out = testing_support::MakeTempDir() + "/mod.png";
+    ASSERT_EQ(RunCommand(std::string("'") + GRIMHOLLOW_LEVELSHOT_PATH + "' --pack '" + pack + "' --mod '" + mod +
+                         "' --level " + std::to_string(level) + " --out '" + out + "'"),
+              0);
+    Image shot;
+    ASSERT_TRUE(ReadPng(out, shot));
+    EXPECT_EQ(shot.Width, width);
+    EXPECT_EQ(shot.Height, height);
+    EXPECT_GE(shot.At(width - 16, 16)[2], 252);
+  }
+  // Without the mod the pack has no level 2.
+  EXPECT_EQ(RunCommand(std::string("'") + GRIMHOLLOW_LEVELSHOT_PATH + "' --pack '" + pack + "' --level 2 --out '" +
+                       testing_support::MakeTempDir() + "/none.png' 2>/dev/null"),
+            2);
 }
 
 TEST(DrawingLevelshot, RejectsAMissingLevel) {

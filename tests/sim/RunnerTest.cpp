@@ -19,27 +19,7 @@ namespace {
 std::pair<int64_t, int64_t> Pt(int64_t X, int64_t Y) { return {X, Y}; }
 
 // A mono 8-bit WAV of a few samples: enough for the sound table to take it.
-std::vector<uint8_t> TinyWav() {
-  std::vector<uint8_t> w;
-  auto put = [&w](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  const uint32_t samples = 8;
-  w.insert(w.end(), {'R', 'I', 'F', 'F'});
-  put(36 + samples, 4);
-  w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  put(16, 4);
-  put(1, 2);      // PCM
-  put(1, 2);      // mono
-  put(22050, 4);  // rate
-  put(22050, 4);  // bytes per second
-  put(1, 2);      // block align
-  put(8, 2);      // bits
-  w.insert(w.end(), {'d', 'a', 't', 'a'});
-  put(samples, 4);
-  for (uint32_t i = 0; i < samples; ++i) w.push_back(128);
-  return w;
-}
+std::vector<uint8_t> TinyWav() { return testing_support::MonoWav(22050, 8, 128); }
 
 // Two open rows (the hero is 44 pixels tall); respawn at cell (1, 2), a heart at (3, 2), the
 // exit at (4, 2), one decor line.

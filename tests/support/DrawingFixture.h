@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/PackWriter.h"
+#include "engine/Settings.h"
 #include "platform/Audio.h"
 #include "platform/GLContext.h"
 #include "platform/OffscreenGL.h"
@@ -50,6 +51,8 @@ class DrawingFixture : public ::testing::Test {
   void AttachRenderer() {
     delete OGL;
     OGL = new TOGL(Window.WindowHandle());
+    // The tests read the window's own GL buffer back.
+    if (Settings) Settings->SetValue("Window", "Present", "gl");
     OGL->Init(nullptr, nullptr);
     ASSERT_TRUE(OGL->HasContext());
     OGL->Resize(Width, Height);

@@ -65,6 +65,30 @@ std::string ReadTextFile(const std::string& Path) {
   return ss.str();
 }
 
+std::vector<uint8_t> MonoWav(uint32_t Rate, uint32_t Frames, uint8_t Level) {
+  std::vector<uint8_t> wav;
+  wav.reserve(44 + static_cast<size_t>(Frames));
+  auto text = [&wav](const char* t) { wav.insert(wav.end(), t, t + 4); };
+  auto number = [&wav](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  text("RIFF");
+  number(36 + Frames, 4);
+  text("WAVE");
+  text("fmt ");
+  number(16, 4);
+  number(1, 2);  // PCM, mono, 8 bits
+  number(1, 2);
+  number(Rate, 4);
+  number(Rate, 4);
+  number(1, 2);
+  number(8, 2);
+  text("data");
+  number(Frames, 4);
+  wav.insert(wav.end(), Frames, Level);
+  return wav;
+}
+
 TPackEntry TextEntry(const std::string& Name, const std::string& Text) {
   return TPackEntry{Name, std::vector<uint8_t>(Text.begin(), Text.end())};
 }

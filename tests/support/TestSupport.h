@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures shared by the test folders: temporary folders, tiny packs built with the game's
 // own pack writer, and start-up of the engine services without a window.
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +16,8 @@ void WriteTextFile(const std::string& Path, const std::string& Content);
 std::string ReadTextFile(const std::string& Path);
 
 TPackEntry TextEntry(const std::string& Name, const std::string& Text);
+// A mono 8-bit PCM WAV file of Frames samples, all at Level (128 is silence).
+std::vector<uint8_t> MonoWav(uint32_t Rate, uint32_t Frames, uint8_t Level);
 
 // An atlas index ("MegaTex.atl") with one entry per (name, width, height, s, t).
 using AtlasRect = std::tuple<std::string, int, int, int, int>;

@@ -324,7 +324,7 @@ TBox TextBox(const std::string& What, const std::string& Text, TPoint At) {
 
 }  // namespace
 
-// The one-screen menu's texts in each language: the door labels, the language key's hint and
+// The one-screen menu's texts in each language: the door labels, the status line (at its longest) and
 // the title keep clear of each other and stay on the screen.
 TEST_F(BuiltPack, MenuTextsKeepClearOfEachOtherInBothLanguages) {
   const std::vector<std::string> level = SplitLines(DecodeTextResource(Resource("Level0")));
@@ -335,8 +335,8 @@ TEST_F(BuiltPack, MenuTextsKeepClearOfEachOtherInBothLanguages) {
     SCOPED_TRACE(LanguageSetting(language));
     SetLanguage(language);
     std::vector<TBox> boxes = {{"title", (640 - t.Width) / 2, 48, (640 - t.Width) / 2 + t.Width, 48 + t.Height},
-                               TextBox("language hint", cLanguageHint.Text(),
-                                       LanguageHintPosition(cLanguageHint.Text()))};
+                               TextBox("status line", MenuStatusLine(false),
+                                       LanguageHintPosition(MenuStatusLine(false)))};
     int labels = 0;
     for (int n = 1; n < 100; ++n) {
       const std::string decor = KeyValueDef(level, "Decor" + std::to_string(n));

@@ -262,4 +262,31 @@ TEST(Scdlint, ExitCodeTellsCleanBrokenAndUsage) {
   EXPECT_EQ(RunScdlint(testing_support::MakeTempDir() + "/none.scd").Code, 1);
 }
 
+// With --mod the mod's files stand in for the pack's, each problem names the file it is in,
+// and a file the game would not use is a problem of its own.
+TEST(Scdlint, ChecksThePackThroughTheModFolder) {
+  const std::string pack = WriteTestPack(CleanPack());
+  const std::string mod = testing_support::MakeTempDir();
+  const auto put = [&mod](const std::string& AName, const std::string& AText) {
+    testing_support::WriteTextFile(mod + "/" + AName, AText);
+  };
+  put("Level1", "@..\nWidth=3\nHeight=1\n");    // the exit is gone
+  put("level3", "@.x\nWidth=3\nHeight=1\n");    // never reached: no level 2
+  put("Extra.dec", "Count=1\nFrame1_Spr=Nothing\n");
+  put("Jump.wav", "RIFF, but no sound");
+  put("Shot.seq", "Count=1\nFrame1_Spr=Solid\nFrame1_Snd=Jump\n");  // clean: no problem
+  TRun r = RunScdlint("--mod '" + mod + "' '" + pack + "'");
+  EXPECT_EQ(r.Code, 1);
+  for (const std::string& line : {mod + "/Level1: Level1: has no exit", mod + "/level3: Level3: is never reached",
+                                  mod + "/Extra.dec: Extra.dec: ", mod + "/Jump.wav: not a sound the game can play"})
+    EXPECT_NE(r.Out.find(line), std::string::npos) << line << "\n" << r.Out;
+  EXPECT_EQ(r.Out.find("Shot.seq"), std::string::npos) << r.Out;
+  EXPECT_EQ(r.Out.find(pack + ": "), std::string::npos) << r.Out;
+
+  // A mod that changes nothing leaves the pack clean; a mod that is no folder is refused.
+  const std::string empty = testing_support::MakeTempDir();
+  EXPECT_EQ(RunScdlint("--mod '" + empty + "' '" + pack + "'").Code, 0);
+  EXPECT_EQ(RunScdlint("--mod '" + empty + "/none' '" + pack + "'").Code, 1);
+}
+
 }  // namespace

@@ -76,6 +76,38 @@ TEST(ScdpackTest, BuildListExtractRoundTrip) {
   EXPECT_EQ(ReadTextFile(again), ReadTextFile(pack));
 }
 
+TEST(ScdpackTest, BuildFromModBakesTheModIntoANewPack) {
+  const std::string pack = WriteTestPack({TextEntry("Level0", "menu"), TextEntry("Walking.seq", "pack walk"),
+                                          TPackEntry{"Jump.wav", testing_support::MonoWav(22050, 8, 100)},
+                                          TextEntry("Level1", "pack one")});
+  const std::string mod = MakeTempDir();
+  WriteTextFile(mod + "/walking.SEQ", "mod walk");
+  WriteTextFile(mod + "/Level2", "mod two");
+  const std::vector<uint8_t> boomWav = testing_support::MonoWav(22050, 4, 50);
+  const std::string boom(boomWav.begin(), boomWav.end());
+  WriteTextFile(mod + "/Boom.wav", boom);
+  WriteTextFile(mod + "/notes.md", "not a resource");
+  const std::string out = MakeTempDir() + "/modded.scd";
+  ASSERT_EQ(Scdpack("build --from-mod " + Q(mod) + " " + Q(pack) + " " + Q(out)).code, 0);
+
+  // The pack's order with the mod's bytes, then the additions: the game's sound ids stay.
+  std::vector<TPackEntry> entries;
+  ASSERT_TRUE(testing_support::ReadPackEntries(out, entries));
+  std::vector<std::string> names;
+  for (const TPackEntry& e : entries) names.push_back(e.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Level0", "Walking.seq", "Jump.wav", "Level1", "Boom.wav", "Level2"}));
+  EXPECT_EQ(std::string(entries[1].Bytes.begin(), entries[1].Bytes.end()), "mod walk");
+  EXPECT_EQ(std::string(entries[4].Bytes.begin(), entries[4].Bytes.end()), boom);
+  EXPECT_EQ(std::string(entries[5].Bytes.begin(), entries[5].Bytes.end()), "mod two");
+
+  // A file the game would not use stops the build before anything is written.
+  WriteTextFile(mod + "/Land.wav", "RIFF, but no sound");
+  const std::string refused = MakeTempDir() + "/refused.scd";
+  EXPECT_EQ(Scdpack("build --from-mod " + Q(mod) + " " + Q(pack) + " " + Q(refused)).code, 1);
+  EXPECT_FALSE(fs::exists(refused));
+  EXPECT_EQ(Scdpack("build --from-mod " + Q(mod + "/none") + " " + Q(pack) + " " + Q(refused)).code, 1);
+}
+
 TEST(ScdpackTest, ExitCodes) {
   const std::string dir = MakeTempDir();
   WriteTextFile(dir + "/not-a-pack.scd", "plain text, not zlib");

@@ -27,6 +27,7 @@ struct Options {
   uint32_t Seed = 1;
   bool HaveSeed = false;
   std::string AppData;
+  std::string Mod;
   bool HaveLevel = false;
   int32_t LevelNumber = 0;
   std::string InputFile;
@@ -36,7 +37,7 @@ struct Options {
 };
 
 const char* const kUsage =
-    "usage: grimhollow-sim --pack PACK [--seed N] [--appdata DIR] [--level N] [--input FILE|-]\n"
+    "usage: grimhollow-sim --pack PACK [--mod DIR] [--seed N] [--appdata DIR] [--level N] [--input FILE|-]\n"
     "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds]\n"
     "  --seed defaults to 1 and --dump to every; --input - reads the script from standard input.\n";
 
@@ -45,6 +46,8 @@ const char* const kHelp =
     "Plays the game headless (no window, no sound) from a fresh start, or from level N with\n"
     "--level, one 16 ms tick at a time, and prints the game's state as JSON Lines.\n"
     "  --pack PACK      the resource pack, Grimhollow.scd\n"
+    "  --mod DIR        the mod folder, whose files answer before the pack's as in the game; without\n"
+    "                   it, mods/ in the --appdata folder, and no mod at all without --appdata\n"
     "  --seed N         seed of the random generator; the same pack, seed and script replay exactly\n"
     "  --appdata DIR    settings folder (Grimhollow/Settings.ini under it, written at the end);\n"
     "                   without it the settings are the defaults and nothing is written\n"
@@ -105,6 +108,10 @@ Options ParseArguments(int argc, char** argv) {
     if (arg == "--pack") {
       o.Pack = value();
       havePack = true;
+    } else if (arg == "--mod") {
+      o.Mod = value();
+      std::error_code ec;
+      if (!std::filesystem::is_directory(o.Mod, ec)) Fail("mod folder \"" + o.Mod + "\" is not a folder");
     } else if (arg == "--seed") {
       o.Seed = ParseNumberArg<uint32_t>(arg, value(), 0, UINT32_MAX);
       o.HaveSeed = true;
@@ -249,6 +256,9 @@ void StartGame(const Options& o, const ScriptStart& Start) {
     std::cerr << "grimhollow-sim: cannot read the pack \"" << o.Pack << "\"\n";
     std::exit(2);
   }
+  // Only a run with a settings folder of its own has a default mod folder: the player's mods
+  // must not change a run that did not ask for them.
+  if (!o.Mod.empty() || !o.AppData.empty()) AttachModFolder(o.Mod);
   // Without a single resource there is nothing to run; going on would only repeat errors.
   if (Storage->Count() == 0) {
     std::cerr << "grimhollow-sim: the pack \"" << o.Pack << "\" holds no resources (it is empty or its directory is)\n";

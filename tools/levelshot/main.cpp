@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Services.h"
+#include "engine/LevelFile.h"
 #include "engine/Text.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
@@ -21,11 +22,12 @@
 
 namespace {
 
-const char* const kUsage = "usage: levelshot --pack PACK --level N --out FILE.png [--ticks N]\n";
+const char* const kUsage = "usage: levelshot --pack PACK [--mod DIR] --level N --out FILE.png [--ticks N]\n";
 const char* const kHelp =
     "Draws the whole of level N of PACK into one PNG, screen by screen, with the game's own\n"
     "renderer (it needs a display: run it under xvfb-run on a machine without one).\n"
     "  --pack PACK    the resource pack, Grimhollow.scd\n"
+    "  --mod DIR      the mod folder, whose files answer before the pack's as in the game\n"
     "  --level N      the level's number; 0 is the menu\n"
     "  --out FILE     the PNG to write\n"
     "  --ticks N      game ticks to run before drawing (default 30), so that decors and enemies move\n"
@@ -92,7 +94,7 @@ class TPngWriter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pack, out;
+  std::string pack, mod, out;
   int level = -1, ticks = 30;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--pack") pack = value();
+    else if (arg == "--mod") mod = value();
     else if (arg == "--level") level = NumberArg(arg, value());
     else if (arg == "--out") out = value();
     else if (arg == "--ticks") ticks = NumberArg(arg, value());
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
   if (pack.empty() || out.empty() || level < 0) Fail("--pack, --level and --out are required");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(pack, ec)) Fail("pack file \"" + pack + "\" does not exist");
+  if (!mod.empty() && !std::filesystem::is_directory(mod, ec)) Fail("mod folder \"" + mod + "\" is not a folder");
 
   // A settings folder of its own: the shot must not touch the player's progress.
   std::string appData = (std::filesystem::temp_directory_path() / "levelshot-XXXXXX").string();
@@ -130,12 +134,15 @@ int main(int argc, char** argv) {
   Settings = new TSettings(packPath.parent_path().string() + "/");
   Storage = new TStorage(packPath.string());
   if (!Storage->LoadResource()) Fail("cannot read the pack \"" + pack + "\"");
+  if (!mod.empty()) AttachModFolder(mod);
   // Loading a missing level would fall back to the menu: ask the pack first.
-  TMemoryStream levelText;
-  if (!Storage->GetRes("Level" + std::to_string(level), levelText))
-    Fail("the pack has no level " + std::to_string(level));
+  if (!Storage->HasRes(LevelResName(level)))
+    Fail((mod.empty() ? "the pack has no level " : "neither the mod folder nor the pack has level ") +
+         std::to_string(level));
   Sound = new TSound(0);
   OGL = new TOGL(window.WindowHandle());
+  // The picture is read back from the window's own GL buffer.
+  Settings->SetValue("Window", "Present", "gl");
   OGL->Init(nullptr, nullptr);
   OGL->Resize(640, 480);
   Rng.Seed(1);

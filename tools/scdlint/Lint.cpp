@@ -1,12 +1,12 @@
 #include "tools/scdlint/Lint.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <set>
 
 #include "engine/Language.h"
+#include "engine/LevelFile.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/Vars.h"
@@ -52,15 +52,6 @@ constexpr size_t cTitleLines = 17;
 
 bool EndsWithText(const std::string& S, const std::string& Suffix) {
   return S.size() >= Suffix.size() && SameText(S.substr(S.size() - Suffix.size()), Suffix);
-}
-
-// "Level" followed by decimal digits; Number gets them.
-bool IsLevelName(const std::string& Name, long& Number) {
-  if (Name.size() <= 5 || Name.size() > 14 || !SameText(Name.substr(0, 5), "Level")) return false;
-  for (size_t i = 5; i < Name.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(Name[i]))) return false;
-  Number = std::stol(Name.substr(5));
-  return true;
 }
 
 bool ValidPoint(const std::string& S) {
@@ -109,11 +100,11 @@ class TLinter {
     return SplitLines(DecodeTextResource(Content(Name)));
   }
 
+  // Every name the game can ask for once (later pack entries of a name are never read), the
+  // mod folder's files in place of the pack's.
   void ReadEntries() {
-    for (uint32_t i = 0; i < Pack.Count(); ++i) {
-      std::string name = Pack.ItemName(i);
+    for (const std::string& name : Pack.ResourceNames()) {
       std::string key = UpperAscii(name);
-      if (Bytes.count(key)) continue;  // later entries of a name are never read by the game
       TMemoryStream stream;
       if (!Pack.GetRes(name, stream)) {
         Report(name, "its directory entry points past the end of the pack's data");
@@ -237,8 +228,8 @@ class TLinter {
   void CheckLevels() {
     std::set<long> numbers;
     for (const std::string& name : Names) {
-      long number = 0;
-      if (!IsLevelName(name, number)) continue;
+      int32_t number = 0;
+      if (!IsLevelResName(name, &number)) continue;
       numbers.insert(number);
       CheckLevel(name, number);
     }

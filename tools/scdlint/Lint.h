@@ -14,7 +14,8 @@ struct TProblem {
   std::string Message;
 };
 
-// The pack must already be loaded (TStorage::LoadResource).
+// The pack must already be loaded (TStorage::LoadResource); a mod folder attached to it is
+// checked as the game reads it, its files in place of the pack's.
 std::vector<TProblem> LintPack(TStorage& Pack);
 
 }  // namespace scdlint

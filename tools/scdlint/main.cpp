@@ -1,29 +1,51 @@
-// scdlint PACK: lists every problem the game would meet in a resource pack.
+// scdlint [--mod DIR] PACK: lists every problem the game would meet in a resource pack, with
+// the mod folder DIR in front of it as the game would read them together.
 // Exit code 0 when clean, 1 when anything is wrong, 2 on wrong usage.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Storage.h"
 #include "tools/scdlint/Lint.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: scdlint PACK\n");
+  std::string path, mod;
+  bool bad = false;
+  for (int i = 1; i < argc && !bad; ++i) {
+    if (std::strcmp(argv[i], "--mod") == 0 && i + 1 < argc) mod = argv[++i];
+    else if (path.empty() && argv[i][0] != '-' && argv[i][0] != '\0') path = argv[i];
+    else bad = true;
+  }
+  if (bad || path.empty()) {
+    std::fprintf(stderr, "usage: scdlint [--mod DIR] PACK\n");
     return 2;
   }
-  const std::string path = argv[1];
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     std::fprintf(stderr, "scdlint: %s: no such file\n", path.c_str());
     return 1;
   }
+  if (!mod.empty() && !std::filesystem::is_directory(mod, ec)) {
+    std::fprintf(stderr, "scdlint: %s: no such folder\n", mod.c_str());
+    return 1;
+  }
   TStorage pack(path);
   pack.LoadResource();  // a file that is not a zlib stream stops here with a message
+  // The mod folder's own reports (files it cannot use) are problems like any other.
+  std::vector<std::string> modLines;
+  if (!mod.empty()) pack.UseModFolder(mod, true, [&modLines](const std::string& ALine) { modLines.push_back(ALine); });
   std::vector<scdlint::TProblem> problems = scdlint::LintPack(pack);
-  for (const scdlint::TProblem& p : problems) std::printf("%s: %s: %s\n", path.c_str(), p.Resource.c_str(), p.Message.c_str());
-  if (!problems.empty()) {
-    std::fprintf(stderr, "scdlint: %zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s", path.c_str());
+  for (const std::string& line : modLines) std::printf("%s\n", line.c_str());
+  for (const scdlint::TProblem& p : problems) {
+    const std::string file = pack.ModFileOf(p.Resource);
+    std::printf("%s: %s: %s\n", file.empty() ? path.c_str() : file.c_str(), p.Resource.c_str(), p.Message.c_str());
+  }
+  const size_t count = problems.size() + modLines.size();
+  if (count > 0) {
+    const std::string where = mod.empty() ? path : path + " with the mod " + mod;
+    std::fprintf(stderr, "scdlint: %zu problem%s in %s\n", count, count == 1 ? "" : "s", where.c_str());
     return 1;
   }
   return 0;

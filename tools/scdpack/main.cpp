@@ -23,6 +23,9 @@ constexpr int kUsage = 2;
 int Usage() {
   std::fputs(
       "usage: scdpack build OUT.scd FILE...   pack the files, in this order, under their base names\n"
+      "       scdpack build --from-mod DIR PACK OUT.scd\n"
+      "                                       PACK with the mod folder DIR baked in: what the game\n"
+      "                                       plays with --pack PACK --mod DIR, as one pack\n"
       "       scdpack list PACK               one line per entry: name, tab, size in bytes\n"
       "       scdpack extract PACK DIR        write every entry into DIR\n",
       stderr);
@@ -50,6 +53,36 @@ bool Open(TStorage& AStorage, const std::string& APack) {
   if (AStorage.LoadResource()) return true;
   std::fprintf(stderr, "scdpack: no such pack: %s\n", APack.c_str());
   return false;
+}
+
+// The pack's entries in directory order, each replaced by the mod's file of its name, then
+// the files only the mod has: the order in which the game numbers its sounds with the mod.
+// A mod file the game would not use stops the build, so that no shared pack silently lacks it.
+int BuildFromMod(const std::string& AMod, const std::string& APack, const std::string& AOut) {
+  std::error_code ec;
+  if (!fs::is_directory(AMod, ec)) {
+    std::fprintf(stderr, "scdpack: no such mod folder: %s\n", AMod.c_str());
+    return kFailure;
+  }
+  TStorage storage(APack);
+  if (!Open(storage, APack)) return kFailure;
+  std::vector<std::string> refused;
+  storage.UseModFolder(AMod, true, [&refused](const std::string& ALine) { refused.push_back(ALine); });
+  std::vector<TPackEntry> entries;
+  for (const std::string& name : storage.ResourceNames()) {
+    TMemoryStream ms;
+    if (!storage.GetRes(name, ms)) {
+      std::fprintf(stderr, "scdpack: %s: cannot read \"%s\"\n", APack.c_str(), name.c_str());
+      return kFailure;
+    }
+    entries.push_back(TPackEntry{name, std::move(ms.Data)});
+  }
+  if (!refused.empty()) {
+    for (const std::string& line : refused) std::fprintf(stderr, "scdpack: %s\n", line.c_str());
+    std::fprintf(stderr, "scdpack: %s not written\n", AOut.c_str());
+    return kFailure;
+  }
+  return WritePackFile(AOut, entries) ? kOk : kFailure;
 }
 
 int List(const std::string& APack) {
@@ -119,6 +152,7 @@ int Extract(const std::string& APack, const std::string& ADir) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (command == "build" && argc == 6 && std::string(argv[2]) == "--from-mod") return BuildFromMod(argv[3], argv[4], argv[5]);
   if (command == "build" && argc >= 3) return Build(argv[2], std::vector<std::string>(argv + 3, argv + argc));
   if (command == "list" && argc == 3) return List(argv[2]);
   if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);

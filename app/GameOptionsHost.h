@@ -1,0 +1,26 @@
+#pragma once
+// What the options screen changes outside the game: the sound, the window's form and the way
+// frames are presented, for the running game.
+#include "game/Options.h"
+
+class TGameOptionsHost : public TOptionsHost {
+ public:
+  TLanguage Language() const override;
+  void SetLanguage(TLanguage ALanguage) override;
+  int32_t Volume() const override;
+  void SetVolume(int32_t APercent) override;
+  bool Muted() const override;
+  void SetMuted(bool AMuted) override;
+  bool FullScreen() const override;
+  bool SetFullScreen(bool AFullScreen) override;
+  bool OffersDrawing(TDrawingChoice AChoice) const override;
+  TDrawingChoice Drawing() const override;
+  bool SetDrawing(TDrawingChoice AChoice) override;
+
+  // [Window] Present as the renderer read it at the start.
+  TDrawingChoice DrawingAtStart = dcAuto;
+};
+
+// Enters or leaves the full-screen form; false, with the notice on screen, when the window
+// cannot. Alt+Enter, the options and the start in full screen all come here.
+bool SetFullScreenMode(bool AFullScreen);

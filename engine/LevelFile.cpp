@@ -1,0 +1,46 @@
+#include "engine/LevelFile.h"
+
+#include <limits>
+
+#include "engine/Storage.h"
+#include "engine/Text.h"
+
+std::string LevelResName(int32_t ANumber) { return "Level" + std::to_string(ANumber); }
+
+bool IsLevelResName(const std::string& AName, int32_t* Number) {
+  constexpr size_t prefix = 5;
+  if (AName.size() <= prefix || AName.size() > prefix + 10 || !SameText(AName.substr(0, prefix), "Level"))
+    return false;
+  int64_t value = 0;
+  for (size_t i = prefix; i < AName.size(); ++i) {
+    const char c = AName[i];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > std::numeric_limits<int32_t>::max()) return false;
+  if (Number) *Number = static_cast<int32_t>(value);
+  return true;
+}
+
+std::string GridSizeProblem(int64_t AWidth, int64_t AHeight) {
+  if (AWidth >= 0 && AHeight >= 0 && AWidth <= csMaxGridSide && AHeight <= csMaxGridSide &&
+      AWidth * AHeight <= csMaxGridCells)
+    return std::string();
+  return "a grid of " + std::to_string(AWidth) + " x " + std::to_string(AHeight) + " cells; a side must be 0 to " +
+         std::to_string(csMaxGridSide) + " and the grid at most " + std::to_string(csMaxGridCells) + " cells";
+}
+
+std::string LevelTextSizeProblem(const std::string& ABytes) {
+  const std::vector<std::string> lines = SplitLines(DecodeTextResource(ABytes));
+  return GridSizeProblem(StrToIntDef(KeyValueDef(lines, "Width"), 0), StrToIntDef(KeyValueDef(lines, "Height"), 0));
+}
+
+std::string LevelSavePath(TStorage& AStorage, int32_t ANumber) {
+  return AStorage.ModFolder() ? AStorage.ModFolder()->SavePath(LevelResName(ANumber)) : std::string();
+}
+
+int32_t LevelCount(TStorage& AStorage) {
+  int32_t n = 0;
+  while (n < std::numeric_limits<int32_t>::max() && AStorage.HasRes(LevelResName(n + 1))) ++n;
+  return n;
+}

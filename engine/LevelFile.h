@@ -1,0 +1,29 @@
+#pragma once
+// The level resources' names and the grid sizes the game loads: shared by the level loader,
+// the mod folder's checks, the tools and the editor.
+#include <cstdint>
+#include <string>
+
+class TStorage;
+
+// A grid this large is a broken file, not a level: the loader refuses it before allocating.
+inline constexpr int32_t csMaxGridSide = 4096;
+inline constexpr int64_t csMaxGridCells = 1048576;
+
+// "Level" followed by the number in decimal: Level0 is the menu.
+std::string LevelResName(int32_t ANumber);
+// True for "Level" (any letter case) followed by 1 to 10 decimal digits that fit a level
+// number; Number (when given) gets it.
+bool IsLevelResName(const std::string& AName, int32_t* Number = nullptr);
+// Empty for a grid the game loads, otherwise why not ("a grid of W x H cells; ...").
+std::string GridSizeProblem(int64_t AWidth, int64_t AHeight);
+// The grid size problem of a level file's text (its Width and Height keys); empty when none.
+std::string LevelTextSizeProblem(const std::string& ABytes);
+
+// Where the editor saves level N: the mod folder's file that answers for it now (its letter
+// case kept), else a new file in the mod folder. Empty when the pack has no mod folder.
+std::string LevelSavePath(TStorage& AStorage, int32_t ANumber);
+
+// How many levels the game plays in a row from level 1: levels 1..N all exist, in the
+// mod folder or in the pack, and level N + 1 does not.
+int32_t LevelCount(TStorage& AStorage);

@@ -1,0 +1,191 @@
+#include "engine/ModFolder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/LevelFile.h"
+#include "engine/Text.h"
+#include "platform/Paths.h"
+#include "platform/WavCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EndsWithText(const std::string& S, const char* Suffix) {
+  const size_t n = std::strlen(Suffix);
+  return S.size() >= n && SameText(std::string_view(S).substr(S.size() - n), Suffix);
+}
+
+bool IsWavName(const std::string& AName) { return EndsWithText(AName, ".wav"); }
+
+// Files a modder may well expect to work, and why they do not.
+std::string WhyNotServed(const std::string& AFileName) {
+  if (EndsWithText(AFileName, ".png") || EndsWithText(AFileName, ".atl"))
+    return "sprites come only from the pack's atlas; this file is ignored";
+  // Other files beside a level (the editor's proofs, say) are no mistake.
+  const size_t dot = AFileName.find('.');
+  if (dot != std::string::npos && SameText(std::string_view(AFileName).substr(dot), ".txt") &&
+      IsLevelResName(AFileName.substr(0, dot)))
+    return "a level's file name has no extension; name it " + AFileName.substr(0, dot) + " to use it";
+  return std::string();
+}
+
+bool CaseBlindLess(const std::string& A, const std::string& B) {
+  const std::string ua = UpperAscii(A), ub = UpperAscii(B);
+  return ua != ub ? ua < ub : A < B;
+}
+
+}  // namespace
+
+std::string DefaultModFolder(const std::string& AppPath) { return AppPath + "mods" + platform::PathDelimiter; }
+
+TModFolder::TModFolder(std::string AFolder, bool ANamed) : FFolder(std::move(AFolder)), FNamed(ANamed) {}
+
+bool TModFolder::ServesName(const std::string& AFileName) {
+  if (AFileName.empty() || AFileName.size() > 255 || !WhyNotServed(AFileName).empty()) return false;
+  return IsLevelResName(AFileName) || EndsWithText(AFileName, ".dec") || EndsWithText(AFileName, ".seq") ||
+         EndsWithText(AFileName, ".txt") || IsWavName(AFileName);
+}
+
+std::string TModFolder::CheckContent(const std::string& AResName, const std::vector<uint8_t>& ABytes) {
+  if (IsWavName(AResName)) {
+    std::vector<uint8_t> clean;
+    const std::string refused = platform::audio::CheckWav(ABytes.data(), ABytes.size(), clean);
+    return refused.empty() ? std::string() : "not a sound the game can play: " + refused;
+  }
+  if (IsLevelResName(AResName)) {
+    const std::string problem = LevelTextSizeProblem(std::string(ABytes.begin(), ABytes.end()));
+    return problem.empty() ? std::string() : "the level has " + problem;
+  }
+  return std::string();
+}
+
+void TModFolder::Say(const std::string& APath, const std::string& AText) {
+  const std::string line = APath + ": " + AText;
+  if (!FReported.insert(line).second) return;
+  if (Report) Report(line);
+  else platform::DebugOutput(line);
+}
+
+void TModFolder::Scan() {
+  FFiles.clear();
+  FReadable = true;
+  std::error_code ec;
+  const fs::file_status status = fs::status(FFolder, ec);
+  if (!fs::exists(status)) {
+    if (FNamed) Say(FFolder, "no such mod folder; the game uses the pack alone");
+    return;
+  }
+  if (!fs::is_directory(status)) {
+    FReadable = false;
+    Say(FFolder, "the mod folder is not a folder; the game uses the pack alone");
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> found;  // file name, path
+  fs::directory_iterator it(FFolder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    const std::string why = WhyNotServed(name);
+    if (!why.empty()) Say(it->path().string(), why);
+    else if (ServesName(name)) found.emplace_back(name, it->path().string());
+  }
+  if (ec) {
+    FFiles.clear();
+    FReadable = false;
+    Say(FFolder, "cannot read the mod folder (" + ec.message() + "); the game uses the pack alone");
+    return;
+  }
+  // Two files whose names differ only in letter case answer for one resource: the same one
+  // on every system, whatever order the folder lists them in.
+  std::sort(found.begin(), found.end(), [](const auto& A, const auto& B) { return CaseBlindLess(A.first, B.first); });
+  for (const auto& [name, path] : found) {
+    TFile file;
+    file.Path = path;
+    const auto [slot, added] = FFiles.emplace(name, std::move(file));
+    if (!added)
+      Say(path, "names the same resource as " + fs::path(slot->second.Path).filename().string() +
+                    " (letter case does not count); this file is ignored");
+  }
+}
+
+std::string TModFolder::PathOf(const std::string& AResName) const {
+  const auto it = FFiles.find(AResName);
+  return it == FFiles.end() || it->second.Rejected ? std::string() : it->second.Path;
+}
+
+void TModFolder::RejectFile(TFile& AFile, const std::string& AResName, const std::string& AWhy,
+                            const std::string& WhatInstead) {
+  AFile.Rejected = true;
+  AFile.Bytes.clear();
+  AFile.Bytes.shrink_to_fit();
+  Say(AFile.Path, AWhy + "; " + (WhatInstead.empty() ? "the game goes on without " + AResName : WhatInstead));
+}
+
+void TModFolder::Reject(const std::string& AResName, const std::string& AWhy, const std::string& WhatInstead) {
+  const auto it = FFiles.find(AResName);
+  if (it != FFiles.end() && !it->second.Rejected) RejectFile(it->second, AResName, AWhy, WhatInstead);
+}
+
+TModFolder::TFile* TModFolder::Load(const std::string& AResName, const std::string& WhatInstead) {
+  const auto it = FFiles.find(AResName);
+  if (it == FFiles.end() || it->second.Rejected) return nullptr;
+  TFile& file = it->second;
+  if (!file.Loaded) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file.Path, ec);
+    if (ec) {
+      RejectFile(file, AResName, "cannot be read (" + ec.message() + ")", WhatInstead);
+      return nullptr;
+    }
+    if (size > csMaxFileSize) {
+      RejectFile(file, AResName,
+                 "is " + std::to_string(size) + " bytes, more than the " + std::to_string(csMaxFileSize >> 20) +
+                     " MiB a mod file may have",
+                 WhatInstead);
+      return nullptr;
+    }
+    std::ifstream in(file.Path, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (in) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size()) || in.peek() != std::ifstream::traits_type::eof()) {
+      RejectFile(file, AResName, "cannot be read (it changed or vanished while the game read it)", WhatInstead);
+      return nullptr;
+    }
+    const std::string problem = CheckContent(AResName, bytes);
+    if (!problem.empty()) {
+      RejectFile(file, AResName, problem, WhatInstead);
+      return nullptr;
+    }
+    file.Bytes = std::move(bytes);
+    file.Loaded = true;
+  }
+  return &file;
+}
+
+bool TModFolder::Read(const std::string& AResName, TMemoryStream& AMS, const std::string& WhatInstead) {
+  const TFile* file = Load(AResName, WhatInstead);
+  if (!file) return false;
+  AMS.Write(file->Bytes.data(), file->Bytes.size());
+  AMS.Position = 0;
+  return true;
+}
+
+std::vector<std::string> TModFolder::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, file] : FFiles)
+    if (!file.Rejected) names.push_back(name);
+  std::sort(names.begin(), names.end(), CaseBlindLess);
+  return names;
+}
+
+std::string TModFolder::SavePath(const std::string& AResName) const {
+  const auto it = FFiles.find(AResName);
+  if (it != FFiles.end()) return it->second.Path;
+  return (fs::path(FFolder) / AResName).string();
+}

@@ -1,0 +1,27 @@
+#include "game/NoticeLine.h"
+
+#include <algorithm>
+
+#include "engine/Notice.h"
+#include "game/Level.h"
+#include "game/OptionsScreen.h"
+#include "render/OGL.h"
+
+void RenderNoticeLine() {
+  const TNotice& notice = CurrentNotice();
+  if (notice.TicksLeft <= 0 || notice.Text.empty() || OGL == nullptr) return;
+  const float fade = std::min(1.0f, static_cast<float>(notice.TicksLeft) / 30.0f);
+  const int32_t width = 8 * static_cast<int32_t>(notice.Text.size());
+  const int32_t x = std::max(0, (640 - width) / 2);
+  // Over the options the top holds their caption: the line goes below their list instead.
+  const int32_t y = OptionsScreen.Active() ? 436 : 4;
+  const TSprites& spr = OGL->Sprites();
+  OGL->Blend(blSub);
+  // A dark band behind the text keeps it readable over anything.
+  if (Level.SolidWhite.Id > 0) {
+    OGL->Color(0.0f, 0.0f, 0.0f, 0.75f * fade);
+    spr.DrawStatic(static_cast<uint32_t>(Level.SolidWhite.Id), x - 8, y - 4, 0, (width + 16) / 32.0, 24 / 32.0);
+  }
+  OGL->Color(1.0f, 0.95f, 0.7f, fade);
+  spr.TextOut(notice.Text, x, y);
+}

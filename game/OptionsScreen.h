@@ -1,0 +1,60 @@
+#pragma once
+// The options screen over the pause backdrop: the options list and the Controls page, worked
+// by the mouse, W/S or the arrows, Enter or Space, Esc, and a game controller's D-pad, A, B.
+// O opens it on the pause screen and in the menu; while it shows, the level stands still.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/KeyBindings.h"
+#include "engine/Values.h"
+#include "game/Options.h"
+
+// What the options reach outside the game; the main window sets it. Without it O does nothing.
+extern TOptionsHost* OptionsHost;
+
+class TOptionsScreen {
+ public:
+  bool Active() const { return FActive; }
+  void Open();
+  void Close() { FActive = false; }
+  // One tick of the screen's input; false (nothing done) while it is closed.
+  bool Update();
+  void Render() const;
+
+  // The Controls page: a row per control, then "reset to defaults" and "back".
+  enum TPage : uint8_t { pgList, pgControls };
+  enum TCapture : uint8_t { cpNone, cpWaiting, cpClash, cpRelease };
+  TPage Page() const { return FPage; }
+  TCapture Capture() const { return FCapture; }
+  const TOptionsModel& Model() const { return FModel; }
+
+  static constexpr size_t cResetRow = ctCount, cControlsBackRow = ctCount + 1, cControlsRows = ctCount + 2;
+
+ private:
+  // Whether a held list key acts this tick; AHeld counts the ticks it has been held.
+  static bool Repeats(const TInputElement& AKey, int32_t& AHeld);
+  void UpdateList();
+  void UpdateControls();
+  void TakeKey(int AKey);
+  void StoreBindings();
+  void RenderList() const;
+  void RenderControls() const;
+  // The row under the pointer, or -1.
+  int32_t RowAt(int32_t AY, int32_t ATop, int32_t AStep, size_t ACount) const;
+
+  bool FActive = false;
+  TPage FPage = pgList;
+  TOptionsModel FModel;
+  size_t FRow = 0, FSlot = 0;
+  TCapture FCapture = cpNone;
+  int FCaptured = 0;  // the key taken, while its clash is shown
+  // Ticks the up, down, left and right keys have been held.
+  std::array<int32_t, 4> FHeld{};
+  TPoint FPointer;    // where the pointer was when the screen opened
+  bool FPointerMoved = false;
+};
+
+extern TOptionsScreen OptionsScreen;

@@ -1,0 +1,91 @@
+#include "render/Present.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+std::string Lower(std::string S) {
+  std::transform(S.begin(), S.end(), S.begin(), [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+  return S;
+}
+
+}  // namespace
+
+TPresentChoice ParsePresentChoice(const std::string& AValue) {
+  const std::string v = Lower(AValue);
+  if (v == "gl") return pcGL;
+  if (v == "cpu") return pcCPU;
+  return pcAuto;
+}
+
+const char* PresentChoiceName(TPresentChoice AChoice) {
+  switch (AChoice) {
+    case pcGL: return "gl";
+    case pcCPU: return "cpu";
+    default: return "auto";
+  }
+}
+
+bool IsSoftwareRenderer(const std::string& ARenderer) {
+  const std::string r = Lower(ARenderer);
+  for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+    if (r.find(name) != std::string::npos) return true;
+  return false;
+}
+
+TPresentPlan PlanPresent(TPresentChoice AChoice, int32_t ARenderScale, bool ASoftware) {
+  const bool autoScale = ARenderScale < 0;
+  TPresentPath path = ppGL;
+  if (AChoice == pcCPU) path = ppCPU;
+  else if (AChoice == pcAuto) path = ASoftware && ARenderScale != 0 ? ppCPU : ppGL;
+  if (path == ppCPU) {
+    // Drawing straight is not possible here: 0 asks for the largest multiple that fits.
+    constexpr int32_t csLargest = 64;
+    return TPresentPlan{ppCPU, autoScale ? 1 : ARenderScale == 0 ? csLargest : ARenderScale};
+  }
+  return TPresentPlan{ppGL, autoScale ? (ASoftware ? 1 : 0) : ARenderScale};
+}
+
+void TPictureScaler::Scale(const uint32_t* ASource, int32_t ASourceW, int32_t ASourceH, std::ptrdiff_t ASourceStride,
+                           uint32_t* ATarget, int32_t ATargetW, int32_t ATargetH, std::ptrdiff_t ATargetStride) {
+  if (!ASource || !ATarget || ASourceW <= 0 || ASourceH <= 0 || ATargetW <= 0 || ATargetH <= 0) return;
+  const int32_t whole = ATargetW / ASourceW;
+  const bool exact = whole * ASourceW == ATargetW;
+  if (!exact && (FSourceW != ASourceW || FTargetW != ATargetW)) {
+    FColumns.resize(static_cast<size_t>(ATargetW));
+    for (int32_t x = 0; x < ATargetW; ++x) FColumns[static_cast<size_t>(x)] = NearestSource(x, ASourceW, ATargetW);
+    FSourceW = ASourceW;
+    FTargetW = ATargetW;
+  }
+  const size_t rowBytes = static_cast<size_t>(ATargetW) * sizeof(uint32_t);
+  const int32_t* columns = FColumns.data();
+  int32_t lastRow = -1;
+  const uint32_t* lastOut = nullptr;
+  for (int32_t y = 0; y < ATargetH; ++y) {
+    uint32_t* __restrict out = ATarget + y * ATargetStride;
+    const int32_t row = NearestSource(y, ASourceH, ATargetH);
+    // Rows that repeat a source row copy the one just made.
+    if (row == lastRow) {
+      std::memcpy(out, lastOut, rowBytes);
+      continue;
+    }
+    const uint32_t* __restrict in = ASource + row * ASourceStride;
+    if (exact && whole == 1) {
+      std::memcpy(out, in, rowBytes);
+    } else if (exact && whole == 2) {
+      for (int32_t x = 0; x < ASourceW; ++x) {
+        out[2 * x] = in[x];
+        out[2 * x + 1] = in[x];
+      }
+    } else if (exact) {
+      for (int32_t x = 0; x < ASourceW; ++x)
+        for (int32_t k = 0; k < whole; ++k) out[x * whole + k] = in[x];
+    } else {
+      for (int32_t x = 0; x < ATargetW; ++x) out[x] = in[columns[x]];
+    }
+    lastRow = row;
+    lastOut = out;
+  }
+}
