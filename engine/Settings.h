@@ -1,6 +1,7 @@
 #pragma once
 // The settings store: Settings.ini in the per-user folder, read whole at creation and
-// written only by Save. Sections and keys keep their first-seen order.
+// written only by Save. Sections and keys keep their first-seen order. Other files of the
+// folder in the same form (Times.ini) are stores of their own under another file name.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 
 class TSettings {
  public:
-  explicit TSettings(const std::string& APgmPath);
+  explicit TSettings(const std::string& APgmPath, const std::string& AFileName = "Settings.ini");
   ~TSettings();
   TSettings(const TSettings&) = delete;
   TSettings& operator=(const TSettings&) = delete;
@@ -33,6 +34,11 @@ class TSettings {
   void SetValue(const std::string& ASection, const std::string& AKey, int32_t ADefValue);
   bool HasValue(const std::string& ASection, const std::string& AKey) const { return FindKey(ASection, AKey); }
   void SetValue(const std::string& ASection, const std::string& AKey, bool ADefValue);
+
+  // The names of the keys with a value in ASection, in file order.
+  std::vector<std::string> Keys(const std::string& ASection) const;
+  // Forgets every section and key: the next Save writes only what is set after this.
+  void Clear();
 
   bool Active() const { return FActive; }
   const std::string& PgmPath() const { return FPgmPath; }
@@ -58,11 +64,11 @@ class TSettings {
   TIniSection& SectionFor(const std::string& ASection);
   static void StoreValue(TIniSection& ASection, const std::string& AKey, const std::string& AValue);
   void LoadFile();
-  void RemoveStaleTemporaries() const;
 
   bool FActive = false;
   std::string FPgmPath;
   std::string FAppPath;
+  std::string FFileName;
   std::string FSettingsFileName;
   std::vector<TIniSection> FMemIni;  // in file order
   TPositions FSectionIndex;          // section name -> position in FMemIni

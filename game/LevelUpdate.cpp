@@ -16,6 +16,8 @@
 #include "game/Player.h"
 #include "game/PositionedSound.h"
 #include "game/Shots.h"
+#include "game/TimeTrial.h"
+#include "game/TimeTrialView.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 
@@ -154,6 +156,10 @@ void TLevel::Update() {
     }
   }
 
+  // The clock runs while the hero can play or lies dying in a game level.
+  const bool timed = TheGame.State() == gsGame && State == lsPlay && Player.State() != psPrepare;
+  if (timed) TimeTrial.PlayTick();
+
   if (TheGame.State() == gsMenu) {
     if (State == lsPrepare) {
       seqMenuDoors.Reset(0);
@@ -202,6 +208,7 @@ void TLevel::Update() {
         Load(TheGame.LastLevel());
       }
       if (SameText(s, "%NewGame")) {
+        TimeTrial.NewGame();
         TheGame.SetGameState(gsGame);
         Load(1);
       }
@@ -224,6 +231,8 @@ void TLevel::Update() {
     }
 
     if (IsOpenExit(GetTrigByCoord(Player.Position))) {
+      TimeTrial.Sample(Player);
+      TimeTrial.LevelFinished();
       Player.Hearts = 0;
       TheGame.SetGameState(gsGame);
       Load(CurrentLevel + 1);
@@ -234,6 +243,7 @@ void TLevel::Update() {
   Camera.Update();
   Decors.Update();
   Player.Update();
+  if (timed) TimeTrial.Sample(Player);
   // A dying hero freezes the enemies and the shots around him.
   if (Player.State() != psDiyng) {
     Enemies.Update();
@@ -321,13 +331,16 @@ void TLevel::Render() {
     OGL->Blend(blSub);
     OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
     spr.TextOut(status, hint.X, hint.Y);
+    RenderMenuTimes();
   }
 
   Decors.Render();
   Enemies.Render();
   Shots.Render();
+  RenderGhost();
   Player.Render();
   RenderHud();
+  RenderNewBest();
 
   if (State == lsFadeOut) {
     OGL->Blend(blSub);
@@ -348,6 +361,7 @@ void TLevel::Render() {
   } else if (State == lsPause) {
     OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
     spr.TextOut(cPauseCaption.Text(), 280, 8);
+    RenderPauseTimes();
     for (int32_t i = 0; i < static_cast<int32_t>(FHelp.size()); ++i) {
       float alpha = 0;
       if (!HelpLineAlpha(i, FHelpScroll, alpha)) continue;

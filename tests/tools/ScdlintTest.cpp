@@ -32,7 +32,7 @@ std::vector<AtlasRect> CleanAtlas() {
   for (int i = 2; i <= 8; ++i) add("Bulb" + std::to_string(i));
   for (const char* name : {"Solid", "SolidWhite", "Platform01", "Shadow", "Title", "Gargoyl", "Truck", "WheelBolts",
                            "Town", "Road", "Top", "Sight1", "Sight2", "Mag", "Shell", "Gizmo", "Bunch", "Base",
-                           "Legs1", "Legs2", "Legs3", "Heart01", "HudSkull", "Font"})
+                           "Legs1", "Legs2", "Legs3", "Heart01", "HudSkull", "HudClock", "Font"})
     add(name);
   return rects;
 }
