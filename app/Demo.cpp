@@ -48,6 +48,8 @@ bool TDemo::Load(const std::string& Path, std::string& Error) {
 
 uint32_t TDemo::Prepare(uint32_t ClockSeed) {
   if (!FPlaying) return ClockSeed;
+  // A demo's runs are not the player's: his best times and ghosts stay as they are.
+  KeepTimes = false;
   FPlayerValues.clear();
   for (const TPlayerKey& k : kPlayerKeys)
     FPlayerValues.push_back(Settings->GetValue(

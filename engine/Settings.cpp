@@ -1,12 +1,10 @@
 #include "engine/Settings.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <signal.h>
-#include <unistd.h>
 
+#include "engine/AtomicFile.h"
 #include "engine/Text.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -22,11 +20,11 @@ std::string WithDelimiter(const std::string& Path) {
 
 }  // namespace
 
-TSettings::TSettings(const std::string& APgmPath) {
+TSettings::TSettings(const std::string& APgmPath, const std::string& AFileName) : FFileName(AFileName) {
   FPgmPath = WithDelimiter(APgmPath);
   FAppPath = WithDelimiter(WithDelimiter(platform::UserBaseFolder()) + "Grimhollow");
   platform::CreateFolders(FAppPath);
-  FSettingsFileName = FAppPath + "Settings.ini";
+  FSettingsFileName = FAppPath + FFileName;
   LoadFile();
   FActive = true;
   ShowDebugInfo = GetValue("Game", "ShowDebugInfo", false);
@@ -34,9 +32,13 @@ TSettings::TSettings(const std::string& APgmPath) {
 
 TSettings::~TSettings() { FActive = false; }
 
-void TSettings::LoadFile() {
+void TSettings::Clear() {
   FMemIni.clear();
   FSectionIndex.clear();
+}
+
+void TSettings::LoadFile() {
+  Clear();
   FRefused = false;
   std::string text, why;
   switch (platform::ReadWholeFile(FSettingsFileName, csMaxFileBytes, text, why)) {
@@ -53,8 +55,7 @@ void TSettings::LoadFile() {
 }
 
 void TSettings::LoadText(std::string text) {
-  FMemIni.clear();
-  FSectionIndex.clear();
+  Clear();
   // Editors may start a UTF-8 file with a byte-order mark; it is not part of the first line.
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 
@@ -96,6 +97,15 @@ const TSettings::TIniKey* TSettings::FindKey(const std::string& ASection, const 
   return key == s.KeyIndex.end() ? nullptr : &s.Keys[key->second];
 }
 
+std::vector<std::string> TSettings::Keys(const std::string& ASection) const {
+  std::vector<std::string> names;
+  const auto section = FSectionIndex.find(ASection);
+  if (section == FSectionIndex.end()) return names;
+  for (const TIniKey& k : FMemIni[section->second].Keys)
+    if (k.HasValue) names.push_back(k.Name);
+  return names;
+}
+
 std::string TSettings::GetValue(const std::string& ASection, const std::string& AKey,
                                 const std::string& ADefValue) const {
   const TIniKey* k = FindKey(ASection, AKey);
@@ -123,26 +133,6 @@ void TSettings::SetValue(const std::string& ASection, const std::string& AKey, b
   SetValue(ASection, AKey, std::string(ADefValue ? "1" : "0"));
 }
 
-// "Settings.ini.<pid>.tmp" of a process that no longer runs: a save that was killed
-// before its rename. A running process's file may be a save in progress and is left alone.
-void TSettings::RemoveStaleTemporaries() const {
-  const std::string prefix = "Settings.ini.";
-  const std::string suffix = ".tmp";
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(FAppPath, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-      continue;
-    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(digits));
-    if (pid <= 0 || kill(pid, 0) == 0 || errno == EPERM) continue;
-    std::error_code removeError;
-    std::filesystem::remove(it->path(), removeError);
-  }
-}
-
 std::string TSettings::FileText() const {
   std::string text;
   for (const TIniSection& s : FMemIni) {
@@ -159,29 +149,12 @@ bool TSettings::Save() {
 
   // A temporary file renamed over the old one: a crash or a full disk never leaves half a file.
   platform::CreateFolders(FAppPath);
-  RemoveStaleTemporaries();
-  const std::string temp = FSettingsFileName + "." + std::to_string(getpid()) + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr;
-  int err = ok ? 0 : errno;
-  if (ok) {
-    ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-    if (ok) fsync(fileno(f));
-    else err = errno;
-    if (std::fclose(f) != 0 && ok) {
-      ok = false;
-      err = errno;
-    }
-  }
-  if (ok && std::rename(temp.c_str(), FSettingsFileName.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (ok) {
+  RemoveStaleTemporaries(FAppPath, FFileName);
+  int err = 0;
+  if (WriteFileAtomically(FSettingsFileName, text, err)) {
     FLastSaveError.clear();
     return true;
   }
-  std::remove(temp.c_str());
   // Closing the window saves twice (the close request and the close after the loop): one
   // line is enough for one failure.
   const std::string error = std::string("Cannot save the settings to ") + FSettingsFileName + ": " + std::strerror(err);

@@ -1,8 +1,7 @@
 #pragma once
 // The settings store: Settings.ini in the per-user folder, read whole at creation and
-// written only by Save. Sections and keys keep their first-seen order. A Settings.ini that
-// is not a regular file, is larger than csMaxFileBytes or cannot be read is reported once;
-// the run then goes on the defaults and never writes over it.
+// written only by Save. Sections and keys keep their first-seen order. Other files of the
+// folder in the same form (Times.ini) are stores of their own under another file name.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +10,7 @@
 
 class TSettings {
  public:
-  explicit TSettings(const std::string& APgmPath);
+  explicit TSettings(const std::string& APgmPath, const std::string& AFileName = "Settings.ini");
   ~TSettings();
   TSettings(const TSettings&) = delete;
   TSettings& operator=(const TSettings&) = delete;
@@ -27,8 +26,9 @@ class TSettings {
   // Replaces what the store holds with the settings of Text, the contents of a Settings.ini.
   void LoadText(std::string Text);
 
+  // A file that is not a regular one, is larger than csMaxFileBytes or cannot be read is
+  // reported once; the run then goes on the defaults and Save never writes over it.
   static constexpr uint64_t csMaxFileBytes = 16u << 20;
-  // True when Settings.ini was there but refused: the run uses the defaults and Save writes nothing.
   bool Refused() const { return FRefused; }
 
   std::string GetValue(const std::string& ASection, const std::string& AKey, const std::string& ADefValue) const;
@@ -44,6 +44,11 @@ class TSettings {
   void SetValue(const std::string& ASection, const std::string& AKey, int32_t ADefValue);
   bool HasValue(const std::string& ASection, const std::string& AKey) const { return FindKey(ASection, AKey); }
   void SetValue(const std::string& ASection, const std::string& AKey, bool ADefValue);
+
+  // The names of the keys with a value in ASection, in file order.
+  std::vector<std::string> Keys(const std::string& ASection) const;
+  // Forgets every section and key: the next Save writes only what is set after this.
+  void Clear();
 
   bool Active() const { return FActive; }
   const std::string& PgmPath() const { return FPgmPath; }
@@ -69,12 +74,12 @@ class TSettings {
   TIniSection& SectionFor(const std::string& ASection);
   static void StoreValue(TIniSection& ASection, const std::string& AKey, const std::string& AValue);
   void LoadFile();
-  void RemoveStaleTemporaries() const;
 
   bool FActive = false;
   bool FRefused = false;
   std::string FPgmPath;
   std::string FAppPath;
+  std::string FFileName;
   std::string FSettingsFileName;
   std::vector<TIniSection> FMemIni;  // in file order
   TPositions FSectionIndex;          // section name -> position in FMemIni

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/Deflate.h"
 #include "engine/Text.h"
 #include "platform/Paths.h"
 
@@ -83,9 +84,9 @@ uint64_t ReadLE(const uint8_t* P, int Bytes) {
 TStorage::TStorage(const std::string& AResourceFileName) : FResourceFileName(AResourceFileName) {}
 
 uint64_t TStorage::InflatedLimit(uint64_t PackedSize) {
-  const uint64_t floor = uint64_t{64} << 20, cap = uint64_t{1} << 30;
-  if (PackedSize >= cap / csMaxInflateRatio) return cap;
-  return std::max(floor, PackedSize * csMaxInflateRatio);
+  const uint64_t cap = uint64_t{1} << 30;
+  if (PackedSize > cap / csMaxDeflateRatio) return cap;
+  return PackedSize * csMaxDeflateRatio;
 }
 
 bool TStorage::LoadResource() {
@@ -99,7 +100,7 @@ bool TStorage::LoadResource() {
     in.read(reinterpret_cast<char*>(Buffer), static_cast<std::streamsize>(Count));
     return static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0));
   };
-  if (!Unpack(read, fileSize)) {
+  if (!Unpack(read, InflatedLimit(fileSize))) {
     platform::FatalMessage("The resource pack " + FResourceFileName +
                            " is damaged: it is not a valid zlib stream. Reinstall the game's files.");
     std::exit(1);
@@ -107,7 +108,7 @@ bool TStorage::LoadResource() {
   return true;
 }
 
-bool TStorage::LoadFromMemory(const void* AData, size_t ASize) {
+bool TStorage::LoadFromMemory(const void* AData, size_t ASize, uint64_t ALimit) {
   FResourceStream.Clear();
   const uint8_t* data = static_cast<const uint8_t*>(AData);
   size_t position = 0;
@@ -117,20 +118,18 @@ bool TStorage::LoadFromMemory(const void* AData, size_t ASize) {
     position += n;
     return n;
   };
-  return Unpack(read, ASize);
+  return Unpack(read, std::min(ALimit, InflatedLimit(ASize)));
 }
 
-bool TStorage::Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t PackedSize) {
-  const uint64_t limit = InflatedLimit(PackedSize);
-  const TInflateResult inflated = Inflate(Read, limit, FResourceStream.Data);
+bool TStorage::Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t ALimit) {
+  const TInflateResult inflated = Inflate(Read, ALimit, FResourceStream.Data);
   if (inflated == TInflateResult::NotZlib) {
     FResourceStream.Clear();
     return false;
   }
   if (inflated == TInflateResult::TooLarge)
-    std::fprintf(stderr, "%s: the pack inflates to more than %llu bytes (%u times its size, at least 64 MiB and at most "
-                 "1 GiB); the rest is ignored\n",
-                 FResourceFileName.c_str(), static_cast<unsigned long long>(limit), csMaxInflateRatio);
+    std::fprintf(stderr, "%s: the pack inflates to more than %llu bytes; the rest is ignored\n",
+                 FResourceFileName.c_str(), static_cast<unsigned long long>(ALimit));
 
   const std::vector<uint8_t>& data = FResourceStream.Data;
   uint8_t countBytes[4] = {};

@@ -32,11 +32,10 @@ class TStorage {
   // and the rest is ignored as if the file were cut there).
   bool LoadResource();
   // The same from a pack file's bytes in memory; false (and nothing loaded) when they are not
-  // a zlib stream.
-  bool LoadFromMemory(const void* AData, size_t ASize);
-  // 64 times the packed size, but at least 64 MiB (so that small packs of repetitive text
-  // are never cut) and at most 1 GiB: more than any real pack inflates to.
-  static constexpr uint32_t csMaxInflateRatio = 64;
+  // a zlib stream. ALimit lowers the inflated limit (for tools and fuzzers that need less).
+  bool LoadFromMemory(const void* AData, size_t ASize, uint64_t ALimit = UINT64_MAX);
+  // What a valid stream of PackedSize bytes can inflate to (deflate's own ratio), but at
+  // most 1 GiB: more than any real pack inflates to.
   static uint64_t InflatedLimit(uint64_t PackedSize);
   // The mod folder's file of that name first (see ModFolder.h), then the pack's entry.
   bool GetRes(const std::string& AResName, TMemoryStream& AMS);
@@ -82,7 +81,7 @@ class TStorage {
   int64_t FindItem(const std::string& AResName) const;
   // What the game uses when the mod file of AResName fails, for the report.
   std::string PackInstead(const std::string& AResName) const;
-  bool Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t PackedSize);
+  bool Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t ALimit);
   std::vector<bool> FReportedBad;  // entries already reported as running past the data
 };
 

@@ -12,6 +12,7 @@
 #include "game/OptionsScreen.h"
 #include "game/Player.h"
 #include "game/Shots.h"
+#include "game/TimeTrial.h"
 #include "render/Camera.h"
 
 TGame TheGame;
@@ -19,6 +20,7 @@ TGame TheGame;
 void TGame::Create() {
   GameTicks = 0;
   LoadState();
+  TimeTrial.Create();
   Camera = TCamera{};
   Shots = TShots::Create();
   Decors = TDecors::Create();

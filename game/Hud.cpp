@@ -10,6 +10,7 @@
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/ResourceIds.h"
+#include "game/TimeTrialView.h"
 #include "render/OGL.h"
 
 bool ShowHud = true;
@@ -22,7 +23,9 @@ constexpr int32_t cPanelWidth = 60;  // the magazine frame's width
 // One counter: the magazine's frame as a dark panel (widened for long numbers), the icon and
 // the text; green once nothing is left to do. Answers the x after the panel.
 int32_t DrawCounter(const TSprites& Sprites, int32_t x, int32_t Icon, const std::string& Text, bool Done) {
-  const int32_t width = std::max(cPanelWidth, 26 + 8 * static_cast<int32_t>(Text.size()));
+  // Without an icon the text starts at the panel's left edge.
+  const int32_t textLeft = Icon > 0 ? 23 : 7;
+  const int32_t width = std::max(cPanelWidth, textLeft + 3 + 8 * static_cast<int32_t>(Text.size()));
   OGL->Color(1.0f, 1.0f, 1.0f, 0.6f);
   if (Player.Mag > 0)
     Sprites.DrawStatic(static_cast<uint32_t>(Player.Mag), x, cPanelTop, 0, static_cast<double>(width) / cPanelWidth, 1);
@@ -30,7 +33,7 @@ int32_t DrawCounter(const TSprites& Sprites, int32_t x, int32_t Icon, const std:
   if (Icon > 0) Sprites.DrawStatic(static_cast<uint32_t>(Icon), x + 4, cPanelTop + 2, 0, 1, 1);
   if (Done)
     OGL->Color(0.55f, 1.0f, 0.55f, 1.0f);
-  Sprites.TextOut(Text, x + 23, cPanelTop + 2);
+  Sprites.TextOut(Text, x + textLeft, cPanelTop + 2);
   return x + width + 5;
 }
 
@@ -59,7 +62,10 @@ void RenderHud() {
   const std::string hearts = HudHeartsText();
   if (!hearts.empty()) x = DrawCounter(sprites, x, heartIcon, hearts, Player.Hearts >= Level.HeartCount);
   const std::string enemies = HudEnemiesText();
-  if (!enemies.empty()) DrawCounter(sprites, x, skullIcon, enemies, Enemies.Count() == 0);
+  if (!enemies.empty()) x = DrawCounter(sprites, x, skullIcon, enemies, Enemies.Count() == 0);
+  x = DrawCounter(sprites, x, SpriteIdByName("HudClock"), HudLevelTimeText(), false);
+  const std::string run = HudRunTimeText();
+  if (!run.empty()) DrawCounter(sprites, x, 0, run, false);
   const std::string level = HudLevelText();
   if (!level.empty()) {
     const std::string text = cHudLevel.Text() + level;

@@ -1,6 +1,7 @@
 #pragma once
-// The counters beside the magazine: hearts taken of the level's hearts and, on a level whose
-// exit waits for every enemy to die, the enemies left. Drawn in screen units in game levels only.
+// The counters beside the magazine: hearts taken of the level's hearts, on a level whose exit
+// waits for every enemy to die the enemies left, and the clock (this attempt, and the run since
+// New Game). Drawn in screen units in game levels only.
 #include <string>
 
 // Whether the hero's sights, the magazine and the counters are drawn; levelshot turns them off.

@@ -15,6 +15,7 @@
 #include "game/Game.h"
 #include "game/ResourceIds.h"
 #include "game/Shots.h"
+#include "game/TimeTrial.h"
 #include "platform/Paths.h"
 #include "render/Camera.h"
 
@@ -252,5 +253,6 @@ bool TLevel::Load(int32_t ANumber) {
   UpdateWalls();
   Camera.Init(Width * 32, Height * 32, TPoint{RespX, RespY});
   State = lsPrepare;
+  TimeTrial.LevelLoaded(ANumber);
   return true;
 }

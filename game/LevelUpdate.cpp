@@ -16,6 +16,8 @@
 #include "game/Player.h"
 #include "game/PositionedSound.h"
 #include "game/Shots.h"
+#include "game/TimeTrial.h"
+#include "game/TimeTrialView.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 
@@ -61,16 +63,6 @@ TCellRange CellsTouching(const TLevel& L, const TSprites& Sprites, const TWorldR
   r.Right = std::min(L.Width - 1, FloorDiv32(Area.X1) + 1);
   r.Bottom = std::min(L.Height - 1, FloorDiv32(Area.Y1) + 1);
   return r;
-}
-
-// The colour the rock pass leaves in force after drawing the cell C.
-void SetColorLeftBy(const TLevel& L, const TLevelItem& C) {
-  if (C.Type_Id == liLava)
-    OGL->Color(0.9f, 0.1f, 0.1f, 0.2f);
-  else if (C.Type_Id == liAcid)
-    OGL->Color(0.1f, 0.9f, 0.1f, 0.2f);
-  else
-    OGL->Color(L.Theme.SideWallColor);
 }
 
 }  // namespace
@@ -164,6 +156,10 @@ void TLevel::Update() {
     }
   }
 
+  // The clock runs while the hero can play or lies dying in a game level.
+  const bool timed = TheGame.State() == gsGame && State == lsPlay && Player.State() != psPrepare;
+  if (timed) TimeTrial.PlayTick();
+
   if (TheGame.State() == gsMenu) {
     if (State == lsPrepare) {
       seqMenuDoors.Reset(0);
@@ -196,8 +192,7 @@ void TLevel::Update() {
       }
       seqMenuDoors.Update(1);
     }
-    // A door opens to the hero standing in it, not to one jumping up through its floor.
-    if (State == lsPlay && Player.VStatus == msLanded) {
+    if (State == lsPlay) {
       const std::string s = GetTrigByCoord(Player.Position);
       if (IsOpenExit(s)) {
         seqExitTimer.Reset(1);
@@ -213,6 +208,7 @@ void TLevel::Update() {
         Load(TheGame.LastLevel());
       }
       if (SameText(s, "%NewGame")) {
+        TimeTrial.NewGame();
         TheGame.SetGameState(gsGame);
         Load(1);
       }
@@ -235,6 +231,8 @@ void TLevel::Update() {
     }
 
     if (IsOpenExit(GetTrigByCoord(Player.Position))) {
+      TimeTrial.Sample(Player);
+      TimeTrial.LevelFinished();
       Player.Hearts = 0;
       TheGame.SetGameState(gsGame);
       Load(CurrentLevel + 1);
@@ -245,6 +243,7 @@ void TLevel::Update() {
   Camera.Update();
   Decors.Update();
   Player.Update();
+  if (timed) TimeTrial.Sample(Player);
   // A dying hero freezes the enemies and the shots around him.
   if (Player.State() != psDiyng) {
     Enemies.Update();
@@ -271,28 +270,28 @@ void TLevel::RenderTiles(const TWorldRect& Area) const {
     for (int32_t x = v.Left; x <= v.Right; ++x)
       if (cell(x, y).WallD > 0 || cell(x, y).WallR > 0) CamSprite(spr, Shadow.Id, 32 * x, 32 * y);
 
-  for (int32_t y = v.Top; y <= v.Bottom; ++y) {
-    // Rock is drawn again in whatever colour the cell before it in the whole grid left in
-    // force, visited or not: the shadow colour before the first cell of the grid.
-    const int32_t before = y * Width + v.Left - 1;
-    if (before >= 0) SetColorLeftBy(*this, cell(before % Width, before / Width));
+  for (int32_t y = v.Top; y <= v.Bottom; ++y)
     for (int32_t x = v.Left; x <= v.Right; ++x) {
       const TLevelItem& c = cell(x, y);
       const int32_t px = 32 * x, py = 32 * y;
+      // Rock takes the side-wall colour wherever it lies: the colour of the draw before it
+      // (a shadow, a glow) would show it as a black hole.
       OGL->Blend(blSub);
-      if (c.Type_Id == liSolid) CamSprite(spr, c.RenderBack_Id, px, py);
       OGL->Color(Theme.SideWallColor);
+      if (c.Type_Id == liSolid) CamSprite(spr, c.RenderBack_Id, px, py);
       for (int32_t wall : {c.WallU, c.WallD, c.WallL, c.WallR})
         if (wall > 0) CamSprite(spr, wall, px, py);
       if (c.Type_Id == liLava || c.Type_Id == liAcid) {
         OGL->Blend(blAdd);
-        SetColorLeftBy(*this, c);
+        if (c.Type_Id == liLava)
+          OGL->Color(0.9f, 0.1f, 0.1f, 0.2f);
+        else
+          OGL->Color(0.1f, 0.9f, 0.1f, 0.2f);
         CamSprite(spr, Bulb.Id, px, py);
       } else {
         CamSprite(spr, c.RenderFront_Id, px, py);
       }
     }
-  }
 
   // The menu's pictures never move either.
   if (TheGame.State() == gsMenu) {
@@ -332,13 +331,16 @@ void TLevel::Render() {
     OGL->Blend(blSub);
     OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
     spr.TextOut(status, hint.X, hint.Y);
+    RenderMenuTimes();
   }
 
   Decors.Render();
   Enemies.Render();
   Shots.Render();
+  RenderGhost();
   Player.Render();
   RenderHud();
+  RenderNewBest();
 
   if (State == lsFadeOut) {
     OGL->Blend(blSub);
@@ -359,6 +361,7 @@ void TLevel::Render() {
   } else if (State == lsPause) {
     OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
     spr.TextOut(cPauseCaption.Text(), 280, 8);
+    RenderPauseTimes();
     for (int32_t i = 0; i < static_cast<int32_t>(FHelp.size()); ++i) {
       float alpha = 0;
       if (!HelpLineAlpha(i, FHelpScroll, alpha)) continue;

@@ -4,6 +4,7 @@
 
 #include "engine/Settings.h"
 #include "engine/Text.h"
+#include "game/TimeTrial.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool PauseOnFocusLossSetting(const TSettings* ASettings) {
 void TOptionsModel::Open(TOptionsHost& AHost, TSettings* ASettings) {
   FHost = &AHost;
   FSettings = ASettings;
-  FItems = {oiLanguage, oiVolume, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiControls, oiBack};
+  FItems = {oiLanguage, oiVolume, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiGhost, oiControls, oiBack};
   FSelected = 0;
   FDrawing = ASettings && ASettings->HasValue("Window", "Present")
                  ? DrawingFromSetting(ASettings->GetValue("Window", "Present", ""))
@@ -35,6 +36,8 @@ void TOptionsModel::Open(TOptionsHost& AHost, TSettings* ASettings) {
   FPauseOnFocusLoss = PauseOnFocusLossSetting(ASettings);
   FFullScreenRefused = false;
 }
+
+bool TOptionsModel::Ghost() const { return TimeTrial.GhostOn; }
 
 void TOptionsModel::Move(int ADirection) {
   if (FItems.empty()) return;
@@ -123,6 +126,10 @@ void TOptionsModel::Step(TOptionItem AItem, int ADirection) {
     case oiFocusPause:
       FPauseOnFocusLoss = !FPauseOnFocusLoss;
       if (FSettings) FSettings->SetValue("Game", "PauseOnFocusLoss", FPauseOnFocusLoss);
+      break;
+    case oiGhost:
+      TimeTrial.GhostOn = !TimeTrial.GhostOn;
+      if (FSettings) FSettings->SetValue("Game", "Ghost", TimeTrial.GhostOn);
       break;
     default: return;
   }

@@ -13,7 +13,7 @@
 class TSettings;
 
 enum TOptionItem : uint8_t {
-  oiLanguage, oiVolume, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiControls, oiBack
+  oiLanguage, oiVolume, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiGhost, oiControls, oiBack
 };
 
 // How frames reach the window, as [Window] Present names them.
@@ -66,6 +66,8 @@ class TOptionsModel {
   // The drawing choice stored differs from the one in effect until the next start.
   bool DrawingAtNextStart() const { return FHost && FDrawing != FHost->Drawing(); }
   bool PauseOnFocusLoss() const { return FPauseOnFocusLoss; }
+  // The ghost of the best run ([Game] Ghost), shown or not from the next frame on.
+  bool Ghost() const;
   // A full-screen change the window refused (reset by the next change).
   bool FullScreenRefused() const { return FFullScreenRefused; }
 

@@ -33,6 +33,7 @@ const TFixedText cItemLabels[] = {
     {"Полный экран", "Full screen"},
     {"Вывод кадров", "Drawing"},
     {"Пауза без фокуса", "Pause when unfocused"},
+    {"Призрак рекорда", "Ghost of the best run"},
     {"Управление...", "Controls..."},
     {"Назад", "Back"},
 };
@@ -289,6 +290,7 @@ void TOptionsScreen::RenderList() const {
         }
         break;
       case oiFocusPause: value = (FModel.PauseOnFocusLoss() ? cOn : cOff).Text(); break;
+      case oiGhost: value = (FModel.Ghost() ? cOn : cOff).Text(); break;
       default: break;
     }
     if (!value.empty()) Text(value, cListValueX, y, selected);

@@ -8,6 +8,7 @@
 #include "game/PositionedSound.h"
 #include "game/ResourceIds.h"
 #include "game/Shots.h"
+#include "game/TimeTrial.h"
 
 TPlayer Player;
 
@@ -149,6 +150,7 @@ void TPlayer::Update() {
       const int32_t level = Level.CurrentLevel;
       Position = TPoint{Level.RespX, Level.RespY};
       Level.Init();
+      TimeTrial.Respawning();
       Level.Load(level);
       break;
     }

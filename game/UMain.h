@@ -9,3 +9,4 @@
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/Shots.h"
+#include "game/TimeTrial.h"

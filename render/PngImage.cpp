@@ -7,11 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "engine/Deflate.h"
 
-// Deflate never packs more than about 1032 bytes into one; an image whose rows need more
-// than that many times the file's size cannot be in the file.
-constexpr uint64_t csMaxDeflateRatio = 1032;
+namespace {
 
 // No buffer of libpng's own needs more (a row of the widest texture is half a megabyte);
 // without a cap it allocates whatever a side chunk's length field claims before reading it.

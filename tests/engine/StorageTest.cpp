@@ -235,26 +235,33 @@ TEST(StorageDeathTest, NotAZlibStreamStopsTheGameNamingTheFile) {
 
 namespace {
 
-TEST(StorageTest, TheInflatedSizeIsCappedBySixtyFourTimesTheFileBetween64MiBAnd1GiB) {
+TEST(StorageTest, TheInflatedSizeIsBoundByDeflatesRatioAndAtMost1GiB) {
   const uint64_t MiB = 1 << 20;
-  EXPECT_EQ(TStorage::InflatedLimit(0), 64 * MiB);
-  EXPECT_EQ(TStorage::InflatedLimit(1 * MiB), 64 * MiB);
-  EXPECT_EQ(TStorage::InflatedLimit(4 * MiB), 256 * MiB);
-  EXPECT_EQ(TStorage::InflatedLimit(16 * MiB), 1024 * MiB);
+  EXPECT_EQ(TStorage::InflatedLimit(0), 0u);
+  EXPECT_EQ(TStorage::InflatedLimit(1000), 1032000u);
+  EXPECT_EQ(TStorage::InflatedLimit(1040447), 1073741304u);
+  EXPECT_EQ(TStorage::InflatedLimit(1040448), 1024 * MiB);
   EXPECT_EQ(TStorage::InflatedLimit(UINT64_MAX), 1024 * MiB);
 
-  // 100 MiB of zeros pack into about 100 KB: the data stops at 64 MiB, with one line.
-  const std::vector<uint8_t> bomb(100 * MiB, 0);
-  uLongf size = compressBound(static_cast<uLong>(bomb.size()));
+  // Zeros at zlib's best ratio stay within the bound and load whole; a lower limit cuts
+  // the data there, with one line.
+  const std::vector<uint8_t> zeros(16 * MiB, 0);
+  uLongf size = compressBound(static_cast<uLong>(zeros.size()));
   std::vector<uint8_t> file(size);
-  compress2(file.data(), &size, bomb.data(), static_cast<uLong>(bomb.size()), Z_BEST_SPEED);
-  TStorage s("bomb.scd");
+  compress2(file.data(), &size, zeros.data(), static_cast<uLong>(zeros.size()), Z_BEST_COMPRESSION);
+  ASSERT_GT(zeros.size() / size, 1000u);
+  TStorage whole("zeros.scd");
   testing::internal::CaptureStderr();
-  ASSERT_TRUE(s.LoadFromMemory(file.data(), size));
+  ASSERT_TRUE(whole.LoadFromMemory(file.data(), size));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(whole.DataSize(), 16 * MiB);
+
+  TStorage cut("zeros.scd");
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(cut.LoadFromMemory(file.data(), size, 4 * MiB));
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(s.DataSize(), 64 * MiB);
-  EXPECT_NE(err.find("bomb.scd: the pack inflates to more than 67108864 bytes"), std::string::npos) << err;
-  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  EXPECT_EQ(cut.DataSize(), 4 * MiB);
+  EXPECT_EQ(err, "zeros.scd: the pack inflates to more than 4194304 bytes; the rest is ignored\n");
 }
 
 TEST(StorageTest, AnEmptyFileOrNonZlibBytesInMemoryGiveAnEmptyDirectory) {

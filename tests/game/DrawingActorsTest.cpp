@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "game/GameWorld.h"
 #include "game/Hud.h"
+#include "game/TimeTrialView.h"
 #include "game/UMain.h"
 #include "render/uOGL.h"
 #include "support/DrawingFixture.h"
@@ -213,3 +214,33 @@ TEST_F(DrawingActors, ABoneImpactIsDrawnHalfAgainAsLargeAsAPelletImpact) {
 }
 
 }  // namespace
+
+TEST_F(DrawingActors, TheGhostIsASeeThroughHeroWhereTheBestRunWasAtThisTick) {
+  StartDrawing();
+  TGhostTrack track;
+  TGhostPose pose;
+  pose.X = 200;
+  pose.Y = 447;
+  pose.Direction = -1;
+  track.Add(pose);
+  TimeTrial.GhostOn = true;
+  TimeTrial.Ghost = &track;
+  TimeTrial.Timer.Level = 1;
+  for (int64_t ticks : {0, 1, 2}) {
+    Clear();
+    TimeTrial.Timer.LevelTicks = ticks;
+    RenderGhost();
+    Grab();
+    // The torso (an orange 40 x 20 block) centred 2 pixels to the side it faces, 9 below the
+    // shoulder, which the legs' frame puts 31 above the feet.
+    const Rgb torso = At(200 - 2, 447 - 31 + 9);
+    if (ticks != 1) {
+      EXPECT_TRUE(IsBlack(200 - 2, 447 - 31 + 9)) << "tick " << ticks << ": " << torso;
+      continue;
+    }
+    EXPECT_GT(torso.R, 40) << torso;
+    EXPECT_LT(torso.R, 160) << "see-through: " << torso;
+    EXPECT_TRUE(IsBlack(200 - 2 - 21, 447 - 31 + 9)) << "the torso is 40 wide";
+  }
+  TimeTrial.Ghost = nullptr;
+}

@@ -97,23 +97,20 @@ class DrawingLevel : public testing_support::DrawingFixture {
 
 }  // namespace
 
-TEST_F(DrawingLevel, RockTakesTheColourLeftByThePreviousCell) {
+TEST_F(DrawingLevel, EveryRockIsDrawnInTheSideWallColourWhateverCameBeforeIt) {
   Draw({"#.#"});
   // Open space shows the back-wall colour.
   ExpectNear("open cell", CellMiddle(1, 0), {0, 0, 255});
-  // The first rock of the grid is drawn again in the shadow colour (and has a shadow, its
-  // right side being open): blue, then twice 70 % of dark grey.
-  ExpectNear("first rock", CellMiddle(0, 0), {23, 23, 46});
-  // Rock after an ordinary cell takes the side-wall colour that cell set.
+  // The first rock of the grid comes right after the shadow pass, and has a shadow itself.
+  ExpectNear("first rock", CellMiddle(0, 0), {255, 0, 0});
   ExpectNear("rock after open space", CellMiddle(2, 0), {255, 0, 0});
 }
 
-TEST_F(DrawingLevel, LavaGlowsAndTintsTheRockAfterIt) {
+TEST_F(DrawingLevel, LavaGlowsWithoutTintingTheRockAfterIt) {
   Draw({"#~#"});
   // The glow adds 20 % of (0.9, 0.1, 0.1) to the back wall.
   ExpectNear("lava", CellMiddle(1, 0), {46, 5, 255});
-  // The rock after it is drawn in that tint over the back wall.
-  ExpectNear("rock after lava", CellMiddle(2, 0), {46, 5, 209});
+  ExpectNear("rock after lava", CellMiddle(2, 0), {255, 0, 0});
 }
 
 TEST_F(DrawingLevel, OverlaysCoverTheScreen) {
@@ -181,15 +178,13 @@ class DrawingLevelView : public DrawingLevel {
   }
 };
 
-TEST_F(DrawingLevelView, RockAtTheStartOfARowTakesTheColourLeftAtTheEndOfTheRowAbove) {
+TEST_F(DrawingLevelView, RockInViewIsDrawnInTheSideWallColourWhateverTheGridHoldsBeforeIt) {
   Draw(Rows());
   ASSERT_EQ(Camera.UpperLeft(), (TPoint{0, 0}));
-  // (29, 0) is far out of view, yet the rock at (0, 1) follows it in the grid's order and is
-  // drawn in its lava tint, as the rock at (4, 5) after the lava at (3, 5) is.
-  EXPECT_EQ(CellMiddle(0, 1), CellMiddle(4, 5));
-  // After ordinary rock at (29, 2) the side-wall colour is in force instead.
-  EXPECT_NE(CellMiddle(0, 3), CellMiddle(0, 1));
-  ExpectNear("rock after rock", CellMiddle(0, 3), {255, 0, 0});
+  // (0, 1) follows the lava at (29, 0), far out of view, in the grid's order; (4, 5) follows
+  // the lava at (3, 5); (0, 3) follows rock.
+  for (const auto& [x, y] : {std::pair{0, 1}, std::pair{4, 5}, std::pair{0, 3}})
+    ExpectNear("rock", CellMiddle(x, y), {255, 0, 0});
 }
 
 TEST_F(DrawingLevelView, CellsCutByTheScreenEdgesAreDrawn) {

@@ -271,21 +271,16 @@ TEST(LevelUpdate, MenuDoors) {
   }
 }
 
-TEST(LevelUpdate, MenuDoorsOpenOnlyToAHeroStandingInThem) {
-  Boot({LevelEntry(1, {"@.", "##"})});
-  ASSERT_GT(RunMenuCutScene(), 0);
-  for (TVStatus airborne : {msJumping, msFalling}) {
+TEST(LevelUpdate, MenuDoorsOpenToTheHeroInTheirCellOnTheGroundOrInTheAir) {
+  for (TVStatus status : {msLanded, msJumping, msFalling}) {
+    Boot({LevelEntry(1, {"@.", "##"})});
+    ASSERT_GT(RunMenuCutScene(), 0);
     Player.Position = Feet(3, 1);
-    Player.VStatus = airborne;
+    Player.VStatus = status;
     TheGame.Update();
-    EXPECT_EQ(TheGame.State(), gsMenu) << int(airborne);
-    EXPECT_EQ(Level.CurrentLevel, 0);
+    EXPECT_EQ(TheGame.State(), gsGame) << int(status);
+    EXPECT_EQ(Level.CurrentLevel, 1) << int(status);
   }
-  Player.Position = Feet(3, 1);
-  Player.VStatus = msLanded;
-  TicksHolding(1, {});
-  EXPECT_EQ(TheGame.State(), gsGame);
-  EXPECT_EQ(Level.CurrentLevel, 1);
 }
 
 TEST(LevelUpdate, QOnThePauseScreenFadesBackToTheMenuKeepingTheLevelToContinue) {

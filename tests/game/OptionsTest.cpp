@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 #include "engine/KeyBindings.h"
 #include "engine/Settings.h"
+#include "game/TimeTrial.h"
 #include "game/Options.h"
 #include "game/OptionsScreen.h"
 #include "platform/Keys.h"
@@ -49,6 +50,7 @@ class OptionsModel : public testing::Test {
     Model.Open(Host, Store.get());
   }
   void TearDown() override {
+    TimeTrial.GhostOn = true;
     Store.reset();
     std::error_code ignored;
     std::filesystem::remove_all(AppData, ignored);
@@ -123,6 +125,11 @@ TEST_F(OptionsModel, TogglesReachTheHostAndTheFile) {
   Model.Choose();
   EXPECT_FALSE(PauseOnFocusLossSetting(Store.get()));
   EXPECT_EQ(OnDisk("Game", "PauseOnFocusLoss"), "0");
+  Pick(oiGhost);
+  EXPECT_TRUE(Model.Ghost());
+  Model.Choose();
+  EXPECT_FALSE(TimeTrial.GhostOn);
+  EXPECT_EQ(OnDisk("Game", "Ghost"), "0");
   Pick(oiFullScreen);
   Model.Choose();
   EXPECT_TRUE(Host.Full);

@@ -205,9 +205,6 @@ std::vector<BadInput> Cases() {
          return Compress(image);
        },
        "", kPlay, 0, "\"Level1\" runs past the end of the pack"},
-      {"a pack that inflates to 200 MB of zeros", Via::Runner,
-       [] { return Compress(Cat({BuildPackImage(RealEntries()), Bytes(200u << 20, 0)}), Z_BEST_COMPRESSION); }, "",
-       kPlay, 0, "the pack inflates to more than"},
       {"no atlas index", Via::Runner, With({{"-MegaTex.atl", {}}}), "", kPlay, 0, ""},
       {"an atlas index claiming 2^32-1 entries", Via::Runner, With({{"MegaTex.atl", Atlas(0xFFFFFFFF, 8, 8, 0, 0)}}),
        "", kPlay, 0, ""},
@@ -318,10 +315,36 @@ TEST(BadInputs, EveryCaseEndsAsDocumentedWithoutACrashAHangOrARunawayAllocation)
     EXPECT_EQ(o.ExitCode, c.ExitCode) << o.Err.substr(0, 2000);
     EXPECT_NE(o.Err.find(c.Message), std::string::npos) << o.Err.substr(0, 2000);
     // The real pack needs well under 100 MB; what a damaged input may add is bounded by the
-    // limits (a 64 MiB pack, a million-cell grid), never by what a header claims.
+    // limits (what the pack's bytes can inflate to, a million-cell grid), never by what a
+    // header claims.
     EXPECT_LT(o.MaxRssMb, 600) << "MB at most";
     std::system(("rm -rf '" + dir + "'").c_str());
   }
+}
+
+// Deflate packs zeros about a thousand to one: a valid pack of such data must load whole,
+// every resource after it included, and play exactly as the plain pack does.
+TEST(BadInputs, APackHolding200MiBOfZerosBeforeTheShippedResourcesPlaysAsThePlainOne) {
+  ASSERT_FALSE(RealEntries().empty()) << "the real pack is needed: " << RealPackPath();
+  std::vector<TPackEntry> entries = RealEntries();
+  entries.insert(entries.begin(), TPackEntry{"Zeros.bin", Bytes(200u << 20, 0)});
+  const std::string dir = testing_support::MakeTempDir();
+  const Bytes file = Compress(BuildPackImage(entries), Z_BEST_COMPRESSION);
+  testing_support::WriteTextFile(dir + "/Grimhollow.scd", std::string(file.begin(), file.end()));
+  entries.clear();
+
+  const std::string replay = ReplayFolder() + "/Level8.txt";
+  std::vector<std::string> ends;
+  for (const std::string& pack : {RealPackPath(), dir + "/Grimhollow.scd"}) {
+    SimResult r = RunSim({"--pack", pack, "--appdata", testing_support::MakeTempDir(), "--seed", "1", "--level", "8", "--input",
+                          replay, "--dump", "last"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Err, "") << pack;
+    ends.push_back(r.Out);
+  }
+  EXPECT_NE(ends[0], "");
+  EXPECT_EQ(ends[1], ends[0]);
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

@@ -80,4 +80,27 @@ TEST(MenuRunner, QOnThePauseScreenFadesToTheMenuWithTheLevelKeptForContinue) {
   EXPECT_NE(ini.find("LastLevel=2"), std::string::npos) << ini;
 }
 
+TEST(MenuRunner, AJumpFromTheFloorBelowADoorBumpsIntoRockInsteadOfOpeningIt) {
+  // A door opens to the hero wherever he is in its cell, so none may be reached from below.
+  struct Case {
+    const char* Door;
+    int WalkTicks;  // from the spawn point, two pixels a tick, to below the middle of the door
+  };
+  for (const Case& c : {Case{"Intro", 16}, Case{"Continue", 112}}) {
+    const std::string appData = MenuAppData();
+    testing_support::WriteTextFile(appData + "/Grimhollow/Settings.ini", "[Game]\r\nShowIntro=0\r\nLastLevel=2\r\n");
+    std::vector<Json> ticks =
+        Play({"--appdata", appData}, "250 - mouse 320 0\n" + std::to_string(c.WalkTicks) + " right\n1 jump\n60 -\n");
+    ASSERT_FALSE(ticks.empty()) << c.Door;
+    int64_t highest = 1 << 30;
+    for (const Json& t : ticks) {
+      ASSERT_EQ(t["game"]["state"].Str(), "gsMenu") << c.Door << " door, tick " << t["tick"].Int();
+      highest = std::min(highest, t["player"]["pos"][1].Int());
+    }
+    EXPECT_TRUE(ticks.back()["flags"]["varAllowToContinue"].Bool());
+    EXPECT_LT(highest, 319) << c.Door << ": the hero never left the floor";
+    EXPECT_EQ(ticks.back()["player"]["pos"][1].Int(), 319) << c.Door << ": back on the floor";
+  }
+}
+
 }  // namespace

@@ -58,6 +58,46 @@ TEST_P(LevelReplay, FinishesTheLevelIntoTheNext) {
   EXPECT_EQ(last["player"]["hearts"].Int(), 0);
 }
 
+// The README's level table row whose first cell is Name: its ticks, or -1 without such a row.
+int64_t ReadmeTicks(const std::string& Name) {
+  std::istringstream readme(testing_support::ReadTextFile(std::string(GRIMHOLLOW_SOURCE_DIR) + "/README.md"));
+  for (std::string line; std::getline(readme, line);) {
+    std::vector<std::string> cells;
+    std::istringstream row(line);
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+    if (cells.size() == 5 && line.rfind("| " + Name + " |", 0) == 0) return std::stoll(cells[4]);
+  }
+  return -1;
+}
+
+// The ticks in the runner's "--times" line that starts with Prefix, or -1.
+int64_t TimesLine(const std::string& Out, const std::string& Prefix) {
+  std::istringstream in(Out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(Prefix, 0) == 0) return std::stoll(line.substr(line.rfind('(') + 1));
+  return -1;
+}
+
+// Each replay takes the time the README documents, on every run: the second run in the same
+// settings folder plays beside the ghost of the first, which must not change a thing.
+TEST_P(LevelReplay, TakesTheTimeTheReadmeDocumentsOnEveryRun) {
+  const int number = GetParam();
+  const std::string appData = testing_support::MakeTempDir();
+  const std::string script = ReplayFolder() + "/Level" + std::to_string(number) + ".txt";
+  const std::string prefix = "Level " + std::to_string(number) + ": ";
+  const int64_t documented = ReadmeTicks(std::to_string(number));
+  ASSERT_GT(documented, 0) << "README.md has no time for level " << number << "; " << kRegenerate;
+  for (int run = 1; run <= 2; ++run) {
+    SimResult r = RunSim({"--pack", RealPackPath(), "--appdata", appData, "--seed", "1", "--level",
+                          std::to_string(number), "--input", script, "--times"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(TimesLine(r.Out, prefix), documented) << "run " << run << "\n" << r.Out << kRegenerate;
+  }
+  EXPECT_TRUE(std::filesystem::exists(appData + "/Grimhollow/Level" + std::to_string(number) + ".ghost"));
+  EXPECT_NE(testing_support::ReadTextFile(appData + "/Grimhollow/Times.ini").find("Level" + std::to_string(number) + "=" + std::to_string(documented)),
+            std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelReplay, ::testing::Range(1, 9),
                          [](const ::testing::TestParamInfo<int>& Info) { return "Level" + std::to_string(Info.param); });
 
@@ -73,7 +113,7 @@ TEST(GameReplay, PlaysFromAFreshStartThroughEveryLevelBackToTheMenuAndQuits) {
       if (!line.empty() && line[0] != '#') scriptTicks += std::stoll(line);
   }
   SimResult r = RunSim({"--pack", RealPackPath(), "--appdata", appData, "--seed", "1", "--input", script,
-                        "--dump", "every", "--ticks", std::to_string(scriptTicks + 100)});
+                        "--dump", "every", "--times", "--ticks", std::to_string(scriptTicks + 100)});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
 
   // The order in which game states and levels showed up, one entry per change.
@@ -81,6 +121,7 @@ TEST(GameReplay, PlaysFromAFreshStartThroughEveryLevelBackToTheMenuAndQuits) {
   std::string lastLine;
   std::istringstream in(r.Out);
   for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] != '{') continue;  // the times, after the JSON
     std::string where = FieldAfter(line, "\"game\":{\"state\":") + " " + FieldAfter(line, "\"level\":{\"number\":");
     if (FieldAfter(line, "\"game\":{\"state\":") == "gsIntro") where = "gsIntro";
     if (seen.empty() || seen.back() != where) seen.push_back(where);
@@ -101,6 +142,22 @@ TEST(GameReplay, PlaysFromAFreshStartThroughEveryLevelBackToTheMenuAndQuits) {
   EXPECT_EQ(last["game"]["lastLevel"].Int(), levels);
   std::string ini = testing_support::ReadTextFile(appData + "/Grimhollow/Settings.ini");
   EXPECT_NE(ini.find("LastLevel=" + std::to_string(levels)), std::string::npos) << ini;
+
+  // The clock: the run's total went on from New Game through every level until the last exit,
+  // whose tick ends it, and the whole game's time is the one the README documents.
+  const int64_t documented = ReadmeTicks("All " + std::to_string(levels) + " levels");
+  ASSERT_GT(documented, 0) << kRegenerate;
+  EXPECT_EQ(TimesLine(r.Out, "All " + std::to_string(levels) + " levels: "), documented) << kRegenerate;
+  std::istringstream dump(r.Out);
+  int64_t lastRun = -1;
+  for (std::string line; std::getline(dump, line);) {
+    const size_t timer = line.find("\"timer\":");
+    const std::string run = timer == std::string::npos ? "" : FieldAfter(line.substr(timer), "\"run\":");
+    if (!run.empty() && run != "null") lastRun = std::stoll(run);
+  }
+  EXPECT_EQ(lastRun + 1, documented);
+  EXPECT_NE(testing_support::ReadTextFile(appData + "/Grimhollow/Times.ini").find("Game=" + std::to_string(documented)),
+            std::string::npos);
 }
 
 }  // namespace

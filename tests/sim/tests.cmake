@@ -42,7 +42,7 @@ if(Python3_FOUND AND TARGET grimhollow-sim)
   add_custom_target(replays
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/replaygen/replaygen.py
             --sim $<TARGET_FILE:grimhollow-sim> --pack ${SIM_PACK_FILE}
-            --out ${CMAKE_CURRENT_LIST_DIR}/replays --game
+            --out ${CMAKE_CURRENT_LIST_DIR}/replays --game --readme ${CMAKE_SOURCE_DIR}/README.md
     DEPENDS grimhollow-sim
     USES_TERMINAL
     VERBATIM)

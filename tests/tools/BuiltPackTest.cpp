@@ -155,7 +155,7 @@ TEST_F(BuiltPack, AtlasImageDecodesAndHoldsEveryRectangle) {
 TEST_F(BuiltPack, AtlasHoldsEverySpriteTheGameLooksUpAndItsRuns) {
   for (const char* name : {"Solid", "SolidWhite", "Platform01", "Shadow", "Title", "Gargoyl", "Truck", "WheelBolts",
                            "Town", "Road", "Top", "Sight1", "Sight2", "Mag", "Shell", "Gizmo", "Font", "Bunch", "Base",
-                           "Heart01", "HudSkull"})
+                           "Heart01", "HudSkull", "HudClock"})
     EXPECT_GT(Sprite(name), 0) << name;
   struct TRun {
     const char* First;

@@ -32,7 +32,7 @@ std::vector<AtlasRect> CleanAtlas() {
   for (int i = 2; i <= 8; ++i) add("Bulb" + std::to_string(i));
   for (const char* name : {"Solid", "SolidWhite", "Platform01", "Shadow", "Title", "Gargoyl", "Truck", "WheelBolts",
                            "Town", "Road", "Top", "Sight1", "Sight2", "Mag", "Shell", "Gizmo", "Bunch", "Base",
-                           "Legs1", "Legs2", "Legs3", "Heart01", "HudSkull", "Font"})
+                           "Legs1", "Legs2", "Legs3", "Heart01", "HudSkull", "HudClock", "Font"})
     add(name);
   return rects;
 }
@@ -259,6 +259,9 @@ TEST(Scdlint, ExitCodeTellsCleanBrokenAndUsage) {
 
   EXPECT_EQ(RunScdlint("").Code, 2);
   EXPECT_EQ(RunScdlint("a b").Code, 2);
+  const TRun help = RunScdlint("--help");
+  EXPECT_EQ(help.Code, 0);
+  EXPECT_EQ(help.Out.rfind("usage: scdlint [--mod DIR] PACK\n", 0), 0u) << help.Out;
   EXPECT_EQ(RunScdlint(testing_support::MakeTempDir() + "/none.scd").Code, 1);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Utils.h"
+#include "game/TimeTrial.h"
 #include "game/UMain.h"
 #include "render/uOGL.h"
 
@@ -51,6 +52,11 @@ class JsonWriter {
   JsonWriter& UInt(uint64_t V) {
     Comma();
     Out += std::to_string(V);
+    return *this;
+  }
+  JsonWriter& Null() {
+    Comma();
+    Out += "null";
     return *this;
   }
   JsonWriter& Bool(bool V) {
@@ -219,8 +225,24 @@ std::string DumpTick(int64_t Tick) {
       .Key("varAllowToNewGame").Bool(Global->BoolById(varAllowToNewGame))
       .End();
 
+  j.Key("timer").Begin().Key("level").Int(TimeTrial.Timer.LevelTicks).Key("run");
+  if (TimeTrial.Timer.RunActive) j.Int(TimeTrial.Timer.RunTicks);
+  else j.Null();
+  j.End();
+
   j.End();
   return j.Out;
+}
+
+std::string DumpTimes() {
+  std::string out;
+  for (const TFinishedLevel& f : TimeTrial.Finished)
+    out += "Level " + std::to_string(f.Level) + ": " + FormatTicks(f.Ticks) + " (" + std::to_string(f.Ticks) + " ticks)\n";
+  const TFinishedLevel& game = TimeTrial.FinishedGame;
+  if (game.Level > 0)
+    out += "All " + std::to_string(game.Level) + " levels: " + FormatTicks(game.Ticks) + " (" +
+           std::to_string(game.Ticks) + " ticks)\n";
+  return out;
 }
 
 std::string DumpCells() {

@@ -8,3 +8,6 @@ std::string DumpTick(int64_t Tick);
 std::string DumpCells();
 std::string DumpAtlas();
 std::string DumpSounds();
+// The times of the level exits taken so far, one line each, and of the whole game once it was
+// played from New Game to the last exit.
+std::string DumpTimes();

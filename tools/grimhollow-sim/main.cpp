@@ -33,13 +33,15 @@ struct Options {
   std::string InputFile;
   int64_t Ticks = 0;
   DumpMode Dump = DumpMode::Every;
-  bool Cells = false, Atlas = false, Sounds = false;
+  bool HaveDump = false;
+  bool Cells = false, Atlas = false, Sounds = false, Times = false;
 };
 
 const char* const kUsage =
     "usage: grimhollow-sim --pack PACK [--mod DIR] [--seed N] [--appdata DIR] [--level N] [--input FILE|-]\n"
-    "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds]\n"
-    "  --seed defaults to 1 and --dump to every; --input - reads the script from standard input.\n";
+    "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds] [--times]\n"
+    "  --seed defaults to 1 and --dump to every (none with --times); --input - reads the script\n"
+    "  from standard input.\n";
 
 const char* const kHelp =
     "\n"
@@ -56,6 +58,10 @@ const char* const kHelp =
     "  --dump MODE      none, last (one line at the end) or every (one line per tick, from tick 0)\n"
     "  --cells          a \"cells\" line after every level load: the grid, row by row\n"
     "  --atlas, --sounds  one line first with the atlas's sprite names / the sound table's names\n"
+    "  --times          at the end, one line per level exit taken: \"Level N: m:ss.cc (T ticks)\",\n"
+    "                   and \"All N levels: m:ss.cc (T ticks)\" when the run went from New Game\n"
+    "                   through the last level's exit; a tick is 16 ms, and the clock runs while\n"
+    "                   the hero plays or dies (not while paused, fading or in the menu)\n"
     "\n"
     "Input script, one line per run of ticks; \"#\" starts a comment, blank lines are skipped:\n"
     "  COUNT CONTROLS [mouse X Y] [wheel W]\n"
@@ -79,6 +85,7 @@ const char* const kHelp =
     "  decors [{name, uid, frame, active, coord}]; camera {upperLeft}; intro {state, ticks,\n"
     "  radioStep, titleTicks, aboutTicks, skipTicks, fade}; flags {varAllowToContinue,\n"
     "  varAllowToFinish, varAllowToNewGame}. States are the game's names (gsMenu, lsPlay, psReady).\n"
+    "  timer {level (ticks of this attempt), run (ticks since New Game, null without a run)}.\n"
     "  cells {level, width, height, rows: [[{t, back, front, u, d, l, r, trig}]]}.\n"
     "Exit code 0 after a run, 2 for bad arguments or a bad script line (named on stderr).\n";
 
@@ -131,12 +138,15 @@ Options ParseArguments(int argc, char** argv) {
       else if (mode == "last") o.Dump = DumpMode::Last;
       else if (mode == "every") o.Dump = DumpMode::Every;
       else Fail("--dump takes none, last or every, not \"" + mode + "\"");
+      o.HaveDump = true;
     } else if (arg == "--cells") {
       o.Cells = true;
     } else if (arg == "--atlas") {
       o.Atlas = true;
     } else if (arg == "--sounds") {
       o.Sounds = true;
+    } else if (arg == "--times") {
+      o.Times = true;
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage << kHelp;
       std::exit(0);
@@ -145,6 +155,7 @@ Options ParseArguments(int argc, char** argv) {
     }
   }
   if (!havePack) Fail("--pack is required");
+  if (o.Times && !o.HaveDump) o.Dump = DumpMode::None;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(o.Pack, ec)) Fail("pack file \"" + EscapeForMessage(o.Pack) + "\" does not exist");
   return o;
@@ -268,6 +279,8 @@ void StartGame(const Options& o, const ScriptStart& Start) {
   OGL = new TOGL(0);
   OGL->InitHeadless();
   Rng.Seed(o.HaveSeed ? o.Seed : Start.Seed.value_or(o.Seed));
+  // Best times and ghosts are the player's: only a run with a folder of its own keeps them.
+  KeepTimes = !o.AppData.empty();
   TheGame.Create();
   if (o.HaveLevel || Start.Level) StartInLevel(o.HaveLevel ? o.LevelNumber : *Start.Level, "grimhollow-sim");
 }
@@ -334,6 +347,7 @@ int main(int argc, char** argv) {
     if (script.Streaming()) out.flush();
   }
   if (o.Dump == DumpMode::Last) out << DumpTick(tick) << "\n";
+  if (o.Times) out << DumpTimes();
   out.flush();
   StopGame(o);
   return 0;

@@ -9,15 +9,17 @@ levels (from --level N) and the whole game (from a fresh start through intro and
 changed level only needs its route checked and this script run again:
 
     tools/replaygen/replaygen.py --sim BUILD/tools/grimhollow-sim --pack BUILD/Grimhollow.scd \
-        --out tests/sim/replays [--only 3] [--game]
+        --out tests/sim/replays [--only 3] [--game] [--readme README.md]
 
-or simply: cmake --build BUILD --target replays. A step that fails names the level, the step
+or simply: cmake --build BUILD --target replays, which also writes the replays' times into the
+README's level table. A step that fails names the level, the step
 and how the hero died; fix the route (or the level) and run it again.
 """
 import argparse
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -447,6 +449,52 @@ def play_game(args, levels):
         return sim.script(), len(sim.ticks)
 
 
+def replay_times(args, script, level=None):
+    """The lines of grimhollow-sim --times for a replay: {level: ticks}, and "all" for a whole game."""
+    cmd = [args.sim, "--pack", args.pack, "--seed", str(args.seed), "--input", script, "--times"]
+    if level is not None:
+        cmd += ["--level", str(level)]
+    out = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
+    times = {}
+    for line in out.splitlines():
+        m = re.match(r"Level (\d+): \S+ \((\d+) ticks\)$", line)
+        if m:
+            times[int(m.group(1))] = int(m.group(2))
+        m = re.match(r"All (\d+) levels: \S+ \((\d+) ticks\)$", line)
+        if m:
+            times["all"] = (int(m.group(1)), int(m.group(2)))
+    return times
+
+
+def format_ticks(ticks):
+    hundredths = ticks * 8 // 5
+    return "%d:%02d.%02d" % (hundredths // 6000, hundredths // 100 % 60, hundredths % 100)
+
+
+def update_readme(args, levels):
+    """Writes the replays' times into the README's level table, so that a slower route shows in review."""
+    with open(args.readme, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    cells = {}
+    for level in levels:
+        ticks = replay_times(args, os.path.join(args.out, "Level%d.txt" % level), level)[level]
+        cells[str(level)] = (format_ticks(ticks), ticks)
+    whole = replay_times(args, os.path.join(args.out, "Game.txt")).get("all")
+    if whole:
+        cells["All %d levels" % whole[0]] = (format_ticks(whole[1]), whole[1])
+    for i, line in enumerate(lines):
+        parts = line.split("|")
+        if len(parts) == 6 and parts[1].strip() in cells:
+            time, ticks = cells.pop(parts[1].strip())
+            parts[3] = " %s " % time
+            parts[4] = " %d " % ticks
+            lines[i] = "|".join(parts)
+    if cells:
+        raise RouteFailed("the README's level table has no row for " + ", ".join(sorted(cells)))
+    with open(args.readme, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--sim", required=True)
@@ -455,6 +503,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--only", type=int, action="append")
     ap.add_argument("--game", action="store_true", help="also write Game.txt, the whole game from a fresh start")
+    ap.add_argument("--readme", help="README.md whose level table gets the replays' times")
     args = ap.parse_args()
     levels = sorted(ROUTES)
     ok = True
@@ -477,6 +526,12 @@ def main():
             print("game: %d ticks" % ticks)
         except RouteFailed as e:
             print("FAILED (game):", e)
+            ok = False
+    if ok and args.readme:
+        try:
+            update_readme(args, levels)
+        except RouteFailed as e:
+            print("FAILED (README):", e)
             ok = False
     sys.exit(0 if ok else 1)
 

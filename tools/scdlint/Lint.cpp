@@ -39,7 +39,8 @@ const TCodeSprite kCodeSprites[] = {
     {"Shadow", 1},  {"Wall D01", 4},  {"Wall L01", 4},   {"Wall U01", 4}, {"Wall R01", 4},
     {"Title", 1},   {"Gargoyl", 1},   {"Truck", 1},      {"WheelBolts", 1}, {"Town", 1},
     {"Road", 1},    {"Top", 1},       {"Sight1", 1},     {"Sight2", 1},   {"Mag", 1},
-    {"Shell", 1},   {"Gizmo", 1},     {"Font", 1},       {"Heart01", 1},  {"HudSkull", 1}};
+    {"Shell", 1},   {"Gizmo", 1},     {"Font", 1},       {"Heart01", 1},  {"HudSkull", 1},
+    {"HudClock", 1}};
 
 const char* const kColourVariables[] = {"%BackWallColor", "%SideWallColor", "%PlatformColor"};
 

@@ -10,7 +10,23 @@
 #include "engine/Storage.h"
 #include "tools/scdlint/Lint.h"
 
+namespace {
+
+const char* const kUsage = "usage: scdlint [--mod DIR] PACK\n";
+const char* const kHelp =
+    "Reads the resource pack PACK the way the game does and prints one line for everything the\n"
+    "game would miss in it: missing resources, sprites and sounds, broken sequences, decors and\n"
+    "levels, texts without both languages.\n"
+    "  --mod DIR   check the pack as the game sees it with the mod folder DIR in front of it\n"
+    "Exit code 0 when there is nothing to report, 1 when there is, 2 for bad arguments.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
   std::string path, mod;
   bool bad = false;
   for (int i = 1; i < argc && !bad; ++i) {
@@ -19,7 +35,7 @@ int main(int argc, char** argv) {
     else bad = true;
   }
   if (bad || path.empty()) {
-    std::fprintf(stderr, "usage: scdlint [--mod DIR] PACK\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   std::error_code ec;

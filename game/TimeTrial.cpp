@@ -1,0 +1,187 @@
+#include "game/TimeTrial.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/AtomicFile.h"
+#include "engine/Settings.h"
+#include "engine/Storage.h"
+#include "game/Game.h"
+#include "game/Player.h"
+
+bool KeepTimes = true;
+TTimeTrial TimeTrial;
+
+namespace {
+
+// No ghost is near this size (a track at its longest packs to well under 1 MB): a larger file
+// is not read at all.
+constexpr std::uintmax_t cMaxGhostFileSize = 4u << 20;
+
+void Report(const std::string& AFile, const std::string& AProblem) {
+  std::fprintf(stderr, "%s: %s; ignored\n", AFile.c_str(), AProblem.c_str());
+}
+
+// The whole file, or false with Problem ("" when there is no such file).
+bool ReadGhostFile(const std::string& AName, std::string& Bytes, std::string& Problem) {
+  Problem.clear();
+  std::error_code ec;
+  const auto status = std::filesystem::status(AName, ec);
+  if (ec || !std::filesystem::exists(status)) return false;
+  if (!std::filesystem::is_regular_file(status)) {
+    Problem = "not a regular file";
+    return false;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(AName, ec);
+  if (ec || size > cMaxGhostFileSize) {
+    Problem = ec ? ec.message() : "larger than any ghost";
+    return false;
+  }
+  std::ifstream in(AName, std::ios::binary);
+  std::ostringstream content;
+  if (in) content << in.rdbuf();
+  if (!in) {
+    Problem = "cannot be read";
+    return false;
+  }
+  Bytes = content.str();
+  return true;
+}
+
+uint64_t HashOfLevel(int32_t ALevel) {
+  TMemoryStream ms;
+  if (!Storage || !Storage->GetRes("Level" + std::to_string(ALevel), ms)) return 0;
+  return LevelFileHash(std::string(ms.Data.begin(), ms.Data.end()));
+}
+
+std::string Folder() { return Settings ? Settings->AppPath() : std::string(); }
+
+}  // namespace
+
+std::string GhostFileName(const std::string& AFolder, int32_t ALevel) {
+  return AFolder + "Level" + std::to_string(ALevel) + ".ghost";
+}
+
+TGhostPose PoseOf(const TPlayer& AHero) {
+  TGhostPose p;
+  p.X = AHero.Position.X;
+  p.Y = AHero.Position.Y;
+  p.Legs = static_cast<int16_t>(AHero.seqWalking.Frame);
+  p.Reload = static_cast<int16_t>(AHero.sqReload.Active ? AHero.sqReload.Frame : 0);
+  p.Death = static_cast<int16_t>(AHero.State() == psDiyng ? AHero.seqDeath.Frame : 0);
+  p.Direction = static_cast<int8_t>(AHero.Direction < 0 ? -1 : 1);
+  const float torso = AHero.TorsoAngle - static_cast<float>(AHero.sqShot.dY() * AHero.Direction);
+  p.Torso = static_cast<int16_t>(std::lround(torso * 10.0f));
+  return p;
+}
+
+void TTimeTrial::Create() {
+  Timer = TRunTimer{};
+  Best = TBestTimes{};
+  Recording = TGhostTrack{};
+  RecordingKept = true;
+  Ghosts.clear();
+  Ghost = nullptr;
+  Finished.clear();
+  FinishedGame = TFinishedLevel{};
+  NewBest = TNewBest{};
+  FRespawning = false;
+  FLevelHash = 0;
+  FFile.reset();
+  GhostOn = Settings ? Settings->GetValue("Game", "Ghost", true) : true;
+  if (!KeepTimes || !Settings) return;
+  FFile = std::make_unique<TSettings>(Settings->PgmPath(), "Times.ini");
+  std::error_code ec;
+  const bool present = std::filesystem::file_size(FFile->SettingsFileName(), ec) > 0 && !ec;
+  std::string problem;
+  if (present && !Best.Read(*FFile, problem)) Report(FFile->SettingsFileName(), problem);
+}
+
+void TTimeTrial::NewGame() { Timer.NewGame(); }
+
+void TTimeTrial::LevelLoaded(int32_t ANumber) {
+  const bool respawn = FRespawning;
+  FRespawning = false;
+  // Deaths count: the attempt goes on.
+  if (respawn && ANumber == Timer.Level) return;
+  const int32_t completed = Timer.Enter(ANumber);
+  if (completed > 0) {
+    FinishedGame = TFinishedLevel{completed, Timer.RunTicks};
+    if (Best.OfferGame(completed, Timer.RunTicks)) {
+      NewBest = TNewBest{0, completed, Timer.RunTicks, TheGame.GameTicks};
+      SaveBest();
+    }
+  }
+  Recording = TGhostTrack{};
+  RecordingKept = true;
+  Ghost = nullptr;
+  FLevelHash = 0;
+  if (ANumber <= 0) return;
+  FLevelHash = HashOfLevel(ANumber);
+  Ghost = FindGhost(ANumber);
+}
+
+void TTimeTrial::PlayTick() { Timer.Tick(); }
+
+void TTimeTrial::Sample(const TPlayer& AHero) {
+  if (RecordingKept && Timer.Level > 0) RecordingKept = Recording.Add(PoseOf(AHero));
+}
+
+void TTimeTrial::LevelFinished() {
+  const int32_t level = Timer.Level;
+  const int64_t ticks = Timer.Finish();
+  if (level <= 0) return;
+  Finished.push_back(TFinishedLevel{level, ticks});
+  if (!Best.OfferLevel(level, ticks)) return;
+  NewBest = TNewBest{level, 0, ticks, TheGame.GameTicks};
+  SaveBest();
+  if (!RecordingKept || Recording.Poses.empty()) {
+    Ghosts.erase(level);
+    return;
+  }
+  TGhostTrack& kept = Ghosts[level] = std::move(Recording);
+  Recording = TGhostTrack{};
+  SaveGhost(level, kept);
+}
+
+const TGhostPose* TTimeTrial::GhostPose() const {
+  return GhostOn && Ghost && Timer.Level > 0 ? Ghost->At(Timer.LevelTicks) : nullptr;
+}
+
+const TGhostTrack* TTimeTrial::FindGhost(int32_t ALevel) {
+  const auto known = Ghosts.find(ALevel);
+  if (known != Ghosts.end()) return &known->second;
+  if (!FFile) return nullptr;
+  const std::string name = GhostFileName(Folder(), ALevel);
+  std::string bytes, problem;
+  if (!ReadGhostFile(name, bytes, problem)) {
+    if (!problem.empty()) Report(name, problem);
+    return nullptr;
+  }
+  TGhostTrack track;
+  switch (track.Decode(bytes, ALevel, FLevelHash, problem)) {
+    case grOk: return &(Ghosts[ALevel] = std::move(track));
+    case grDamaged: Report(name, problem); return nullptr;
+    case grStale: return nullptr;
+  }
+  return nullptr;
+}
+
+void TTimeTrial::SaveBest() {
+  if (!FFile) return;
+  Best.Write(*FFile);
+  FFile->Save();
+}
+
+void TTimeTrial::SaveGhost(int32_t ALevel, const TGhostTrack& ATrack) {
+  if (!FFile) return;
+  const std::string name = GhostFileName(Folder(), ALevel);
+  RemoveStaleTemporaries(Folder(), "Level" + std::to_string(ALevel) + ".ghost");
+  int err = 0;
+  if (!WriteFileAtomically(name, ATrack.Encode(ALevel, FLevelHash), err))
+    std::fprintf(stderr, "Cannot save the ghost to %s: %s\n", name.c_str(), std::strerror(err));
+}

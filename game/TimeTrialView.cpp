@@ -1,0 +1,129 @@
+#include "game/TimeTrialView.h"
+
+#include "engine/Language.h"
+#include "engine/Text.h"
+#include "game/Game.h"
+#include "game/Hud.h"
+#include "game/Player.h"
+#include "render/OGL.h"
+
+namespace {
+
+bool English() { return CurrentLanguage() == lnEnglish; }
+
+// "8 уровней", "2 уровня", "1 уровень".
+std::string RussianLevels(int32_t N) {
+  const int32_t tens = N % 100, ones = N % 10;
+  const char* word = (ones == 1 && tens != 11)                            ? "уровень"
+                     : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) ? "уровня"
+                                                                            : "уровней";
+  return std::to_string(N) + " " + word;
+}
+
+int32_t FrameSprite(const TSequence& S, int32_t Frame) {
+  if (!S.Items || Frame < 0 || static_cast<size_t>(Frame) >= S.Items->size()) return 0;
+  return (*S.Items)[static_cast<size_t>(Frame)].SpriteID;
+}
+
+int32_t FrameY(const TSequence& S, int32_t Frame) {
+  if (!S.Items || Frame < 0 || static_cast<size_t>(Frame) >= S.Items->size()) return 0;
+  return (*S.Items)[static_cast<size_t>(Frame)].Y;
+}
+
+int32_t TextWidth(const std::string& AText) { return 8 * static_cast<int32_t>(AText.size()); }
+
+// Text with a dark shadow, readable over any tile.
+void ShadowedText(const TSprites& Sprites, const std::string& AText, int32_t x, int32_t y, float R, float G, float B) {
+  OGL->Blend(blSub);
+  OGL->Color(0.0f, 0.0f, 0.0f, 0.8f);
+  Sprites.TextOut(AText, x + 1, y + 1);
+  OGL->Color(R, G, B, 1.0f);
+  Sprites.TextOut(AText, x, y);
+}
+
+}  // namespace
+
+std::string HudLevelTimeText() { return FormatTicks(TimeTrial.Timer.LevelTicks); }
+
+std::string HudRunTimeText() {
+  if (!TimeTrial.Timer.RunActive) return "";
+  return Utf8ToCp1251(English() ? "Total " : "Всего ") + FormatTicks(TimeTrial.Timer.RunTicks);
+}
+
+std::string PauseBestText() {
+  const int64_t best = TimeTrial.Best.Level(TimeTrial.Timer.Level);
+  return Utf8ToCp1251(English() ? "Best: " : "Рекорд: ") + (best > 0 ? FormatTicks(best) : "-:--.--");
+}
+
+std::string PauseAttemptText() {
+  return Utf8ToCp1251(English() ? "This attempt: " : "Эта попытка: ") + FormatTicks(TimeTrial.Timer.LevelTicks);
+}
+
+std::string NewBestText(const TNewBest& ANewBest) {
+  const std::string time = FormatTicks(ANewBest.Ticks);
+  if (ANewBest.Levels > 0) {
+    if (English()) return "New best: all " + std::to_string(ANewBest.Levels) + " levels in " + time + "!";
+    return Utf8ToCp1251("Новый рекорд: " + RussianLevels(ANewBest.Levels) + " за " + time + "!");
+  }
+  if (English()) return "New best for level " + std::to_string(ANewBest.Level) + ": " + time + "!";
+  return Utf8ToCp1251("Новый рекорд уровня " + std::to_string(ANewBest.Level) + ": " + time + "!");
+}
+
+std::string MenuTimesText() {
+  const TBestTimes& best = TimeTrial.Best;
+  if (best.Game <= 0) return "";
+  if (English()) return "All " + std::to_string(best.GameLevels) + " levels: " + FormatTicks(best.Game);
+  return Utf8ToCp1251("Все " + RussianLevels(best.GameLevels) + ": " + FormatTicks(best.Game));
+}
+
+void RenderGhost() {
+  const TGhostPose* g = TimeTrial.GhostPose();
+  if (g == nullptr || OGL == nullptr) return;
+  const TSprites& sprites = OGL->Sprites();
+  const TFlip flip = g->Direction < 0 ? flHoriz : 0;
+  // A pale, cold, see-through copy of the hero: a faint body, then a bluish glow added over
+  // it, so that the room shows through and the figure stays light on the darkest walls.
+  const auto draw = [&]() {
+    sprites.CamDraw(static_cast<uint32_t>(FrameSprite(Player.seqWalking, g->Legs)), g->X, g->Y + 1, 0, 0, -0.5, flip, 1, 1);
+    if (g->Reload > 0) {
+      sprites.CamDraw(static_cast<uint32_t>(FrameSprite(Player.sqReload, g->Reload)), g->X, g->Y + 1, 0, 0, -0.5, flip, 1, 1);
+    } else {
+      const int32_t shoulder = g->Y + FrameY(Player.seqWalking, g->Legs) - 31;
+      sprites.CamDraw(static_cast<uint32_t>(Player.Top), g->X + 2 * g->Direction, shoulder + 9,
+                      static_cast<double>(g->Torso) / 10.0, 0, 0, flip, 1, 1);
+    }
+    if (g->Death > 0)
+      sprites.CamDrawStatic(static_cast<uint32_t>(FrameSprite(Player.seqDeath, g->Death)), g->X - 32, g->Y - 40, 0, 1, 1);
+  };
+  OGL->Blend(blSub);
+  OGL->Color(0.6f, 0.8f, 1.0f, 0.3f);
+  draw();
+  OGL->Blend(blAdd);
+  OGL->Color(0.55f, 0.8f, 1.0f, 0.6f);
+  draw();
+  OGL->Blend(blSub);
+}
+
+void RenderPauseTimes() {
+  if (OGL == nullptr || TheGame.State() != gsGame) return;
+  const TSprites& sprites = OGL->Sprites();
+  const std::string best = PauseBestText(), attempt = PauseAttemptText();
+  ShadowedText(sprites, best, 8, 8, 1.0f, 0.85f, 0.4f);
+  ShadowedText(sprites, attempt, 632 - TextWidth(attempt), 8, 1.0f, 1.0f, 1.0f);
+}
+
+void RenderNewBest() {
+  if (OGL == nullptr || !TimeTrial.Announcing(TheGame.GameTicks)) return;
+  const std::string text = NewBestText(TimeTrial.NewBest);
+  ShadowedText(OGL->Sprites(), text, (640 - TextWidth(text)) / 2, 40, 1.0f, 0.85f, 0.3f);
+}
+
+void RenderMenuTimes() {
+  if (OGL == nullptr || TheGame.State() != gsMenu) return;
+  const std::string text = MenuTimesText();
+  if (text.empty()) return;
+  OGL->Blend(blSub);
+  OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
+  // Right of the magazine, on the line the language hint ends at the other side.
+  OGL->Sprites().TextOut(text, 72, 458);
+}
