@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up everything (packages, build, resource pack) and starts the game.
+# Sets up what playing needs (packages, the game and its resource pack) and starts the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/prepare.sh
-set_up_everything
+set_up_to_play
 exec "$BUILD_DIR/Grimhollow"

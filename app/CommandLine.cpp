@@ -20,6 +20,17 @@ const TPathOption PathOptions[] = {
     {"--mod", &TCommandLine::ModPath},
 };
 
+struct TNumberOption {
+  const char* Name;
+  int32_t TCommandLine::*Field;
+  const char* What;
+};
+
+// Plain decimal numbers only, read by the same parser as the tools' numbers.
+const TNumberOption NumberOptions[] = {
+    {"--level", &TCommandLine::StartLevel, "a level number"},
+};
+
 }  // namespace
 
 const char* GameVersion() { return GRIMHOLLOW_VERSION; }
@@ -31,7 +42,8 @@ const char* CommandLineUsage() {
          "  --mod DIR       take the mod's files from DIR instead of mods/ in the settings folder\n"
          "  --record FILE   write every tick's input to FILE as a grimhollow-sim input script\n"
          "  --play FILE     play a recorded input script in the window (Esc quits)\n"
-         "  --level N       start in level N (1 or more) instead of the intro or the menu\n"
+         "  --level N       start in level N (a plain decimal number, 1 or more) instead of the\n"
+         "                  intro or the menu; a level the pack lacks starts the menu\n"
          "  --help          print this text and exit\n"
          "  --version       print the version and exit\n";
 }
@@ -42,13 +54,17 @@ TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandL
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) return TCommandLineAction::Help;
     if (std::strcmp(arg, "--version") == 0) return TCommandLineAction::Version;
-    if (std::strcmp(arg, "--level") == 0) {
-      const int32_t level = i + 1 < argc ? StrToIntDef(argv[i + 1], 0) : 0;
-      if (level <= 0) {
-        Error = "--level needs a level number of 1 or more";
+    const TNumberOption* number = nullptr;
+    for (const TNumberOption& o : NumberOptions)
+      if (std::strcmp(arg, o.Name) == 0) number = &o;
+    if (number) {
+      int64_t value = 0;
+      if (i + 1 >= argc || !ParseDecimal(argv[i + 1], 1, INT32_MAX, value)) {
+        Error = std::string(arg) + " needs " + number->What + " from 1 to " + std::to_string(INT32_MAX) +
+                (i + 1 < argc ? ", not " + QuoteToken(argv[i + 1]) : std::string());
         return TCommandLineAction::Error;
       }
-      Out.StartLevel = level;
+      Out.*(number->Field) = static_cast<int32_t>(value);
       ++i;
       continue;
     }
@@ -56,7 +72,7 @@ TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandL
     for (const TPathOption& o : PathOptions)
       if (std::strcmp(arg, o.Name) == 0) option = &o;
     if (!option) {
-      Error = std::string("unknown option \"") + arg + "\"";
+      Error = "unknown option " + QuoteToken(arg);
       return TCommandLineAction::Error;
     }
     if (i + 1 >= argc || argv[i + 1][0] == '\0') {

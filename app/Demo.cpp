@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/PackSearch.h"
 #include "engine/Language.h"
+#include "engine/Text.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
 #include "platform/Keys.h"
@@ -63,8 +64,9 @@ int32_t TDemo::StartLevel(int32_t Asked) const { return FPlaying ? FStart.Level.
 void TDemo::Begin(const std::string& RecordPath, uint32_t Seed, int32_t ALevel) {
   if (RecordPath.empty()) return;
   const std::string pack = CommandLine.PackPath.empty() ? PackFileName : CommandLine.PackPath;
-  const std::string title = std::string("Grimhollow ") + GameVersion() + " demo; grimhollow-sim --pack " + pack +
-                            " --input THIS_FILE replays it";
+  // Escaped, so that a pack path with a line break cannot end the comment early.
+  const std::string title = std::string("Grimhollow ") + GameVersion() + " demo; grimhollow-sim --pack " +
+                            EscapeForMessage(pack) + " --input THIS_FILE replays it";
   FRecorder.Open(RecordPath, FormatScriptStart(title, Seed, TheGame.ShowIntro, TheGame.LastLevel(), ALevel));
 }
 

@@ -35,6 +35,7 @@ TGameOptionsHost GameOptionsHost;
 constexpr int32_t LogicalScreenWidth = 640, LogicalScreenHeight = 480;
 constexpr int32_t FullClientWidth = 1280, FullClientHeight = 960;
 constexpr int32_t MinOuterWidth = 680, MinOuterHeight = 500;
+bool SettingsRefused = false;  // Settings.ini was there but could not be used
 
 int32_t ClientWidthOf() {
   int32_t w, h;
@@ -93,6 +94,7 @@ void TFMain::Close() { platform::CloseMainWindow(); }
 void TFMain::FormCreate() {
   Global = new TVars();
   Settings = new TSettings(platform::ProgramFolder());
+  SettingsRefused = Settings->Refused();
   const uint32_t seed = Demo.Prepare(static_cast<uint32_t>(platform::PerformanceCounter()));
   Rng.Seed(seed);
   Storage = new TStorage(CommandLine.PackPath.empty() ? FindPack(Settings->PgmPath()) : CommandLine.PackPath);
@@ -110,10 +112,7 @@ void TFMain::FormCreate() {
   // A demo played back starts where its recording started.
   const int32_t startLevel = Demo.StartLevel(CommandLine.StartLevel);
   Demo.Begin(CommandLine.RecordPath, seed, startLevel);
-  if (startLevel > 0) {
-    TheGame.SetGameState(gsGame);
-    Level.Load(startLevel);
-  }
+  if (startLevel > 0) StartInLevel(startLevel, "Grimhollow");
 }
 
 void TFMain::AppEveIdle() {
@@ -231,5 +230,6 @@ int RunApplication() {
   }
   platform::RunMessageLoop();
   platform::ShutdownApplication();
-  return 0;
+  // The run went on without the player's settings: a start-up file was refused.
+  return SettingsRefused ? 1 : 0;
 }

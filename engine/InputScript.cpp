@@ -2,12 +2,13 @@
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ bool ParseControls(const std::string& Token, std::vector<int>& Keys, std::string
     if (vk == 0) {
       std::string names;
       for (const auto& c : kControls) names += (names.empty() ? "" : ", ") + std::string(c.Name);
-      Error = "unknown control \"" + name + "\" (expected - or a comma list of " + names + ")";
+      Error = "unknown control " + QuoteToken(name) + " (expected - or a comma list of " + names + ")";
       return false;
     }
     Keys.push_back(vk);
@@ -70,32 +71,32 @@ bool ParseStartLine(const std::string& Line, ScriptStart& Start, std::string& Wh
   const std::string key = TrimRight(text.substr(0, eq));
   const std::string value = Trim(text.substr(eq + 1));
   if (SameText(key, "Seed")) {
-    uint32_t seed = 0;
-    if (!ParseNumber(value, seed)) {
-      Why = "Seed needs an integer from 0 to 4294967295, not \"" + value + "\"";
+    int64_t seed = 0;
+    if (!ParseDecimal(value, 0, UINT32_MAX, seed)) {
+      Why = "Seed needs an integer from 0 to 4294967295, not " + QuoteToken(value);
       return false;
     }
-    Start.Seed = seed;
+    Start.Seed = static_cast<uint32_t>(seed);
   } else if (SameText(key, "ShowIntro")) {
     if (value != "0" && value != "1") {
-      Why = "ShowIntro needs 0 or 1, not \"" + value + "\"";
+      Why = "ShowIntro needs 0 or 1, not " + QuoteToken(value);
       return false;
     }
     Start.ShowIntro = value == "1";
   } else if (SameText(key, "LastLevel")) {
     int32_t level = 0;
     if (!ParseNumber(value, level)) {
-      Why = "LastLevel needs an integer, not \"" + value + "\"";
+      Why = "LastLevel needs an integer, not " + QuoteToken(value);
       return false;
     }
     Start.LastLevel = level;
   } else if (SameText(key, "Level")) {
-    int32_t level = 0;
-    if (!ParseNumber(value, level) || level < 1) {
-      Why = "Level needs a level number of 1 or more, not \"" + value + "\"";
+    int64_t level = 0;
+    if (!ParseDecimal(value, 1, INT32_MAX, level)) {
+      Why = "Level needs a level number from 1 to " + std::to_string(INT32_MAX) + ", not " + QuoteToken(value);
       return false;
     }
-    Start.Level = level;
+    Start.Level = static_cast<int32_t>(level);
   }
   return true;
 }
@@ -116,7 +117,7 @@ LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::strin
 
   Step = ScriptStep{};
   if (!ParseNumber(tokens[0], Step.Count) || Step.Count < 1)
-    return fail("the tick count \"" + tokens[0] + "\" is not a positive integer");
+    return fail("the tick count " + QuoteToken(tokens[0]) + " is not a positive integer");
   if (tokens.size() < 2) return fail("controls missing after the tick count (use - for none)");
   std::string why;
   if (!ParseControls(tokens[1], Step.Keys, why)) return fail(why);
@@ -135,8 +136,8 @@ LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::strin
       haveWheel = true;
       i += 2;
     } else {
-      return fail("unexpected \"" + tokens[i] +
-                  "\" (after the controls only mouse X Y and wheel W may follow, once each)");
+      return fail("unexpected " + QuoteToken(tokens[i]) +
+                  " (after the controls only mouse X Y and wheel W may follow, once each)");
     }
   }
   Mouse = mouse;
@@ -147,11 +148,17 @@ LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::strin
 
 bool ParseInputScript(const std::string& Text, const std::string& FileName,
                       std::vector<ScriptStep>& Steps, std::string& Error, ScriptStart* Start) {
-  std::istringstream in(Text);
+  std::string_view rest(Text);
+  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
   TPoint mouse;
   int lineNo = 0;
   int64_t total = 0;
-  for (std::string line; std::getline(in, line);) {
+  // Lines end at LF, CR LF or a lone CR, as editors on any system save them.
+  while (!rest.empty()) {
+    const size_t end = rest.find_first_of("\r\n");
+    const std::string line(rest.substr(0, end));
+    if (end == std::string_view::npos) rest = {};
+    else rest.remove_prefix(end + (rest.substr(end, 2) == "\r\n" ? 2 : 1));
     ++lineNo;
     std::string why;
     if (Start && Steps.empty() && !ParseStartLine(line, *Start, why)) {
@@ -177,14 +184,12 @@ bool ParseInputScript(const std::string& Text, const std::string& FileName,
 
 bool LoadInputScript(const std::string& FileName, const std::string& What, std::vector<ScriptStep>& Steps,
                      std::string& Error, ScriptStart* Start) {
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) {
-    Error = "cannot read the " + What + " \"" + FileName + "\"";
+  std::string text, why;
+  if (platform::ReadWholeFile(FileName, csMaxScriptBytes, text, why) != platform::TFileRead::Read) {
+    Error = "cannot read the " + What + " \"" + EscapeForMessage(FileName) + "\": " + why;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), FileName, Steps, Error, Start);
+  return ParseInputScript(text, EscapeForMessage(FileName), Steps, Error, Start);
 }
 
 void ApplyScriptStart(const ScriptStart& Start, TSettings& ASettings) {

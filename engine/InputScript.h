@@ -40,13 +40,19 @@ struct ScriptStart {
   std::optional<int32_t> Level;
 };
 
-// Parses the text of a whole script; on a bad line answers false with Error naming the line.
+// Parses the text of a whole script (a leading UTF-8 byte-order mark skipped, lines ending at
+// LF, CR LF or CR); on a bad line answers false with Error naming the line.
 // Start, when given, receives what the leading comment lines say.
 bool ParseInputScript(const std::string& Text, const std::string& FileName,
                       std::vector<ScriptStep>& Steps, std::string& Error, ScriptStart* Start = nullptr);
 
+// The largest script a file may hold: many hours of recorded play.
+inline constexpr uint64_t csMaxScriptBytes = 64u << 20;
+
 // Reads the file FileName and parses it whole; false with Error: "cannot read the WHAT
-// "FILE"" (What names the file for the player) or "FILE:LINE: why".
+// "FILE": why" (What names the file for the player; a file that is not a regular one or is
+// larger than csMaxScriptBytes is refused) or "FILE:LINE: why". A UTF-8 byte-order mark is
+// skipped; lines end at LF, CR LF or CR.
 bool LoadInputScript(const std::string& FileName, const std::string& What, std::vector<ScriptStep>& Steps,
                      std::string& Error, ScriptStart* Start = nullptr);
 

@@ -27,7 +27,9 @@ TLanguage StartLanguage(const std::string& ASetting, bool AHasSetting) {
 
 const char* LanguageSetting(TLanguage ALanguage) { return ALanguage == lnEnglish ? "en" : "ru"; }
 
-void SetLanguage(TLanguage ALanguage) {
+void SetLanguage(TLanguage ALanguage) { FLanguage = ALanguage; }
+
+void SetStartLanguage(TLanguage ALanguage) {
   FLanguage = ALanguage;
   FReported.clear();
 }

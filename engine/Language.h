@@ -21,9 +21,10 @@ TLanguage StartLanguage(const std::string& ASetting, bool AHasSetting);
 // "ru" or "en", as the settings store it.
 const char* LanguageSetting(TLanguage ALanguage);
 
-// The language of texts loaded from now on. Setting it also forgets which missing English
-// texts were reported, so that each is reported once more.
+// The language of texts loaded from now on.
 void SetLanguage(TLanguage ALanguage);
+// The language a run starts in: also forgets which missing English texts were reported.
+void SetStartLanguage(TLanguage ALanguage);
 TLanguage CurrentLanguage();
 
 // The name of a resource's English version: ".en" before the extension ("Help.txt" gives
@@ -38,7 +39,7 @@ inline constexpr const char* cEnglishKeySuffix = ".en";
 bool GetLocalizedRes(const std::string& AResName, TMemoryStream& AMS);
 
 // One line on stderr saying that AResName lacks its English text (AWhat names it), once per
-// resource until the next SetLanguage.
+// resource for the whole run (until the next SetStartLanguage), however often the language changes.
 void ReportMissingEnglish(const std::string& AResName, const std::string& AWhat);
 
 // A string of the game's own, written in UTF-8 in both languages and held in code page 1251.

@@ -3,16 +3,22 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/Text.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 void TScriptRecorder::Open(const std::string& Path, const std::string& Start) {
+  if (FOut) std::fclose(FOut);
+  FOut = nullptr;
   FPath = Path;
   FPending = ScriptStep{};
   FMouseWritten = false;
   FTicks = 0;
-  FOut.open(Path, std::ios::binary | std::ios::trunc);
+  std::string why;
+  FOut = platform::CreateRegularFile(Path, why);
   if (!FOut) {
-    platform::DebugOutput("Grimhollow: cannot write the recording \"" + Path + "\": " + std::strerror(errno));
+    platform::DebugOutput("Grimhollow: cannot write the recording \"" + EscapeForMessage(Path) + "\": " + why +
+                          "; playing on without recording");
     return;
   }
   Write(Start);
@@ -34,7 +40,8 @@ void TScriptRecorder::Close(const std::string& End) {
   if (!Recording()) return;
   WritePending();
   Write(End);
-  FOut.close();
+  if (FOut) std::fclose(FOut);
+  FOut = nullptr;
 }
 
 void TScriptRecorder::WritePending() {
@@ -48,9 +55,9 @@ void TScriptRecorder::WritePending() {
 
 void TScriptRecorder::Write(const std::string& Text) {
   if (!Recording()) return;
-  FOut << Text;
-  FOut.flush();
-  if (FOut) return;
-  platform::DebugOutput("Grimhollow: cannot write the recording \"" + FPath + "\": " + std::strerror(errno));
-  FOut.close();
+  if (std::fwrite(Text.data(), 1, Text.size(), FOut) == Text.size() && std::fflush(FOut) == 0) return;
+  platform::DebugOutput("Grimhollow: cannot write the recording \"" + EscapeForMessage(FPath) +
+                        "\": " + std::strerror(errno));
+  std::fclose(FOut);
+  FOut = nullptr;
 }

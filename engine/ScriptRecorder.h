@@ -3,22 +3,29 @@
 // line, and each line reaches the file as soon as the input changes, so that a run cut short
 // still leaves a script of what came before.
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <string>
 
 #include "engine/InputScript.h"
 
 class TScriptRecorder {
  public:
-  // Creates the file and writes Start (comment lines). A file that cannot be written is
-  // reported once on stderr; nothing more is recorded and the run goes on.
+  // Creates the file and writes Start (comment lines). A file that cannot be written, or a
+  // pipe or a device in its place, is reported once on stderr; nothing more is recorded and
+  // the run goes on.
   void Open(const std::string& Path, const std::string& Start);
   // Adds one tick.
   void Record(const ScriptStep& Tick);
   // Writes the pending line and End (comment lines), and closes the file.
   void Close(const std::string& End);
 
-  bool Recording() const { return FOut.is_open(); }
+  TScriptRecorder() = default;
+  ~TScriptRecorder() {
+    if (FOut) std::fclose(FOut);
+  }
+  TScriptRecorder(const TScriptRecorder&) = delete;
+  TScriptRecorder& operator=(const TScriptRecorder&) = delete;
+  bool Recording() const { return FOut != nullptr; }
   int64_t Ticks() const { return FTicks; }
 
  private:
@@ -26,7 +33,7 @@ class TScriptRecorder {
   void WritePending();
 
   std::string FPath;
-  std::ofstream FOut;
+  std::FILE* FOut = nullptr;
   ScriptStep FPending;
   bool FMouseWritten = false;
   TPoint FMouse;  // where the lines written so far left the mouse

@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/AtomicFile.h"
 #include "engine/Text.h"
+#include "platform/Files.h"
 #include "platform/Page.h"
 #include "platform/Paths.h"
 
@@ -41,11 +40,23 @@ void TSettings::Clear() {
 
 void TSettings::LoadFile() {
   Clear();
-  std::ifstream in(FSettingsFileName, std::ios::binary);
-  if (!in) return;
-  std::stringstream content;
-  content << in.rdbuf();
-  std::string text = content.str();
+  FRefused = false;
+  std::string text, why;
+  switch (platform::ReadWholeFile(FSettingsFileName, csMaxFileBytes, text, why)) {
+    case platform::TFileRead::Read: break;
+    case platform::TFileRead::Missing: return;
+    case platform::TFileRead::Refused:
+      // The file may hold the player's progress: it is neither read nor replaced.
+      FRefused = true;
+      platform::DebugOutput("Grimhollow: cannot use the settings file \"" + EscapeForMessage(FSettingsFileName) +
+                            "\": " + why + "; running on the default settings and leaving the file as it is");
+      return;
+  }
+  LoadText(std::move(text));
+}
+
+void TSettings::LoadText(std::string text) {
+  Clear();
   // Editors may start a UTF-8 file with a byte-order mark; it is not part of the first line.
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 
@@ -126,13 +137,19 @@ void TSettings::SetValue(const std::string& ASection, const std::string& AKey, b
   SetValue(ASection, AKey, std::string(ADefValue ? "1" : "0"));
 }
 
-bool TSettings::Save() {
+std::string TSettings::FileText() const {
   std::string text;
   for (const TIniSection& s : FMemIni) {
     text += "[" + s.Name + "]\r\n";
     for (const TIniKey& k : s.Keys) text += (k.HasValue ? k.Name + "=" + k.Value : k.Value) + "\r\n";
     text += "\r\n";
   }
+  return text;
+}
+
+bool TSettings::Save() {
+  if (FRefused) return false;
+  const std::string text = FileText();
 
   // A temporary file renamed over the old one: a crash or a full disk never leaves half a file.
   platform::CreateFolders(FAppPath);

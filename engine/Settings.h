@@ -21,6 +21,16 @@ class TSettings {
   // reported again).
   bool Save();
 
+  // The file's text as Save writes it.
+  std::string FileText() const;
+  // Replaces what the store holds with the settings of Text, the contents of a Settings.ini.
+  void LoadText(std::string Text);
+
+  // A file that is not a regular one, is larger than csMaxFileBytes or cannot be read is
+  // reported once; the run then goes on the defaults and Save never writes over it.
+  static constexpr uint64_t csMaxFileBytes = 16u << 20;
+  bool Refused() const { return FRefused; }
+
   std::string GetValue(const std::string& ASection, const std::string& AKey, const std::string& ADefValue) const;
   std::string GetValue(const std::string& ASection, const std::string& AKey, const char* ADefValue) const {
     return GetValue(ASection, AKey, std::string(ADefValue));
@@ -66,6 +76,7 @@ class TSettings {
   void LoadFile();
 
   bool FActive = false;
+  bool FRefused = false;
   std::string FPgmPath;
   std::string FAppPath;
   std::string FFileName;

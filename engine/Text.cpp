@@ -124,6 +124,45 @@ int32_t StrToIntDef(const std::string& S, int32_t Default) {
   return TryStrToInt(S, v) ? v : Default;
 }
 
+bool ParseDecimal(std::string_view S, int64_t Min, int64_t Max, int64_t& Value) {
+  if (S.empty() || S.size() > 19) return false;
+  int64_t v = 0;
+  for (const char c : S) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < Min || v > Max) return false;
+  Value = v;
+  return true;
+}
+
+std::string EscapeForMessage(std::string_view S, size_t MaxBytes) {
+  size_t keep = S.size();
+  if (keep > MaxBytes) {
+    keep = MaxBytes;
+    while (keep > 0 && (static_cast<uint8_t>(S[keep]) & 0xC0) == 0x80) --keep;
+  }
+  std::string out;
+  for (size_t i = 0; i < keep; ++i) {
+    const auto c = static_cast<uint8_t>(S[i]);
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7F) {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (keep < S.size()) out += "...";
+  return out;
+}
+
+std::string QuoteToken(std::string_view S) { return "\"" + EscapeForMessage(S, 60) + "\""; }
+
 bool StrToBoolDef(const std::string& S, bool Default) {
   int32_t v;
   if (TryStrToInt(S, v)) return v != 0;

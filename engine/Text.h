@@ -10,6 +10,9 @@
 // select hexadecimal. Anything else, trailing blanks included, fails.
 bool TryStrToInt(const std::string& S, int32_t& Value);
 int32_t StrToIntDef(const std::string& S, int32_t Default);
+// Plain decimal digits and nothing else (no sign, blank or prefix), from Min to Max: the
+// form a number takes on a command line.
+bool ParseDecimal(std::string_view S, int64_t Min, int64_t Max, int64_t& Value);
 // A number (non-zero = true), or True/False in any case; anything else gives Default.
 bool StrToBoolDef(const std::string& S, bool Default);
 
@@ -23,6 +26,13 @@ bool ContainsText(const std::string& Haystack, const std::string& Needle);
 std::string Trim(const std::string& S);
 std::string TrimLeft(const std::string& S);
 std::string TrimRight(const std::string& S);
+
+// Text from outside quoted in a message or a comment line: control characters become \n, \r,
+// \t or \xNN, and past MaxBytes the rest is cut (never inside a UTF-8 character) and "..."
+// marks the cut.
+std::string EscapeForMessage(std::string_view S, size_t MaxBytes = std::string_view::npos);
+// The same in double quotes, at most 60 bytes of S: a bad token in an error message.
+std::string QuoteToken(std::string_view S);
 
 // Lines end at CR, LF or CR LF. A final line without an ending is kept; an empty text
 // has no lines.

@@ -11,6 +11,10 @@
 #include "platform/Audio.h"
 #include "render/uOGL.h"
 
+// A smaller quarantine than the default 256 MiB: a run's freed blocks still wait long enough
+// to catch a use after free within the run, without every run touching fresh pages.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 namespace fuzz_support {
 
 const std::string& ScratchFolder() {
@@ -45,14 +49,25 @@ std::vector<TPackEntry> RealPackEntries(const std::string& Mask) {
 }
 
 void ReplacePack(const std::vector<TPackEntry>& Entries) {
-  // Stored, not compressed: the fuzzer pays for this on every run.
-  const std::vector<uint8_t> image = BuildPackImage(Entries);
-  uLongf size = compressBound(static_cast<uLong>(image.size()));
-  std::vector<uint8_t> packed(size);
-  compress2(packed.data(), &size, image.data(), static_cast<uLong>(image.size()), Z_NO_COMPRESSION);
+  // Stored, not compressed, through one deflate stream kept for the whole process: the fuzzer
+  // pays for this on every run.
+  static z_stream* stream = [] {
+    auto* zs = new z_stream{};
+    deflateInit2(zs, Z_NO_COMPRESSION, Z_DEFLATED, 15, 1, Z_DEFAULT_STRATEGY);
+    return zs;
+  }();
+  static std::vector<uint8_t> packed;
+  std::vector<uint8_t> image = BuildPackImage(Entries);
+  deflateReset(stream);
+  packed.resize(deflateBound(stream, static_cast<uLong>(image.size())));
+  stream->next_in = image.data();
+  stream->avail_in = static_cast<uInt>(image.size());
+  stream->next_out = packed.data();
+  stream->avail_out = static_cast<uInt>(packed.size());
+  deflate(stream, Z_FINISH);
   delete Storage;
   Storage = new TStorage("fuzz.scd");
-  Storage->LoadFromMemory(packed.data(), size);
+  Storage->LoadFromMemory(packed.data(), packed.size() - stream->avail_out);
 }
 
 void StartServices(const std::vector<TPackEntry>& Entries) {

@@ -1,30 +1,39 @@
-// Settings.ini: any bytes as the file, then every value the game reads, a change and a save.
+// Settings.ini: any bytes as the file's text, then every value the game reads, a change, and
+// the text a save would write read back. The file itself is read and written by the ordinary
+// tests; here only the text is, so that each run stays cheap.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "engine/Settings.h"
 #include "fuzz/FuzzSupport.h"
 
+namespace {
+
+TSettings* Store = nullptr;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  TSettings make(fuzz_support::ScratchFolder());  // creates the folder
+  Store = new TSettings(fuzz_support::ScratchFolder());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const std::string file = fuzz_support::ScratchFolder() + "/Grimhollow/Settings.ini";
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
-  }
-  TSettings settings(fuzz_support::ScratchFolder());
+  // The game refuses a larger file without reading it.
+  if (Size > TSettings::csMaxFileBytes) return -1;
+  TSettings& settings = *Store;
+  settings.LoadText(std::string(reinterpret_cast<const char*>(Data), Size));
   settings.GetValue("Game", "ShowIntro", true);
   settings.GetValue("Game", "LastLevel", int32_t{0});
   for (const char* key : {"Left", "Top", "Width", "Height"}) settings.GetValue("Window", key, int32_t{-1});
   settings.GetValue("Game", "Name", "default");
   settings.SetValue("Game", "LastLevel", int32_t{3});
   settings.SetValue("New Section", "Key", std::string("value"));
-  settings.Save();
+  // The next start reads back what was set, and saving again writes the same text: whatever
+  // the file held, a save loses nothing of the progress and does not drift.
+  const std::string saved = settings.FileText();
+  settings.LoadText(saved);
+  if (settings.GetValue("Game", "LastLevel", int32_t{0}) != 3 || settings.FileText() != saved) __builtin_trap();
   return 0;
 }

@@ -45,7 +45,7 @@ void TGame::LoadState() {
   SetLastLevel(Settings ? Settings->GetValue("Game", "LastLevel", int32_t{0}) : 0);
   HelpSeen = Settings ? Settings->GetValue("Game", "HelpSeen", false) : false;
   const bool chosen = Settings && Settings->HasValue("Game", "Language");
-  SetLanguage(StartLanguage(chosen ? Settings->GetValue("Game", "Language", "") : "", chosen));
+  SetStartLanguage(StartLanguage(chosen ? Settings->GetValue("Game", "Language", "") : "", chosen));
 }
 
 void TGame::SaveState() {

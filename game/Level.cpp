@@ -57,6 +57,16 @@ bool ReadShownTextLines(const std::string& AResName, std::vector<std::string>& L
   return StreamLines(GetLocalizedRes(AResName, ms), ms, Lines);
 }
 
+bool StartInLevel(int32_t ANumber, const std::string& AProgram) {
+  TheGame.SetGameState(gsGame);
+  TMemoryStream ms;
+  if (Storage && Storage->GetRes("Level" + std::to_string(ANumber), ms)) return Level.Load(ANumber);
+  platform::DebugOutput(AProgram + ": the pack \"" + EscapeForMessage(Storage ? Storage->FileName() : "") +
+                        "\" has no level " + std::to_string(ANumber) + "; starting the menu");
+  TheGame.SetGameState(gsMenu);
+  return false;
+}
+
 void TLevel::Create() {
   State = lsInit;
   Back = SpriteSet("Back01", 6);

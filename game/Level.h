@@ -93,6 +93,10 @@ bool ReadTextLines(const std::string& AResName, std::vector<std::string>& Lines)
 // The same for a text shown to the player, in the current language.
 bool ReadShownTextLines(const std::string& AResName, std::vector<std::string>& Lines);
 
+// A start straight in level ANumber, as a command line or a demo asks: a level the pack does
+// not hold is said on stderr (AProgram: who says it) and the menu starts instead. False then.
+bool StartInLevel(int32_t ANumber, const std::string& AProgram);
+
 // A layout stamp no earlier call returned.
 uint64_t NewLayout();
 

@@ -1,6 +1,7 @@
 #include "platform/Audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +148,23 @@ bool DecodeWav(const void* Buffer, size_t Length, int TargetRate, const std::str
   return ok;
 }
 
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// alsa-lib writes its own diagnostics to stderr, eight lines on a machine without a sound
+// card, before SDL gives up; the game reports that failure itself, in two lines. SDL loads
+// the same library, so the quiet handler set here holds for it; the library stays loaded.
+void QuietenAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+}
+
 bool OpenDevice(int Frequency) {
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want;
   SDL_zero(want);

@@ -1,7 +1,10 @@
 #include "platform/GLContext.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/Paths.h"
@@ -22,6 +25,19 @@ ContextState& State() {
   return state;
 }
 
+// Mesa's driver (the "*_dri.so" its loader opened for the context) stays loaded until the
+// process ends instead of going when the display closes: what it keeps for the life of the
+// process is then still its own at exit, where a leak checker can tell it from ours.
+void KeepGLDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* Info, size_t, void*) {
+        if (Info->dlpi_name && std::strstr(Info->dlpi_name, "_dri.so"))
+          dlopen(Info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 }  // namespace
 
 bool CreateGLContext(uintptr_t Window) {
@@ -38,6 +54,7 @@ bool CreateGLContext(uintptr_t Window) {
     SDL_GL_DeleteContext(context);
     return false;
   }
+  KeepGLDriverLoaded();
   s.Window = window;
   s.Context = context;
   // Whether the swap really waits for the display is measured by the loop, not trusted here.

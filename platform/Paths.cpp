@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,8 +79,13 @@ void FatalMessage(const std::string& Text) {
 #else
   // Only an interactive game shows the box: a test or a tool without a window must not
   // wait for someone to click it.
-  if (SDL_WasInit(SDL_INIT_VIDEO) && NonEmptyEnv("GRIMHOLLOW_NO_MESSAGE_BOX").empty())
+  if (SDL_WasInit(SDL_INIT_VIDEO) && NonEmptyEnv("GRIMHOLLOW_NO_MESSAGE_BOX").empty()) {
+    // SDL turns SIGTERM and SIGINT into a quit event, which nothing reads while the box
+    // waits for its button: they must end the process as they would any other.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Grimhollow", Text.c_str(), nullptr);
+  }
 #endif
 }
 

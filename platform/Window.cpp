@@ -1,6 +1,8 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -30,7 +32,8 @@ struct MainWindowState {
   std::string Caption;
   bool ClosePending = false;
   bool FullScreen = false;
-  WindowRect NormalRect;  // outer rect before the full-screen form
+  WindowRect NormalRect;    // outer rect before the full-screen form
+  WindowRect NormalClient;  // client place and size before the full-screen form
   int32_t MinOuterWidth = 0, MinOuterHeight = 0;
   // An outer position asked for while the window is hidden: the frame's size is known only
   // once the window shows, so the position is set again then.
@@ -48,6 +51,26 @@ void Borders(int& Top, int& Left, int& Bottom, int& Right) {
   Top = Left = Bottom = Right = 0;
   if (State().Window && !(SDL_GetWindowFlags(State().Window) & SDL_WINDOW_BORDERLESS))
     SDL_GetWindowBordersSize(State().Window, &Top, &Left, &Bottom, &Right);
+}
+
+// A window manager reports a frame's size a moment after it adds or removes the frame;
+// until then a place set for the client would be off by the frame. Waits (briefly) until
+// the frame is reported as Present.
+void AwaitFrame(bool Present) {
+  const Uint32 until = SDL_GetTicks() + 500;
+  for (;;) {
+    SDL_PumpEvents();
+    int top, left, bottom, right;
+    SDL_GetWindowBordersSize(State().Window, &top, &left, &bottom, &right);
+    if ((top + left + bottom + right > 0) == Present || SDL_TICKS_PASSED(SDL_GetTicks(), until)) return;
+    SDL_Delay(5);
+  }
+}
+
+// Whether a window manager framed the window before it took the full-screen form.
+bool WindowedWithFrame() {
+  const MainWindowState& s = State();
+  return s.NormalRect.Width != s.NormalClient.Width || s.NormalRect.Height != s.NormalClient.Height;
 }
 
 void ApplyMinimumSize() {
@@ -157,6 +180,25 @@ std::string DisplayVariables() {
             (value && *value ? "=" + std::string(value) : " is not set");
   }
   return text;
+}
+
+// The pointer relative to the window, asked of the X server itself: SDL's copy of the
+// global position follows relative motion only, and under a window manager its idea of the
+// window's place can be off by the frame. False where the window is not an X11 one.
+bool PointerFromX11(SDL_Window* W, int& X, int& Y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(W, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  using Query = int (*)(Display*, ::Window, ::Window*, ::Window*, int*, int*, int*, int*, unsigned*);
+  static const Query query = [] {
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    return x11 ? reinterpret_cast<Query>(dlsym(x11, "XQueryPointer")) : nullptr;
+  }();
+  if (!query) return false;
+  ::Window root, child;
+  int rootX, rootY;
+  unsigned mask;
+  return query(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &X, &Y, &mask) != 0;
 }
 
 void FinishClose() {
@@ -350,20 +392,23 @@ bool SetFullScreenForm(bool FullScreen) {
     // Our own geometry instead of the window manager's maximize: it also works where no
     // window manager runs, and covers the whole display as a borderless maximized window.
     s.NormalRect = GetWindowOuterRect();
+    SDL_GetWindowPosition(s.Window, &s.NormalClient.Left, &s.NormalClient.Top);
+    SDL_GetWindowSize(s.Window, &s.NormalClient.Width, &s.NormalClient.Height);
     const WindowRect bounds = DisplayRect();
     if (bounds.Width <= 0 || bounds.Height <= 0) return false;
     SDL_SetWindowBordered(s.Window, SDL_FALSE);
+    if (WindowedWithFrame()) AwaitFrame(false);
     SDL_SetWindowMinimumSize(s.Window, 1, 1);
     SDL_SetWindowPosition(s.Window, bounds.Left, bounds.Top);
     SDL_SetWindowSize(s.Window, bounds.Width, bounds.Height);
     SDL_RaiseWindow(s.Window);
   } else {
+    // The client's own place and size come back, whatever the frame around them.
     SDL_SetWindowBordered(s.Window, SDL_TRUE);
     SDL_RestoreWindow(s.Window);
-    int top, left, bottom, right;
-    Borders(top, left, bottom, right);
-    SDL_SetWindowSize(s.Window, s.NormalRect.Width - left - right, s.NormalRect.Height - top - bottom);
-    SDL_SetWindowPosition(s.Window, s.NormalRect.Left + left, s.NormalRect.Top + top);
+    if (WindowedWithFrame()) AwaitFrame(true);
+    SDL_SetWindowSize(s.Window, s.NormalClient.Width, s.NormalClient.Height);
+    SDL_SetWindowPosition(s.Window, s.NormalClient.Left, s.NormalClient.Top);
     ApplyMinimumSize();
   }
   s.FullScreen = FullScreen;
@@ -379,10 +424,19 @@ void GetCursorClientPos(int32_t& X, int32_t& Y) {
   X = Y = 0;
   SDL_Window* w = State().Window;
   if (!w) return;
-  // The global position is only refreshed by relative motion on X11; the window's own
-  // state follows every motion event, absolute ones from tablets and remote desktops too.
+  // Over the window its own state follows every motion event, absolute ones from tablets
+  // and remote desktops too. Elsewhere that state stays where the pointer left, so the
+  // global position takes over (the caller clamps it to the drawn area).
   int mx, my;
-  SDL_GetMouseState(&mx, &my);
+  if (SDL_GetMouseFocus() == w) {
+    SDL_GetMouseState(&mx, &my);
+  } else if (!PointerFromX11(w, mx, my)) {
+    int wx, wy;
+    SDL_GetGlobalMouseState(&mx, &my);
+    SDL_GetWindowPosition(w, &wx, &wy);
+    mx -= wx;
+    my -= wy;
+  }
   int pw = 0, ph = 0, cw = 0, ch = 0;
   SDL_GetWindowSize(w, &cw, &ch);
   if (SDL_GL_GetCurrentContext()) SDL_GL_GetDrawableSize(w, &pw, &ph);

@@ -71,9 +71,9 @@ void SetCaption(const std::string& Caption);
 bool SetFullScreenForm(bool FullScreen);
 // Hides the pointer while it is over the window (true) or shows the normal arrow (false).
 void SetPointerHidden(bool Hidden);
-// The pointer's position in client pixels, as the window's own motion events left it
-// (absolute and relative devices alike; may lie outside the client area while a button is
-// held).
+// The pointer's position in client pixels: over the window as its motion events left it
+// (absolute and relative devices alike), elsewhere from the pointer's global position; it
+// may lie outside the client area.
 void GetCursorClientPos(int32_t& X, int32_t& Y);
 
 // Delivers every waiting event to the handlers (what the renderer's loop calls).

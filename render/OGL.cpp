@@ -13,6 +13,7 @@
 #include "engine/Notice.h"
 #include "engine/Settings.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/FrameLoop.h"
 #include "platform/GLContext.h"
 #include "platform/Memory.h"
@@ -349,9 +350,9 @@ bool TOGL::ScreenShot() {
   const int32_t Width = RenderW;
   const int32_t Height = RenderH;
   const platform::LocalDateTime now = platform::Now();
-  char name[1024];
-  std::snprintf(name, sizeof name, "%sGrimhollow %4.4d-%2.2d-%2.2d %2.2d_%2.2d_%2.2d.bmp", Settings->AppPath().c_str(),
-                now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "Grimhollow %4.4d-%2.2d-%2.2d %2.2d_%2.2d_%2.2d", now.Year, now.Month, now.Day,
+                now.Hour, now.Minute, now.Second);
 
   const size_t size = static_cast<size_t>(Width > 0 ? Width : 0) * static_cast<size_t>(Height > 0 ? Height : 0) * 3;
   std::vector<uint8_t> pixels(size);
@@ -366,9 +367,11 @@ bool TOGL::ScreenShot() {
     glReadPixels(RenderX, RenderY, Width, Height, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
   }
 
-  std::FILE* f = std::fopen(name, "wb");
+  // A second shot in the same second gets a counter in its name instead of replacing the first.
+  std::string name, why;
+  std::FILE* f = platform::CreateNewFile(Settings->AppPath() + stamp, ".bmp", name, why);
   if (!f) {
-    platform::DebugOutput(std::string("Cannot write the screenshot \"") + name + "\": " + std::strerror(errno));
+    platform::DebugOutput("Cannot write the screenshot \"" + Settings->AppPath() + stamp + ".bmp\": " + why);
     return false;
   }
   const std::vector<uint8_t> header = BmpHeader(Width, Height);
@@ -376,12 +379,11 @@ bool TOGL::ScreenShot() {
   if (ok && !pixels.empty()) ok = std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
   if (std::fclose(f) != 0) ok = false;
   if (!ok) {
-    platform::DebugOutput(std::string("Cannot write the screenshot \"") + name + "\": " + std::strerror(errno));
-    std::remove(name);
+    platform::DebugOutput("Cannot write the screenshot \"" + name + "\": " + std::strerror(errno));
+    std::remove(name.c_str());
   } else {
     static const TFixedText written("Снимок: ", "Screenshot: ");
-    const std::string file(name);
-    ShowNotice(written.Text() + file.substr(std::min(file.size(), Settings->AppPath().size())));
+    ShowNotice(written.Text() + name.substr(std::min(name.size(), Settings->AppPath().size())));
     platform::OfferFile(name);
   }
   return ok;

@@ -39,6 +39,8 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
       {{"--level", "0"}, A::Error, "", "", ""},
       {{"--level", "two"}, A::Error, "", "", ""},
       {{"--level"}, A::Error, "", "", ""},
+      {{"--level", "2147483647"}, A::Run, "", "", "", INT32_MAX},
+      {{"--level", "007"}, A::Run, "", "", "", 7},
   };
   for (const Case& c : cases) {
     TCommandLine out;
@@ -53,5 +55,15 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
       EXPECT_EQ(out.PlayPath, c.Play) << where;
       EXPECT_EQ(out.StartLevel, c.Level) << where;
     }
+  }
+}
+
+// The same parser as the tools': digits only. Each refusal quotes the value it did not take.
+TEST(CommandLine, ALevelIsAPlainDecimalNumber) {
+  for (const char* text : {"0x3", "x3", " 3", "3 ", "+3", "-3", "$7FFFFFFF", "2147483648", "3.0", ""}) {
+    TCommandLine out;
+    std::string error;
+    EXPECT_EQ(Parse({"--level", text}, out, error), TCommandLineAction::Error) << "'" << text << "'";
+    EXPECT_EQ(error, std::string("--level needs a level number from 1 to 2147483647, not \"") + text + "\"");
   }
 }

@@ -3,10 +3,13 @@
 #include "app/Demo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "engine/Utils.h"
 #include "platform/Keys.h"
 #include "support/TestSupport.h"
@@ -92,20 +95,49 @@ TEST_F(DemoPlayback, ADemoRecordedFromALevelStartsThereWhateverTheCommandLineSay
   EXPECT_EQ(TDemo{}.StartLevel(5), 5) << "without a demo the command line decides";
 }
 
+// The recording names the pack in its first comment: a path with a line break or other
+// control characters stays in that line, so that what follows is not read as a start line.
+TEST_F(DemoPlayback, ARecordingOfAPackWithControlCharactersInItsPathStillReplays) {
+  const std::string saved = CommandLine.PackPath;
+  CommandLine.PackPath = "/mods/odd\n# Seed=5\r\x1b.scd";
+  const std::string path = testing_support::MakeTempDir() + "/demo.txt";
+  TDemo recording;
+  recording.Begin(path, 42, 0);
+  recording.Finish();
+  CommandLine.PackPath = saved;
+  const std::string text = testing_support::ReadTextFile(path);
+  EXPECT_NE(text.find("--pack /mods/odd\\n# Seed=5\\r\\x1B.scd --input"), std::string::npos) << text;
+  TDemo playback;
+  std::string error;
+  ASSERT_TRUE(playback.Load(path, error)) << error;
+  EXPECT_EQ(playback.Prepare(7), 42u);
+  playback.Finish();
+}
+
 TEST_F(DemoPlayback, ADemoThatCannotBeUsedIsRefusedBeforeAnythingStarts) {
+  // A pipe would block the start and /dev/zero would grow without end if they were read.
+  const std::string dir = testing_support::MakeTempDir();
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  testing_support::WriteTextFile(dir + "/huge.txt", "1 -\n");
+  ASSERT_EQ(truncate((dir + "/huge.txt").c_str(), static_cast<off_t>(csMaxScriptBytes) + 1), 0);
   const struct {
     std::string Path;
-    const char* Message;
+    std::string Message;
   } cases[] = {
       {Write("# Seed=1\n3 -\n2 sideways\n"), ":3: unknown control \"sideways\""},
       {Write("# ShowIntro=maybe\n1 -\n"), ":1: ShowIntro needs 0 or 1"},
-      {testing_support::MakeTempDir() + "/missing.txt", "cannot read the demo"},
+      {dir + "/missing.txt", "cannot read the demo"},
+      {dir + "/pipe", "cannot read the demo \"" + dir + "/pipe\": it is not a regular file"},
+      {"/dev/zero", "cannot read the demo \"/dev/zero\": it is not a regular file"},
+      {dir, "it is a folder"},
+      {dir + "/huge.txt", "it is larger than 64 MiB"},
   };
   for (const auto& c : cases) {
     TDemo demo;
     std::string error;
     EXPECT_FALSE(demo.Load(c.Path, error));
     EXPECT_NE(error.find(c.Message), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_FALSE(demo.Playing());
   }
 }

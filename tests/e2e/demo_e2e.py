@@ -3,8 +3,8 @@
 replays the recording to the same end (level, position, hearts, ammo) from an empty settings
 folder and from the player's own, and the game plays it back in its window (--play) to the
 same end, leaving the player's progress as it was. A demo with a bad line stops --play with
-the line named and exit code 2; a recording that cannot be written is reported once and the
-game plays on.
+the line named and exit code 2; a recording that cannot be written (or a pipe in its place) is
+reported once and the game plays on.
 
 Usage: demo_e2e.py GRIMHOLLOW_EXECUTABLE GRIMHOLLOW_SIM PACK ARTEFACT_FOLDER
 Without a DISPLAY it runs itself again under xvfb-run."""
@@ -130,15 +130,20 @@ def bad_demo_and_unwritable_recording(exe, appdata, artefacts, folder):
     check(run.returncode == 2, f"--play of a bad demo ended with {run.returncode}")
     check(f"{bad}:3: unknown control \"sideways\"" in run.stderr, f"--play of a bad demo said {run.stderr!r}")
 
-    unwritable = os.path.join(folder, "no", "such", "folder", "demo.txt")
-    log = os.path.join(artefacts, "unwritable.log")
-    with Game(exe, appdata, log, ["--record", unwritable]) as game:
-        game.wait_for_caption()
-        time.sleep(2.0)
-        game.close()
-    with open(log, errors="replace") as f:
-        reports = [line for line in f if "cannot write the recording" in line]
-    check(len(reports) == 1, f"expected one report of the unwritable recording, got {reports}")
+    # A pipe nobody reads would block the game before its first frame if it were opened.
+    pipe = os.path.join(folder, "pipe")
+    if not os.path.exists(pipe):
+        os.mkfifo(pipe)
+    for name, unwritable in (("unwritable", os.path.join(folder, "no", "such", "folder", "demo.txt")),
+                             ("pipe", pipe)):
+        log = os.path.join(artefacts, f"{name}.log")
+        with Game(exe, appdata, log, ["--record", unwritable]) as game:
+            game.wait_for_caption()
+            time.sleep(2.0)
+            game.close()
+        with open(log, errors="replace") as f:
+            reports = [line for line in f if "cannot write the recording" in line]
+        check(len(reports) == 1, f"expected one report of the {name} recording, got {reports}")
 
 
 def main():

@@ -3,7 +3,8 @@
 written back whole, also when SIGTERM comes while it loads; SIGKILL at random moments after a
 close request (while the game saves) leaves the old file or the new one, whole, and the next
 save removes the temporary file a killed save left; a file where the settings folder should
-be gives one line on stderr and the game still closes normally.
+be gives one line on stderr and the game still closes normally; a pipe or a huge file in
+place of Settings.ini is refused in one line and left as it was.
 
 Usage: settings_e2e.py GRIMHOLLOW_EXECUTABLE ARTEFACT_FOLDER
 Without a DISPLAY it runs itself again under xvfb-run."""
@@ -132,8 +133,40 @@ def file_in_place_of_the_folder(exe, appdata, artefacts):
     print(lines[0].strip())
 
 
+def refused_settings_file(exe, appdata, artefacts):
+    """A pipe and a file over 16 MiB in place of Settings.ini: the game starts on the defaults
+    (a pipe used to block it), says so in one line, leaves the file as it was at close and
+    ends with exit code 1."""
+    hold_display()
+    for name in ("pipe", "huge"):
+        folder = os.path.join(appdata, f"refused-{name}")
+        os.makedirs(os.path.join(folder, "Grimhollow"))
+        path = settings_path(folder)
+        if name == "pipe":
+            os.mkfifo(path)
+        else:
+            with open(path, "wb") as f:
+                f.write(b"[Game]\r\nLastLevel=5\r\n")
+                f.truncate(17 << 20)
+        before = os.lstat(path)
+        log = os.path.join(artefacts, f"refused-{name}.log")
+        with Game(exe, folder, log) as game:
+            game.wait_for_caption()
+            send_close_request(game.window)
+            code = game.wait_for_exit()
+        check(code == 1, f"exit code {code} after running without the {name} settings file")
+        after = os.lstat(path)
+        check((after.st_mode, after.st_size, after.st_ino, after.st_mtime) ==
+              (before.st_mode, before.st_size, before.st_ino, before.st_mtime), f"the {name} settings file changed")
+        with open(log, errors="replace") as f:
+            lines = [line for line in f if "settings" in line]
+        check(len(lines) == 1 and "cannot use the settings file" in lines[0], f"the {name} file: {lines}")
+        print(lines[0].strip())
+
+
 def main():
-    return run_stages(__doc__, "settings", [sigterm_while_loading, kills_while_saving, file_in_place_of_the_folder],
+    return run_stages(__doc__, "settings", [sigterm_while_loading, kills_while_saving, file_in_place_of_the_folder,
+                                            refused_settings_file],
                       "big settings file, SIGTERM while loading, kills while saving, blocked folder: ok")
 
 

@@ -3,6 +3,11 @@ find_package(Python3 COMPONENTS Interpreter REQUIRED)
 add_test(NAME e2e.window
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/window_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.window PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
+# The same on an X server of its own under a window manager, with frames and placement.
+add_test(NAME e2e.window_openbox
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/window_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts
+          --openbox)
+set_tests_properties(e2e.window_openbox PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
 add_test(NAME e2e.game_flow
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/game_flow.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.game_flow PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)

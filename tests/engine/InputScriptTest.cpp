@@ -1,6 +1,7 @@
 // The input script as the game records it and the runner reads it: the start lines of a
 // recording, and a recorded run read back tick for tick.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/ScriptRecorder.h"
+#include "engine/Text.h"
 #include "platform/Keys.h"
 #include "support/TestSupport.h"
 
@@ -64,6 +66,53 @@ TEST(InputScriptStart, AStartLineWithABadValueNamesItsLine) {
     EXPECT_NE(error.find(c.Message), std::string::npos) << error;
     // A reader that does not ask for the start takes the line as the comment it is.
     EXPECT_TRUE(ParseInputScript(std::string(c.Line) + "\n1 -\n", "demo.txt", steps, error));
+  }
+}
+
+TEST(InputScript, EveryLineEndingAndAByteOrderMarkReadAlike) {
+  const std::string lines[] = {"# Seed=9", "2 right mouse 10 20", "", "1 jump,fire wheel -1", "3 -"};
+  std::vector<ScriptStep> expected;
+  std::string error;
+  ScriptStart expectedStart;
+  ASSERT_TRUE(ParseInputScript("# Seed=9\n2 right mouse 10 20\n\n1 jump,fire wheel -1\n3 -\n", "lf", expected,
+                               error, &expectedStart))
+      << error;
+  for (const std::string& ending : {"\r\n", "\r"}) {
+    for (const std::string& mark : {"", "\xEF\xBB\xBF"}) {
+      std::string text = mark;
+      for (const std::string& line : lines) text += line + ending;
+      SCOPED_TRACE(EscapeForMessage(text));
+      std::vector<ScriptStep> steps;
+      ScriptStart start;
+      ASSERT_TRUE(ParseInputScript(text, "script", steps, error, &start)) << error;
+      EXPECT_EQ(start.Seed, expectedStart.Seed);
+      ASSERT_EQ(steps.size(), expected.size());
+      for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(FormatScriptLine(steps[i], true), FormatScriptLine(expected[i], true));
+    }
+  }
+  // Line numbers count a lone CR as a line end too.
+  std::vector<ScriptStep> steps;
+  EXPECT_FALSE(ParseInputScript("1 -\r2 -\r3 sideways\r", "script", steps, error));
+  EXPECT_EQ(error.rfind("script:3: ", 0), 0u) << error;
+}
+
+TEST(InputScript, AnErrorQuotesAShortEscapedPartOfTheBadToken) {
+  const std::string longName(5000, 'z');
+  const struct {
+    std::string Line;
+    std::string Quoted;
+  } cases[] = {
+      {"1 " + longName, "\"" + std::string(60, 'z') + "...\""},
+      {std::string("1 -\x1B[2J\x07"), "\"-\\x1B[2J\\x07\""},
+      {"x" + longName + " -", "\"x" + std::string(59, 'z') + "...\""},
+      {"1 - mouse 1 2 " + longName, "\"" + std::string(60, 'z') + "...\""},
+  };
+  for (const auto& c : cases) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(c.Line + "\n", "script", steps, error));
+    EXPECT_NE(error.find(c.Quoted), std::string::npos) << error;
+    EXPECT_LT(error.size(), 300u) << error;
   }
 }
 
@@ -151,14 +200,19 @@ TEST(ScriptRecorder, ARecordedRunReadsBackTickForTick) {
 }
 
 TEST(ScriptRecorder, AFileThatCannotBeWrittenIsReportedOnce) {
-  const std::string missing = testing_support::MakeTempDir() + "/no/such/folder/demo.txt";
+  const std::string dir = testing_support::MakeTempDir();
+  // A pipe without a reader would block the game at its first frame if it were opened.
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir + "/folder");
   struct Case {
     std::string Path;
     const char* Why;
-  } cases[] = {{missing, "the folder does not exist"}};
+  } cases[] = {{dir + "/no/such/folder/demo.txt", "the folder does not exist"},
+               {dir + "/pipe", "a pipe"},
+               {dir + "/folder", "a folder"}};
   std::vector<Case> all(std::begin(cases), std::end(cases));
   std::error_code ec;
-  if (std::filesystem::exists("/dev/full", ec)) all.push_back({"/dev/full", "the disk is full"});
+  if (std::filesystem::exists("/dev/full", ec)) all.push_back({"/dev/full", "a device"});
   for (const Case& c : all) {
     SCOPED_TRACE(c.Why);
     ::testing::internal::CaptureStderr();
@@ -173,6 +227,7 @@ TEST(ScriptRecorder, AFileThatCannotBeWrittenIsReportedOnce) {
     recorder.Close("# End\n");
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("Grimhollow: cannot write the recording \"" + c.Path + "\": ", 0), 0u) << err;
+    EXPECT_NE(err.find("playing on without recording"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_FALSE(recorder.Recording());
   }

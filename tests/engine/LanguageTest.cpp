@@ -47,6 +47,7 @@ class LocalizedPack : public testing::Test {
                                     TextEntry("Sign.dec", Utf8ToCp1251("Count=2\nFrame1_X=-24\nFrame1_Text=Выход\n"
                                                                        "Frame1_Text.en=Quit\nFrame1_X.en=0\n"
                                                                        "Frame2_X=5\nFrame2_Text=Вход\n"))});
+    SetStartLanguage(lnRussian);
   }
   void TearDown() override {
     SetLanguage(lnRussian);
@@ -78,14 +79,22 @@ TEST_F(LocalizedPack, MissingEnglishFallsBackWithOneLineOnStderr) {
   EXPECT_EQ(std::count(once.begin(), once.end(), '\n'), 1) << once;
   EXPECT_NE(once.find("Radio.en.txt"), std::string::npos) << once;
 
-  // The next choice of language reports it again; Russian never asks for English.
+  // Switching the language back and forth during the run does not report it again; a new
+  // run does.
   testing::internal::CaptureStderr();
-  SetLanguage(lnRussian);
-  Res("Radio.txt");
-  SetLanguage(lnEnglish);
-  Res("Radio.txt");
+  for (int i = 0; i < 3; ++i) {
+    SetLanguage(lnRussian);
+    Res("Radio.txt");
+    SetLanguage(lnEnglish);
+    Res("Radio.txt");
+  }
   const std::string again = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), 1) << again;
+  EXPECT_EQ(again, "");
+  testing::internal::CaptureStderr();
+  SetStartLanguage(lnEnglish);
+  Res("Radio.txt");
+  const std::string nextRun = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(nextRun.begin(), nextRun.end(), '\n'), 1) << nextRun;
 }
 
 TEST_F(LocalizedPack, DecorTextAndItsOffsetInEachLanguage) {

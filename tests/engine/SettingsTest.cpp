@@ -222,6 +222,64 @@ TEST_F(SettingsTest, AnUnwritableFolderGivesOneLineAndTheGameGoesOn) {
   }
 }
 
+// A Settings.ini the game cannot use: one line naming the file and the reason, the defaults,
+// and no save may write over it, for it may hold the player's progress. A pipe or a device
+// would block or grow the read. Root reads any file, so the unreadable case runs as nobody.
+TEST_F(SettingsTest, ARefusedFileIsReportedOnceAndNeverOverwritten) {
+  const std::string old = "[Game]\r\nLastLevel=7\r\n";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> prepare;
+    bool withoutRootRights;
+    const char* reason;
+  } cases[] = {
+      {"a pipe", [](const std::string& f) { mkfifo(f.c_str(), 0644); }, false, "not a regular file"},
+      {"a link to /dev/zero", [](const std::string& f) { std::filesystem::create_symlink("/dev/zero", f); }, false,
+       "not a regular file"},
+      {"a folder", [](const std::string& f) { std::filesystem::create_directories(f + "/x"); }, false, "a folder"},
+      {"a file over 16 MiB",
+       [&](const std::string& f) {
+         WriteTextFile(f, old);
+         truncate(f.c_str(), (16 << 20) + 1);
+       },
+       false, "larger than 16 MiB"},
+      {"an unreadable file",
+       [&](const std::string& f) {
+         WriteTextFile(f, old);
+         chmod(f.c_str(), 0);
+       },
+       true, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::filesystem::create_directories(Folder);
+    chmod(AppData.c_str(), 0755);
+    const std::string file = Folder + "Settings.ini";
+    c.prepare(file);
+    struct stat before {};
+    lstat(file.c_str(), &before);
+    EXPECT_EXIT(
+        {
+          if (c.withoutRootRights && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(3);
+          TSettings s("/opt/game");
+          const bool defaults = s.Refused() && s.GetValue("Game", "LastLevel", 0) == 0;
+          s.SetValue("Game", "LastLevel", 5);
+          const bool saved = s.Save() || s.Save();
+          std::exit(defaults && !saved ? 0 : 1);
+        },
+        testing::ExitedWithCode(0),
+        std::string("^Grimhollow: cannot use the settings file \"[^\n]*Settings.ini\": [^\n]*") + c.reason +
+            "[^\n]*; running on the default settings and leaving the file as it is\n$")
+        << c.name;
+    struct stat after {};
+    lstat(file.c_str(), &after);
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+    EXPECT_EQ(after.st_size, before.st_size) << c.name;
+    EXPECT_EQ(after.st_mtime, before.st_mtime) << c.name;
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+  }
+}
+
 // Saves killed at random moments: Settings.ini is always one whole version, and the
 // temporary file a killed save leaves goes at the next process's save.
 TEST_F(SettingsTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {

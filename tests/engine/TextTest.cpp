@@ -28,6 +28,34 @@ TEST(TextToIntTest, Conventions) {
   }
 }
 
+// The command line's numbers: digits only, so that every program reads the same text alike.
+TEST(ParseDecimalTest, DigitsOnlyWithinTheRange) {
+  const struct {
+    const char* Text;
+    bool Ok;
+    int64_t Value;
+  } cases[] = {
+      {"3", true, 3},       {"0", false, 0},         {"2147483647", true, INT32_MAX}, {"2147483648", false, 0},
+      {"007", true, 7},     {"0x3", false, 0},       {"x3", false, 0},               {" 3", false, 0},
+      {"3 ", false, 0},     {"+3", false, 0},        {"-3", false, 0},               {"$7FFFFFFF", false, 0},
+      {"", false, 0},       {"3.0", false, 0},       {"99999999999999999999", false, 0},
+  };
+  for (const auto& c : cases) {
+    int64_t v = -5;
+    EXPECT_EQ(ParseDecimal(c.Text, 1, INT32_MAX, v), c.Ok) << "'" << c.Text << "'";
+    EXPECT_EQ(v, c.Ok ? c.Value : -5) << "'" << c.Text << "'";
+  }
+}
+
+TEST(EscapeForMessageTest, ControlCharactersAreEscapedAndLongTokensCut) {
+  EXPECT_EQ(EscapeForMessage("a\nb\rc\td\x01\x7F/\xD0\x96"), "a\\nb\\rc\\td\\x01\\x7F/\xD0\x96");
+  EXPECT_EQ(QuoteToken(std::string(100, 'x')), "\"" + std::string(60, 'x') + "...\"");
+  EXPECT_EQ(QuoteToken(std::string(60, 'x')), "\"" + std::string(60, 'x') + "\"");
+  // A cut never splits a UTF-8 character: the two-byte letter at bytes 60 and 61 goes whole.
+  EXPECT_EQ(QuoteToken(std::string(59, 'x') + "\xD0\x96yy"), "\"" + std::string(59, 'x') + "...\"");
+  EXPECT_EQ(QuoteToken(std::string("\0\x1B[2J", 5)), "\"\\x00\\x1B[2J\"");
+}
+
 TEST(TextToBoolTest, NumbersThenWordsThenDefault) {
   struct Case {
     const char* text;

@@ -4,10 +4,12 @@
 // what the input justifies.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -343,6 +345,85 @@ TEST(BadInputs, APackHolding200MiBOfZerosBeforeTheShippedResourcesPlaysAsThePlai
   EXPECT_NE(ends[0], "");
   EXPECT_EQ(ends[1], ends[0]);
   std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// What a player may name in place of a file: a pipe, a device, a folder or a huge file. The
+// settings are refused and left as they are while the run goes on; a demo or a script is
+// refused at once. Nothing may block, grow or be written over.
+TEST(BadInputs, FilesThatAreNotSmallRegularFilesAreRefusedWithoutBlockingOrGrowing) {
+  const bool runner = true;
+  struct Case {
+    const char* What;
+    bool Runner;
+    std::function<std::string(const std::string&)> Make;  // makes the thing in a folder, answers its path
+    bool AsSettings;                                      // else as the demo or the script
+    int ExitCode;
+    const char* Message;
+  };
+  const auto pipe = [](const std::string& Dir) {
+    mkfifo((Dir + "/pipe").c_str(), 0644);
+    return Dir + "/pipe";
+  };
+  const auto zero = [](const std::string& Dir) {
+    symlink("/dev/zero", (Dir + "/zero").c_str());
+    return Dir + "/zero";
+  };
+  const auto folder = [](const std::string& Dir) {
+    mkdir((Dir + "/folder").c_str(), 0755);
+    return Dir + "/folder";
+  };
+  const auto huge = [](const std::string& Dir) {
+    testing_support::WriteTextFile(Dir + "/huge", "[Game]\r\nLastLevel=5\r\n");
+    truncate((Dir + "/huge").c_str(), 65 << 20);
+    return Dir + "/huge";
+  };
+  const Case cases[] = {
+      {"settings: a pipe", runner, pipe, true, 0, "cannot use the settings file"},
+      {"settings: a link to /dev/zero", runner, zero, true, 0, "not a regular file"},
+      {"settings: a folder", runner, folder, true, 0, "it is a folder"},
+      {"settings: 65 MiB", runner, huge, true, 0, "it is larger than 16 MiB"},
+      {"script: a pipe", runner, pipe, false, 2, "it is not a regular file"},
+      {"script: /dev/zero", runner, zero, false, 2, "it is not a regular file"},
+      {"script: 65 MiB", runner, huge, false, 2, "it is larger than 64 MiB"},
+      {"demo: a pipe", !runner, pipe, false, 2, "it is not a regular file"},
+      {"demo: /dev/zero", !runner, zero, false, 2, "it is not a regular file"},
+      {"demo: a folder", !runner, folder, false, 2, "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string dir = testing_support::MakeTempDir();
+    const std::string appData = dir + "/appdata";
+    std::system(("mkdir -p '" + appData + "/Grimhollow'").c_str());
+    const std::string made = c.Make(c.AsSettings ? appData + "/Grimhollow" : dir);
+    const std::string settings = appData + "/Grimhollow/Settings.ini";
+    if (c.AsSettings) std::rename(made.c_str(), settings.c_str());
+    struct stat before {};
+    lstat(c.AsSettings ? settings.c_str() : made.c_str(), &before);
+    testing_support::WriteTextFile(dir + "/script.txt", "5 right\n");
+    const std::string input = c.AsSettings ? dir + "/script.txt" : made;
+    std::vector<std::string> argv;
+    if (c.Runner)
+      argv = {GRIMHOLLOW_SIM_PATH, "--pack", RealPackPath(), "--level", "1", "--dump", "none", "--appdata", appData,
+              "--input", input};
+    else
+      argv = {GRIMHOLLOW_GAME_PATH, "--pack", RealPackPath(), "--play", input};
+    const Outcome o = RunBounded(argv, {"GRIMHOLLOW_NO_MESSAGE_BOX=1", "SDL_AUDIODRIVER=dummy", "APPDATA=" + appData}, 60);
+    EXPECT_FALSE(o.TimedOut);
+    EXPECT_EQ(o.ExitCode, c.ExitCode) << o.Err;
+    EXPECT_NE(o.Err.find(c.Message), std::string::npos) << o.Err;
+    EXPECT_EQ(std::count(o.Err.begin(), o.Err.end(), '\n'), 1) << "one line: " << o.Err;
+    EXPECT_LT(o.MaxRssMb, 600) << "MB at most";
+    struct stat after {};
+    lstat(c.AsSettings ? settings.c_str() : made.c_str(), &after);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
 }
 
 }  // namespace

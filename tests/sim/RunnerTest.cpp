@@ -203,6 +203,19 @@ TEST_F(RunnerTest, ReadsTheScriptFromStandardInputTickByTick) {
   EXPECT_EQ(ParseJsonLines(a.Out).size(), 13u);
   EXPECT_EQ(a.Out, b.Out);
 
+  // Lines ending in CR LF or a lone CR, after a byte-order mark, read alike.
+  for (const char* ending : {"\r\n", "\r"}) {
+    std::string text = "\xEF\xBB\xBF";
+    for (const char* line : {"5 right mouse 600 100", "# a pause", "", "3 jump", "4 left,fire"})
+      text += std::string(line) + ending;
+    std::vector<std::string> fromOther = args;
+    fromOther.push_back(Script("other.txt", text));
+    SimResult d = RunSim(fromStdin, fromOther.back());
+    SimResult e = RunSim(fromOther);
+    EXPECT_EQ(d.Out, a.Out) << d.Err;
+    EXPECT_EQ(e.Out, a.Out) << e.Err;
+  }
+
   // A bad line stops the run there, naming the line of the input.
   std::string bad = Script("bad.txt", "2 right\n1 sideways\n");
   SimResult c = RunSim(fromStdin, bad);
@@ -253,6 +266,13 @@ TEST_F(RunnerTest, RejectsBadArguments) {
       {{"--pack", Pack, "--ticks", "-5"}, "--ticks"},
       {{"--pack", Pack, "--ticks", "5x"}, "--ticks"},
       {{"--pack", Pack, "--level", "one"}, "--level"},
+      // The game's parser: plain decimal digits only.
+      {{"--pack", Pack, "--level", "0x3"}, "--level needs an integer from 0 to 2147483647, not \"0x3\""},
+      {{"--pack", Pack, "--level", " 3"}, "not \" 3\""},
+      {{"--pack", Pack, "--level", "$7FFFFFFF"}, "--level"},
+      {{"--pack", Pack, "--seed", "+1"}, "--seed"},
+      {{"--pack", Pack, "--input", Dir}, "it is a folder"},
+      {{"--pack", Pack, "--input", "/dev/zero"}, "it is not a regular file"},
       {{"--pack", Pack, "--dump", "some"}, "--dump"},
       {{"--pack", Pack, "--frobnicate"}, "--frobnicate"},
       {{"--pack", Pack, "--input", Dir + "/missing.txt"}, "missing.txt"},
@@ -267,6 +287,23 @@ TEST_F(RunnerTest, RejectsBadArguments) {
     EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
     EXPECT_EQ(r.Out, "");
   }
+}
+
+TEST_F(RunnerTest, ALevelThePackDoesNotHoldStartsTheMenuAndSaysSo) {
+  std::vector<TPackEntry> entries = FixtureEntries();
+  entries.push_back(TextEntry("Level0", kLevel1));  // the menu
+  Pack = testing_support::WriteTestPack(entries);
+  std::vector<std::string> args = Base();
+  args.insert(args.end(), {"--level", "9", "--dump", "last", "--ticks", "2"});
+  SimResult r = RunSim(args);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_NE(r.Err.find("grimhollow-sim: the pack \"" + Pack + "\" has no level 9; starting the menu\n"),
+            std::string::npos)
+      << r.Err;
+  std::vector<Json> lines = ParseJsonLines(r.Out);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["game"]["state"].Str(), "gsMenu");
+  EXPECT_EQ(lines[0]["level"]["number"].Int(), 0);
 }
 
 TEST_F(RunnerTest, HelpDescribesTheScriptAndTheOutput) {

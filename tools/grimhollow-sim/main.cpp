@@ -9,9 +9,11 @@
 
 #include "app/Services.h"
 #include "engine/InputScript.h"
+#include "engine/Text.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/Keys.h"
 #include "render/uOGL.h"
 #include "tools/grimhollow-sim/StateDump.h"
@@ -94,15 +96,10 @@ const char* const kHelp =
 
 template <typename T>
 T ParseNumberArg(const std::string& Option, const std::string& Text, T Min, T Max) {
-  size_t used = 0;
-  long long v = 0;
-  try {
-    v = std::stoll(Text, &used, 10);
-  } catch (...) {
-    used = 0;
-  }
-  if (used == 0 || used != Text.size() || v < static_cast<long long>(Min) || v > static_cast<long long>(Max))
-    Fail(Option + " needs an integer from " + std::to_string(Min) + " to " + std::to_string(Max) + ", not \"" + Text + "\"");
+  int64_t v = 0;
+  if (!ParseDecimal(Text, static_cast<int64_t>(Min), static_cast<int64_t>(Max), v))
+    Fail(Option + " needs an integer from " + std::to_string(Min) + " to " + std::to_string(Max) + ", not " +
+         QuoteToken(Text));
   return static_cast<T>(v);
 }
 
@@ -154,13 +151,13 @@ Options ParseArguments(int argc, char** argv) {
       std::cout << kUsage << kHelp;
       std::exit(0);
     } else {
-      Fail("unknown argument \"" + arg + "\"");
+      Fail("unknown argument " + QuoteToken(arg));
     }
   }
   if (!havePack) Fail("--pack is required");
   if (o.Times && !o.HaveDump) o.Dump = DumpMode::None;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(o.Pack, ec)) Fail("pack file \"" + o.Pack + "\" does not exist");
+  if (!std::filesystem::is_regular_file(o.Pack, ec)) Fail("pack file \"" + EscapeForMessage(o.Pack) + "\" does not exist");
   return o;
 }
 
@@ -194,7 +191,7 @@ class ScriptSource {
       return true;
     }
     std::string line, error;
-    while (std::getline(std::cin, line)) {
+    while (ReadLine(line)) {
       switch (ParseScriptLine(line, ++FLineNo, "standard input", FMouse, Step, error)) {
         case LineResult::Step: return true;
         case LineResult::Empty: break;
@@ -208,8 +205,39 @@ class ScriptSource {
   }
 
  private:
+  // One line of standard input, ending at LF, CR LF or CR; a CR's LF is skipped when it
+  // comes, so that a line ending in CR is handed over without waiting for more input.
+  bool ReadLine(std::string& Line) {
+    Line.clear();
+    std::streambuf& in = *std::cin.rdbuf();
+    bool any = false;
+    for (int c; (c = in.sbumpc()) != std::char_traits<char>::eof();) {
+      const bool skip = c == '\n' && FAfterCR && !any;
+      FAfterCR = c == '\r';
+      if (skip) continue;
+      if (c == '\n' || c == '\r') {
+        StripMark(Line);
+        return true;
+      }
+      any = true;
+      if (Line.size() >= csMaxScriptBytes) {
+        std::cout.flush();
+        std::cerr << "grimhollow-sim: standard input:" << FLineNo + 1 << ": the line is longer than "
+                  << platform::SizeText(csMaxScriptBytes) << "\n";
+        std::exit(2);
+      }
+      Line += static_cast<char>(c);
+    }
+    StripMark(Line);
+    return any;
+  }
+  void StripMark(std::string& Line) {
+    if (FLineNo == 0 && Line.compare(0, 3, "\xEF\xBB\xBF") == 0) Line.erase(0, 3);
+  }
+
   std::string FName;
   bool FStreaming = false;
+  bool FAfterCR = false;
   std::vector<ScriptStep> FSteps;
   ScriptStart FStart;
   size_t FNext = 0;
@@ -254,10 +282,7 @@ void StartGame(const Options& o, const ScriptStart& Start) {
   // Best times and ghosts are the player's: only a run with a folder of its own keeps them.
   KeepTimes = !o.AppData.empty();
   TheGame.Create();
-  if (o.HaveLevel || Start.Level) {
-    TheGame.SetGameState(gsGame);
-    Level.Load(o.HaveLevel ? o.LevelNumber : *Start.Level);
-  }
+  if (o.HaveLevel || Start.Level) StartInLevel(o.HaveLevel ? o.LevelNumber : *Start.Level, "grimhollow-sim");
 }
 
 void StopGame(const Options& o) {

@@ -2,6 +2,7 @@
 // own renderer on a hidden window, so that a level can be looked at without playing to it.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "app/Services.h"
 #include "engine/LevelFile.h"
+#include "engine/Text.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
 #include "platform/Audio.h"
@@ -39,37 +41,55 @@ const char* const kHelp =
 }
 
 int NumberArg(const std::string& Option, const std::string& Text) {
-  size_t used = 0;
-  int v = -1;
-  try {
-    v = std::stoi(Text, &used);
-  } catch (...) {
-    used = 0;
-  }
-  if (used == 0 || used != Text.size() || v < 0) Fail(Option + " needs a number of 0 or more, not \"" + Text + "\"");
-  return v;
+  int64_t v = 0;
+  if (!ParseDecimal(Text, 0, INT32_MAX, v)) Fail(Option + " needs a number of 0 or more, not " + QuoteToken(Text));
+  return static_cast<int>(v);
 }
 
-bool WritePng(const std::string& FileName, int Width, int Height, const std::vector<uint8_t>& Rgba) {
-  FILE* f = std::fopen(FileName.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+// A PNG written a band of rows at a time, so that a picture of any level size needs only one
+// band in memory.
+class TPngWriter {
+ public:
+  bool Open(const std::string& FileName, int Width, int Height) {
+    FFile = std::fopen(FileName.c_str(), "wb");
+    if (!FFile) return false;
+    FPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    FInfo = FPng ? png_create_info_struct(FPng) : nullptr;
+    if (!FInfo || setjmp(png_jmpbuf(FPng))) return Abandon();
+    png_init_io(FPng, FFile);
+    png_set_IHDR(FPng, FInfo, Width, Height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(FPng, FInfo);
+    FWidth = Width;
+    return true;
+  }
+  bool WriteRows(const std::vector<uint8_t>& Rgba, int Rows) {
+    if (setjmp(png_jmpbuf(FPng))) return Abandon();
+    for (int y = 0; y < Rows; ++y)
+      png_write_row(FPng, const_cast<png_bytep>(&Rgba[static_cast<size_t>(y) * FWidth * 4]));
+    return true;
+  }
+  bool Close() {
+    if (setjmp(png_jmpbuf(FPng))) return Abandon();
+    png_write_end(FPng, nullptr);
+    png_destroy_write_struct(&FPng, &FInfo);
+    const bool ok = std::fclose(FFile) == 0;
+    FFile = nullptr;
+    return ok;
+  }
+
+ private:
+  bool Abandon() {
+    png_destroy_write_struct(&FPng, &FInfo);
+    if (FFile) std::fclose(FFile);
+    FFile = nullptr;
     return false;
   }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, Width, Height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < Height; ++y)
-    png_write_row(png, const_cast<png_bytep>(&Rgba[static_cast<size_t>(y) * Width * 4]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
-}
+  FILE* FFile = nullptr;
+  png_structp FPng = nullptr;
+  png_infop FInfo = nullptr;
+  int FWidth = 0;
+};
 
 }  // namespace
 
@@ -90,7 +110,7 @@ int main(int argc, char** argv) {
     else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage << kHelp;
       return 0;
-    } else Fail("unknown argument \"" + arg + "\"");
+    } else Fail("unknown argument " + QuoteToken(arg));
   }
   if (pack.empty() || out.empty() || level < 0) Fail("--pack, --level and --out are required");
   std::error_code ec;
@@ -137,8 +157,16 @@ int main(int argc, char** argv) {
   }
 
   const int width = Level.Width * 32, height = Level.Height * 32;
-  std::vector<uint8_t> image(static_cast<size_t>(width) * height * 4, 0);
-  for (int top = 0; top < height; top += 480) {
+  if (width == 0 || height == 0) {
+    std::cerr << "levelshot: level " << level << " has no cells to draw\n";
+    return 1;
+  }
+  // One band of screens at a time, each written out before the next is drawn.
+  TPngWriter png;
+  bool ok = png.Open(out, width, height);
+  std::vector<uint8_t> band(static_cast<size_t>(width) * 480 * 4, 0);
+  for (int top = 0; ok && top < height; top += 480) {
+    const int rows = std::min(480, height - top);
     for (int left = 0; left < width; left += 640) {
       // Point the camera so that the screen's top-left shows (left, top).
       Camera.CurrentPoint = TPoint{left - Camera.HitBox.Left, top - Camera.HitBox.Top};
@@ -146,15 +174,17 @@ int main(int argc, char** argv) {
       OGL->Blend(blSub);
       TheGame.Render();
       std::vector<uint8_t> screen = window.ReadPixels();
-      for (int y = 0; y < 480 && top + y < height; ++y)
+      for (int y = 0; y < rows; ++y)
         for (int x = 0; x < 640 && left + x < width; ++x)
           for (int c = 0; c < 4; ++c)
-            image[(static_cast<size_t>(top + y) * width + left + x) * 4 + c] =
+            band[(static_cast<size_t>(y) * width + left + x) * 4 + c] =
                 c == 3 ? 255 : screen[(static_cast<size_t>(y) * 640 + x) * 4 + c];
     }
+    ok = png.WriteRows(band, rows);
   }
-  if (!WritePng(out, width, height, image)) {
-    std::cerr << "levelshot: cannot write \"" << out << "\"\n";
+  if (!ok || !png.Close()) {
+    std::cerr << "levelshot: cannot write \"" << EscapeForMessage(out) << "\"\n";
+    std::remove(out.c_str());
     return 1;
   }
   platform::DestroyGLContext();

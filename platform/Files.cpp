@@ -1,0 +1,126 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+const char* NotRegular(mode_t Mode) {
+  if (S_ISDIR(Mode)) return "it is a folder, not a file";
+  return "it is not a regular file (a pipe, a device or a socket)";
+}
+
+}  // namespace
+
+std::string SizeText(uint64_t Bytes) {
+  if (Bytes >= (1u << 20) && Bytes % (1u << 20) == 0) return std::to_string(Bytes >> 20) + " MiB";
+  return std::to_string(Bytes) + " bytes";
+}
+
+TFileRead ReadWholeFile(const std::string& Path, uint64_t MaxBytes, std::string& Text, std::string& Why) {
+  Text.clear();
+  // O_NONBLOCK: opening a pipe without a writer must not wait for one.
+  const int fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    Why = std::strerror(err);
+    return err == ENOENT || err == ENOTDIR ? TFileRead::Missing : TFileRead::Refused;
+  }
+  struct stat st {};
+  TFileRead result = TFileRead::Refused;
+  if (fstat(fd, &st) != 0) {
+    Why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    Why = NotRegular(st.st_mode);
+  } else if (static_cast<uint64_t>(st.st_size) > MaxBytes) {
+    Why = "it is larger than " + SizeText(MaxBytes);
+  } else {
+    Text.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    result = TFileRead::Read;
+    // A file that grows while it is read is read up to one byte past the limit, then refused.
+    while (true) {
+      if (got == Text.size()) {
+        if (Text.size() > MaxBytes) break;
+        Text.resize(std::min<uint64_t>(MaxBytes + 1, Text.size() + 65536));
+      }
+      const ssize_t n = read(fd, Text.data() + got, Text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Why = std::strerror(errno);
+        result = TFileRead::Refused;
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    Text.resize(got);
+    if (result == TFileRead::Read && got > MaxBytes) {
+      Why = "it is larger than " + SizeText(MaxBytes);
+      result = TFileRead::Refused;
+    }
+  }
+  close(fd);
+  if (result != TFileRead::Read) Text.clear();
+  return result;
+}
+
+std::FILE* CreateRegularFile(const std::string& Path, std::string& Why) {
+  struct stat st {};
+  if (stat(Path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    Why = NotRegular(st.st_mode);
+    return nullptr;
+  }
+  // Checked again on the open file: something put in its place meanwhile is refused too.
+  const int fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    Why = std::strerror(errno);
+    return nullptr;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Why = S_ISREG(st.st_mode) ? std::strerror(errno) : NotRegular(st.st_mode);
+    close(fd);
+    return nullptr;
+  }
+  if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, 0) != 0) {
+    Why = std::strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    Why = std::strerror(errno);
+    close(fd);
+  }
+  return f;
+}
+
+std::FILE* CreateNewFile(const std::string& Stem, const std::string& Ext, std::string& Name, std::string& Why) {
+  for (int n = 1; n <= 1000; ++n) {
+    Name = n == 1 ? Stem + Ext : Stem + " (" + std::to_string(n) + ")" + Ext;
+    const int fd = open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      Why = std::strerror(errno);
+      return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) {
+      Why = std::strerror(errno);
+      close(fd);
+      unlink(Name.c_str());
+    }
+    return f;
+  }
+  Why = "a thousand files of that name exist already";
+  return nullptr;
+}
+
+}  // namespace platform
