@@ -256,3 +256,11 @@ bool TLevel::Load(int32_t ANumber) {
   TimeTrial.LevelLoaded(ANumber);
   return true;
 }
+
+bool TLevel::MoveStart(TPoint AFeet) {
+  if (AFeet.X < 0 || AFeet.Y < 0 || AFeet.X >= Width * 32 || AFeet.Y >= Height * 32) return false;
+  RespX = AFeet.X;
+  RespY = AFeet.Y;
+  Camera.Init(Width * 32, Height * 32, AFeet);
+  return true;
+}

@@ -62,6 +62,10 @@ struct TLevel {
   void LoadHelp();
   void Init();
   bool Load(int32_t ANumber);
+  // Starts the hero at AFeet (level pixels) instead of the respawn cell, the camera looking
+  // there: called right after Load, before the level's first update places him. False, and
+  // nothing changed, for a point outside the grid.
+  bool MoveStart(TPoint AFeet);
   // The pause screen with the help, as the pause key opens it during play.
   void OpenPause();
 
