@@ -97,6 +97,15 @@ bool ParseStartLine(const std::string& Line, ScriptStart& Start, std::string& Wh
       return false;
     }
     Start.Level = static_cast<int32_t>(level);
+  } else if (SameText(key, "Spawn")) {
+    const size_t comma = value.find(',');
+    int64_t x = 0, y = 0;
+    if (comma == std::string::npos || !ParseDecimal(Trim(value.substr(0, comma)), 0, cMaxCoordinate, x) ||
+        !ParseDecimal(Trim(value.substr(comma + 1)), 0, cMaxCoordinate, y)) {
+      Why = "Spawn needs X,Y in level pixels from 0 to " + std::to_string(cMaxCoordinate) + ", not " + QuoteToken(value);
+      return false;
+    }
+    Start.Spawn = TPoint{static_cast<int32_t>(x), static_cast<int32_t>(y)};
   }
   return true;
 }
@@ -198,10 +207,12 @@ void ApplyScriptStart(const ScriptStart& Start, TSettings& ASettings) {
 }
 
 std::string FormatScriptStart(const std::string& Title, uint32_t Seed, bool ShowIntro, int32_t LastLevel,
-                              int32_t Level) {
-  return "# " + Title + "\n# Seed=" + std::to_string(Seed) + "\n# ShowIntro=" + (ShowIntro ? "1" : "0") +
-         "\n# LastLevel=" + std::to_string(LastLevel) + "\n" +
-         (Level > 0 ? "# Level=" + std::to_string(Level) + "\n" : "");
+                              int32_t Level, std::optional<TPoint> Spawn) {
+  std::string text = "# " + Title + "\n# Seed=" + std::to_string(Seed) + "\n# ShowIntro=" + (ShowIntro ? "1" : "0") +
+                     "\n# LastLevel=" + std::to_string(LastLevel) + "\n" +
+                     (Level > 0 ? "# Level=" + std::to_string(Level) + "\n" : "");
+  if (Level > 0 && Spawn) text += "# Spawn=" + std::to_string(Spawn->X) + "," + std::to_string(Spawn->Y) + "\n";
+  return text;
 }
 
 std::string FormatScriptLine(const ScriptStep& Step, bool WithMouse) {

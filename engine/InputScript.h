@@ -4,8 +4,9 @@
 // language;
 // the mouse stays where the last line put it, the wheel counts only on its own line's ticks;
 // "#" starts a comment. Comment lines before the first step may say how a recorded run
-// started: "# Seed=N", "# ShowIntro=0|1", "# LastLevel=N", and "# Level=N" for a run started
-// straight in level N.
+// started: "# Seed=N", "# ShowIntro=0|1", "# LastLevel=N", "# Level=N" for a run started
+// straight in level N, and with it "# Spawn=X,Y" for a run that starts the hero there (his
+// feet, in level pixels) instead of at the level's respawn point.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ struct ScriptStart {
   std::optional<bool> ShowIntro;
   std::optional<int32_t> LastLevel;
   std::optional<int32_t> Level;
+  std::optional<TPoint> Spawn;  // the hero's feet in level pixels, for a start in Level
 };
 
 // Parses the text of a whole script (a leading UTF-8 byte-order mark skipped, lines ending at
@@ -61,9 +63,9 @@ bool LoadInputScript(const std::string& FileName, const std::string& What, std::
 void ApplyScriptStart(const ScriptStart& Start, TSettings& ASettings);
 
 // The comment lines that open a recorded script: Title, then Seed, ShowIntro, LastLevel and,
-// for a start straight in a level (above 0), Level.
+// for a start straight in a level (above 0), Level and, when given, Spawn.
 std::string FormatScriptStart(const std::string& Title, uint32_t Seed, bool ShowIntro, int32_t LastLevel,
-                              int32_t Level = 0);
+                              int32_t Level = 0, std::optional<TPoint> Spawn = std::nullopt);
 // The script line of Step: its count, its keys as control words, the mouse part only when
 // WithMouse, the wheel part only when it turned.
 std::string FormatScriptLine(const ScriptStep& Step, bool WithMouse);

@@ -20,9 +20,19 @@ std::string GridSizeProblem(int64_t AWidth, int64_t AHeight);
 // The grid size problem of a level file's text (its Width and Height keys); empty when none.
 std::string LevelTextSizeProblem(const std::string& ABytes);
 
+// A level file's line after the grid read as a decor: Decor when the text before its first "="
+// begins with "Decor" (any letter case) and the value holds an "@"; NoAt when such a line has
+// none (the game skips it); None for every other line. Key gets the text before the "=", Name
+// and Position the trimmed texts before and after the first "@".
+enum class TDecorLine { None, NoAt, Decor };
+TDecorLine SplitDecorLine(const std::string& ALine, std::string& Key, std::string& Name, std::string& Position);
+
 // Where the editor saves level N: the mod folder's file that answers for it now (its letter
 // case kept), else a new file in the mod folder. Empty when the pack has no mod folder.
 std::string LevelSavePath(TStorage& AStorage, int32_t ANumber);
+// Where the editor keeps the proof of level N (an input script that plays it to its exit):
+// beside the level's file, named "LevelN.proof". The mod folder neither serves nor reports it.
+std::string LevelProofPath(TStorage& AStorage, int32_t ANumber);
 
 // How many levels the game plays in a row from level 1: levels 1..N all exist, in the
 // mod folder or in the pack, and level N + 1 does not.

@@ -184,12 +184,33 @@ void TStorage::UseModFolder(const std::string& AFolder, bool ANamed, std::functi
   FMod->Scan();
 }
 
+void TStorage::SetOverride(const std::string& AResName, const std::string& ABytes) {
+  FOverrides.insert_or_assign(AResName, ABytes);
+}
+
+void TStorage::ClearOverride(const std::string& AResName) { FOverrides.erase(AResName); }
+
+void TStorage::ClearOverrides() { FOverrides.clear(); }
+
+std::vector<std::string> TStorage::OverrideNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : FOverrides) names.push_back(entry.first);
+  std::sort(names.begin(), names.end(), [](const std::string& A, const std::string& B) { return UpperAscii(A) < UpperAscii(B); });
+  return names;
+}
+
 bool TStorage::GetRes(const std::string& AResName, TMemoryStream& AMS) {
+  if (const auto it = FOverrides.find(AResName); it != FOverrides.end()) {
+    AMS.Data.assign(it->second.begin(), it->second.end());
+    AMS.Position = 0;
+    return true;
+  }
   if (FMod && FMod->Has(AResName) && FMod->Read(AResName, AMS, PackInstead(AResName))) return true;
   return GetPackRes(AResName, AMS);
 }
 
 bool TStorage::HasRes(const std::string& AResName) {
+  if (FOverrides.count(AResName)) return true;
   if (FMod && FMod->Has(AResName) && FMod->Usable(AResName, PackInstead(AResName))) return true;
   return FindItem(AResName) >= 0;
 }
@@ -224,6 +245,9 @@ int32_t TStorage::GetResList(const std::string& AMask) {
   if (FMod)
     for (const std::string& name : FMod->Names())
       if (FindItem(name) < 0 && UpperAscii(name).find(mask) != std::string::npos) ResList.push_back(name);
+  for (const std::string& name : OverrideNames())
+    if (FindItem(name) < 0 && !(FMod && FMod->Has(name)) && UpperAscii(name).find(mask) != std::string::npos)
+      ResList.push_back(name);
   return static_cast<int32_t>(ResList.size());
 }
 
@@ -237,6 +261,8 @@ std::vector<std::string> TStorage::ResourceNames() {
   if (FMod)
     for (const std::string& name : FMod->Names())
       if (seen.emplace(name, true).second) names.push_back(name);
+  for (const std::string& name : OverrideNames())
+    if (seen.emplace(name, true).second) names.push_back(name);
   return names;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ModFolder.h"
+#include "engine/NameIndex.h"
 #include "engine/Stream.h"
 
 #pragma pack(push, 1)
@@ -39,15 +40,17 @@ class TStorage {
   // What a valid stream of PackedSize bytes can inflate to (deflate's own ratio), but at
   // most 1 GiB: more than any real pack inflates to.
   static uint64_t InflatedLimit(uint64_t PackedSize);
-  // The mod folder's file of that name first (see ModFolder.h), then the pack's entry.
+  // An override first, then the mod folder's file of that name (see ModFolder.h), then the
+  // pack's entry.
   bool GetRes(const std::string& AResName, TMemoryStream& AMS);
   // The pack's entry alone.
   bool GetPackRes(const std::string& AResName, TMemoryStream& AMS);
   bool HasRes(const std::string& AResName);
-  // Names that contain AMask: the pack's, in directory order, then those only the mod folder has.
+  // Names that contain AMask: the pack's, in directory order, then those only the mod folder
+  // has, then those only an override has.
   int32_t GetResList(const std::string& AMask);
   // Every name GetRes answers for, once each: the pack's in directory order, then the mod
-  // folder's additions in case-blind order.
+  // folder's additions, then the overrides' additions, each in case-blind order.
   std::vector<std::string> ResourceNames();
   // The same, only the names that end with ASuffix (any letter case), such as ".dec".
   std::vector<std::string> ResourceNamesEndingWith(const std::string& ASuffix);
@@ -58,6 +61,12 @@ class TStorage {
   void UseModFolder(const std::string& AFolder, bool ANamed,
                     std::function<void(const std::string&)> AReport = nullptr);
   TModFolder* ModFolder() { return FMod.get(); }
+  // A resource held in memory that answers before the mod folder and the pack (a play test of
+  // a level that is not saved) until it is cleared.
+  void SetOverride(const std::string& AResName, const std::string& ABytes);
+  void ClearOverride(const std::string& AResName);
+  void ClearOverrides();
+  bool HasOverride(const std::string& AResName) const { return FOverrides.count(AResName) > 0; }
   // The mod file that answers for AResName, or empty when the pack does.
   std::string ModFileOf(const std::string& AResName) const { return FMod ? FMod->PathOf(AResName) : std::string(); }
   uint32_t Count() const { return FCount; }
@@ -79,8 +88,11 @@ class TStorage {
   TMemoryStream FResourceStream;
   bool FLoaded = false;
   std::unique_ptr<TModFolder> FMod;
+  TNameMap<std::string> FOverrides;
   // The pack's first entry of that name, or -1.
   int64_t FindItem(const std::string& AResName) const;
+  // The overridden names in case-blind order.
+  std::vector<std::string> OverrideNames() const;
   // What the game uses when the mod file of AResName fails, for the report.
   std::string PackInstead(const std::string& AResName) const;
   bool Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t ALimit);

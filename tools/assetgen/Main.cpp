@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/LevelFile.h"
 #include "engine/PackWriter.h"
 #include "engine/Text.h"
 #include "tools/assetgen/Atlas.h"
@@ -92,6 +93,12 @@ bool IsTextResource(const fs::path& P) {
   return ext.empty() || ext == ".txt" || ext == ".seq" || ext == ".dec";
 }
 
+std::string WithCrLf(const std::string& AText) {
+  std::string out;
+  for (const std::string& line : SplitLines(AText)) out += line + "\r\n";
+  return out;
+}
+
 int BuildPack(const std::string& AOut, const std::vector<std::string>& AFiles) {
   std::vector<TPackEntry> entries;
   for (const std::string& f : AFiles) {
@@ -106,7 +113,10 @@ int BuildPack(const std::string& AOut, const std::vector<std::string>& AFiles) {
         std::fprintf(stderr, "%s: not UTF-8, or holds characters that code page 1251 lacks\n", f.c_str());
         return 1;
       }
-      e.Bytes.assign(cp.begin(), cp.end());
+      // Levels go into the pack with the CR LF endings the editor writes, so that a level
+      // saved unedited keeps the pack's bytes.
+      const std::string packed = IsLevelResName(e.Name) ? WithCrLf(cp) : cp;
+      e.Bytes.assign(packed.begin(), packed.end());
     }
     for (const TPackEntry& other : entries)
       if (SameText(other.Name, e.Name)) {

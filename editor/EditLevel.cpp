@@ -1,0 +1,327 @@
+#include "editor/EditLevel.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/LevelFile.h"
+#include "engine/Storage.h"
+#include "engine/Text.h"
+
+const std::vector<TEditorCellKind> EditorCellKinds = {
+    {'.', "back wall", "задняя стена"},
+    {'#', "rock", "скала"},
+    {'|', "invisible wall", "невидимая стена"},
+    {'-', "platform", "платформа"},
+    {'~', "lava", "лава"},
+    {'=', "acid", "кислота"},
+    {'*', "heart", "сердце"},
+    {'@', "spawn", "появление"},
+    {'x', "exit", "выход"},
+    {'w', "spider", "паук"},
+    {'s', "skeleton", "скелет"},
+    {'S', "aggressive skeleton", "злой скелет"},
+    {'g', "ghost", "призрак"},
+    {'1', "trigger 1", "триггер 1"},
+    {'2', "trigger 2", "триггер 2"},
+    {'3', "trigger 3", "триггер 3"},
+    {'4', "trigger 4", "триггер 4"},
+    {'5', "trigger 5", "триггер 5"},
+    {'6', "trigger 6", "триггер 6"},
+    {'7', "trigger 7", "триггер 7"},
+    {'8', "trigger 8", "триггер 8"},
+    {'9', "trigger 9", "триггер 9"},
+};
+
+const TEditorCellKind* FindEditorCellKind(char ACell) {
+  for (const TEditorCellKind& kind : EditorCellKinds)
+    if (kind.Cell == ACell) return &kind;
+  return nullptr;
+}
+
+namespace {
+
+bool IsTriggerDigit(char C) { return C >= '1' && C <= '9'; }
+
+// The text before a line's first "=", or nothing (false) for a line without one.
+bool KeyName(const std::string& ALine, std::string& AName) {
+  const size_t eq = ALine.find('=');
+  if (eq == std::string::npos) return false;
+  AName = ALine.substr(0, eq);
+  return true;
+}
+
+bool IsDecorKey(const std::string& AName) { return AName.size() >= 5 && SameText(AName.substr(0, 5), "Decor"); }
+
+// Where a key stands in the shipped levels' key order; -1 for a key outside it.
+int KeyRank(const std::string& AName) {
+  static const char* const order[] = {"Width", "Height", "KillEmAll", "BackWallColor", "SideWallColor", "PlatformColor"};
+  for (int i = 0; i < 6; ++i)
+    if (SameText(AName, order[i])) return i;
+  if (AName.size() == 5 && SameText(AName.substr(0, 4), "Trig") && IsTriggerDigit(AName[4])) return 6 + (AName[4] - '1');
+  if (IsDecorKey(AName)) return 15;
+  return -1;
+}
+
+// A decor line as the loader reads it.
+bool ParseDecorLine(const std::string& ALine, TEditDecor& ADecor) {
+  std::string key, position;
+  if (SplitDecorLine(ALine, key, ADecor.Name, position) != TDecorLine::Decor) return false;
+  const TPoint p = ClampCoordinate(PointFromString(position));
+  ADecor.X = p.X;
+  ADecor.Y = p.Y;
+  return true;
+}
+
+}  // namespace
+
+TEditLevel::TEditLevel() { Refresh(); }
+
+bool TEditLevel::Load(const std::string& ABytes, std::string& Error) {
+  const std::string text = DecodeTextResource(ABytes);
+  std::vector<std::string> lines = SplitLines(text);
+  const std::string size = LevelTextSizeProblem(ABytes);
+  if (!size.empty()) {
+    Error = "the level has " + size;
+    return false;
+  }
+  const int32_t h = std::max(0, StrToIntDef(KeyValueDef(lines, "Height"), 0));
+  const size_t rows = std::min(lines.size(), static_cast<size_t>(h));
+  FRows.assign(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(rows));
+  FTail.assign(lines.begin() + static_cast<ptrdiff_t>(rows), lines.end());
+  FFinalLineEnd = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+  Refresh();
+  CollectReadProblems();
+  return true;
+}
+
+bool TEditLevel::LoadFromStorage(TStorage& AStorage, int32_t ANumber, std::string& Error) {
+  TMemoryStream ms;
+  if (!AStorage.GetRes(LevelResName(ANumber), ms)) {
+    Error = "there is no level " + std::to_string(ANumber) + " in the mod folder or the pack";
+    return false;
+  }
+  return Load(std::string(ms.Data.begin(), ms.Data.end()), Error);
+}
+
+TEditLevel TEditLevel::NewLevel(int32_t AWidth, int32_t AHeight) {
+  TEditLevel level;
+  for (int32_t y = 0; y < AHeight; ++y) {
+    std::string row(static_cast<size_t>(AWidth), '.');
+    for (int32_t x = 0; x < AWidth; ++x)
+      if (x == 0 || y == 0 || x == AWidth - 1 || y == AHeight - 1) row[static_cast<size_t>(x)] = '#';
+    level.FRows.push_back(std::move(row));
+  }
+  level.FTail = {"Width=" + std::to_string(AWidth), "Height=" + std::to_string(AHeight), "KillEmAll=False",
+                 "BackWallColor=(84,92,80)", "SideWallColor=(223,210,178)", "PlatformColor=(160,124,80)"};
+  level.Refresh();
+  return level;
+}
+
+std::string TEditLevel::Save() const {
+  std::string out;
+  size_t lines = 0;
+  auto put = [&out, &lines](const std::string& ALine) {
+    if (lines++ > 0) out += "\r\n";
+    out += ALine;
+  };
+  for (const std::string& row : FRows) put(row);
+  // Lines after a short grid would be read as its rows: missing rows are written empty.
+  if (!FTail.empty())
+    for (size_t y = FRows.size(); y < static_cast<size_t>(std::max(FHeight, 0)); ++y) put(std::string());
+  for (const std::string& line : FTail) put(line);
+  if (lines > 0 && FFinalLineEnd) out += "\r\n";
+  return out;
+}
+
+char TEditLevel::Cell(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || static_cast<size_t>(y) >= FRows.size()) return ' ';
+  const std::string& row = FRows[static_cast<size_t>(y)];
+  return static_cast<size_t>(x) < row.size() ? row[static_cast<size_t>(x)] : ' ';
+}
+
+TCellUndo TEditLevel::SetCell(int32_t x, int32_t y, char ACell) {
+  TCellUndo undo;
+  undo.Old = Cell(x, y);
+  undo.OldRowCount = FRows.size();
+  undo.OldRowLength = static_cast<size_t>(y) < FRows.size() ? static_cast<int64_t>(FRows[static_cast<size_t>(y)].size()) : -1;
+  if (!InGrid(x, y)) return undo;
+  if (static_cast<size_t>(y) >= FRows.size()) FRows.resize(static_cast<size_t>(y) + 1);
+  std::string& row = FRows[static_cast<size_t>(y)];
+  if (static_cast<size_t>(x) >= row.size()) row.resize(static_cast<size_t>(x) + 1, '.');
+  row[static_cast<size_t>(x)] = ACell;
+  return undo;
+}
+
+void TEditLevel::UndoCell(int32_t x, int32_t y, const TCellUndo& AUndo) {
+  if (static_cast<size_t>(y) < FRows.size()) {
+    std::string& row = FRows[static_cast<size_t>(y)];
+    if (static_cast<size_t>(x) < row.size()) row[static_cast<size_t>(x)] = AUndo.Old;
+    if (AUndo.OldRowLength >= 0) row.resize(static_cast<size_t>(AUndo.OldRowLength));
+  }
+  FRows.resize(AUndo.OldRowCount);
+}
+
+std::string TEditLevel::Key(const std::string& AKey) const {
+  std::string value;
+  if (FindKeyValue(FRows, AKey, value) || FindKeyValue(FTail, AKey, value)) return value;
+  return std::string();
+}
+
+bool TEditLevel::HasKey(const std::string& AKey) const {
+  std::string value;
+  return FindKeyValue(FRows, AKey, value) || FindKeyValue(FTail, AKey, value);
+}
+
+void TEditLevel::SetKey(const std::string& AKey, const std::string& AValue) {
+  std::string name;
+  for (std::vector<std::string>* lines : {&FRows, &FTail})
+    for (std::string& line : *lines)
+      if (KeyName(line, name) && SameText(name, AKey)) {
+        line = name + "=" + AValue;
+        Refresh();
+        return;
+      }
+  const size_t at = InsertionPoint(KeyRank(AKey));
+  FTail.insert(FTail.begin() + static_cast<ptrdiff_t>(at), AKey + "=" + AValue);
+  Refresh();
+}
+
+size_t TEditLevel::InsertionPoint(int ARank) const {
+  if (ARank < 0) return FTail.size();
+  // After the last key that comes before it, else before the first that comes after it.
+  ptrdiff_t after = -1, before = -1;
+  std::string name;
+  for (size_t i = 0; i < FTail.size(); ++i) {
+    if (!KeyName(FTail[i], name)) continue;
+    const int r = KeyRank(name);
+    if (r < 0) continue;
+    if (r <= ARank) after = static_cast<ptrdiff_t>(i);
+    else if (before < 0) before = static_cast<ptrdiff_t>(i);
+  }
+  if (after >= 0) return static_cast<size_t>(after) + 1;
+  if (before >= 0) return static_cast<size_t>(before);
+  return FTail.size();
+}
+
+const char* TEditLevel::ThemeColorKeyName(TThemeColorKey AKey) {
+  switch (AKey) {
+    case tcBackWall: return "BackWallColor";
+    case tcSideWall: return "SideWallColor";
+    case tcPlatform: return "PlatformColor";
+  }
+  return "BackWallColor";
+}
+
+std::string TEditLevel::ThemeColorText(TThemeColorKey AKey) const { return Key(ThemeColorKeyName(AKey)); }
+
+TRGBA TEditLevel::ThemeColor(TThemeColorKey AKey) const {
+  TRGBA color = colorWhite;
+  color.FromString(ThemeColorText(AKey));
+  return color;
+}
+
+std::string TEditLevel::ColorText(const TRGBA& AColor) {
+  std::string text = "(" + std::to_string(AColor.R) + "," + std::to_string(AColor.G) + "," + std::to_string(AColor.B);
+  if (AColor.A != 255) text += "," + std::to_string(AColor.A);
+  return text + ")";
+}
+
+bool TEditLevel::KillEmAll() const { return StrToBoolDef(Key("KillEmAll"), false); }
+
+std::string TEditLevel::Trigger(int32_t ADigit) const { return Key("Trig" + std::to_string(ADigit)); }
+
+bool TEditLevel::HasTrigger(int32_t ADigit) const { return HasKey("Trig" + std::to_string(ADigit)); }
+
+void TEditLevel::SetDecors(const std::vector<TEditDecor>& ADecors) {
+  std::vector<std::string> tail;
+  ptrdiff_t at = -1;
+  TEditDecor decor;
+  for (const std::string& line : FTail) {
+    if (ParseDecorLine(line, decor)) {
+      if (at < 0) at = static_cast<ptrdiff_t>(tail.size());
+      continue;
+    }
+    tail.push_back(line);
+  }
+  std::vector<std::string> block;
+  for (size_t i = 0; i < ADecors.size(); ++i)
+    block.push_back("Decor" + std::to_string(i + 1) + "=" + ADecors[i].Name + "@(" + std::to_string(ADecors[i].X) +
+                    "," + std::to_string(ADecors[i].Y) + ")");
+  FTail = std::move(tail);
+  if (at < 0) at = static_cast<ptrdiff_t>(InsertionPoint(KeyRank("Decor")));
+  FTail.insert(FTail.begin() + at, block.begin(), block.end());
+  Refresh();
+}
+
+std::vector<char> TEditLevel::PaletteCells(bool AMenuLevel) const {
+  std::set<unsigned char> used;
+  for (const std::string& row : FRows)
+    for (size_t x = 0; x < row.size() && x < static_cast<size_t>(FWidth); ++x) used.insert(static_cast<unsigned char>(row[x]));
+  std::vector<char> cells;
+  for (const TEditorCellKind& kind : EditorCellKinds)
+    if (!IsTriggerDigit(kind.Cell) || AMenuLevel || HasTrigger(kind.Cell - '0') ||
+        used.count(static_cast<unsigned char>(kind.Cell)))
+      cells.push_back(kind.Cell);
+  for (unsigned char c : used)
+    if (!FindEditorCellKind(static_cast<char>(c))) cells.push_back(static_cast<char>(c));
+  return cells;
+}
+
+std::string TEditLevel::SizeProblem(int64_t AWidth, int64_t AHeight) {
+  if (AWidth < 1 || AHeight < 1)
+    return "a grid of " + std::to_string(AWidth) + " x " + std::to_string(AHeight) + " cells; a side must be at least 1";
+  return GridSizeProblem(AWidth, AHeight);
+}
+
+void TEditLevel::SetTail(const std::vector<std::string>& ATail) {
+  FTail = ATail;
+  Refresh();
+}
+
+void TEditLevel::Refresh() {
+  FWidth = std::max(0, StrToIntDef(Key("Width"), 0));
+  FHeight = std::max(0, StrToIntDef(Key("Height"), 0));
+  FDecors.clear();
+  TEditDecor decor;
+  for (const std::string& line : FTail)
+    if (ParseDecorLine(line, decor)) FDecors.push_back(decor);
+}
+
+void TEditLevel::CollectReadProblems() {
+  FReadProblems.clear();
+  auto say = [this](const std::string& AText) { FReadProblems.push_back(AText); };
+  for (const char* key : {"Width", "Height"}) {
+    std::string value;
+    int32_t n = 0;
+    if (!HasKey(key)) say(std::string(key) + " is missing: the game reads 0");
+    else if (!TryStrToInt(value = Key(key), n)) say(std::string(key) + " is not a number (" + QuoteToken(value) + "): the game reads 0");
+  }
+  if (FRows.size() < static_cast<size_t>(FHeight))
+    say("the grid has " + std::to_string(FRows.size()) + " rows but Height says " + std::to_string(FHeight) +
+        ": the missing rows are back wall");
+  for (size_t y = 0; y < FRows.size(); ++y)
+    if (FRows[y].size() < static_cast<size_t>(FWidth))
+      say("grid row " + std::to_string(y) + " has " + std::to_string(FRows[y].size()) + " cells but Width says " +
+          std::to_string(FWidth) + ": the missing cells are back wall");
+  if (HasKey("KillEmAll")) {
+    const std::string value = Trim(Key("KillEmAll"));
+    int32_t n = 0;
+    if (!SameText(value, "True") && !SameText(value, "False") && !TryStrToInt(value, n))
+      say("KillEmAll is not True, False or a number (" + QuoteToken(value) + "): the game reads False");
+  }
+  for (TThemeColorKey key : {tcBackWall, tcSideWall, tcPlatform}) {
+    const std::string text = ThemeColorText(key);
+    if (!HasKey(ThemeColorKeyName(key))) say(std::string(ThemeColorKeyName(key)) + " is missing: the game uses white");
+    else if (!IsColorText(text))
+      say(std::string(ThemeColorKeyName(key)) + " is not a colour (r,g,b) of 0 to 255 (" + QuoteToken(text) +
+          "): the game reads " + ColorText(ThemeColor(key)));
+  }
+  std::string key, name, position;
+  for (size_t i = 0; i < FTail.size(); ++i) {
+    const TDecorLine kind = SplitDecorLine(FTail[i], key, name, position);
+    const std::string where = "line " + std::to_string(FRows.size() + i + 1) + " (" + key + ")";
+    if (kind == TDecorLine::NoAt) say(where + " has no \"@\": the game skips it");
+    else if (kind == TDecorLine::Decor && !IsPointText(position))
+      say(where + " has the position " + QuoteToken(position) + ", not (x,y)");
+  }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Writing the editor's files into the mod folder, never into the pack.
+#include <cstdint>
+#include <string>
+
+class TStorage;
+
+// Writes ABytes as level ANumber into AStorage's mod folder (created when missing) with an
+// atomic write, then reads the folder's listing again so the game sees the new file. Empty on
+// success, otherwise what went wrong, for the screen; nothing is thrown and the caller's
+// document stays as it is.
+std::string SaveLevelFile(TStorage& AStorage, int32_t ANumber, const std::string& ABytes);
+// The same for the proof of level ANumber: an input script that plays it to its exit,
+// "LevelN.proof" beside the level.
+std::string SaveLevelProof(TStorage& AStorage, int32_t ANumber, const std::string& AScript);

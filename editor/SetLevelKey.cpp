@@ -1,0 +1,25 @@
+#include "editor/SetLevelKey.h"
+
+#include <utility>
+
+TSetLevelKey::TSetLevelKey(std::string AKey, std::string AValue) : FKey(std::move(AKey)), FValue(std::move(AValue)) {}
+
+TSetLevelKey TSetLevelKey::ThemeColor(TThemeColorKey AKey, const TRGBA& AColor) {
+  return ThemeColorText(AKey, TEditLevel::ColorText(AColor));
+}
+
+TSetLevelKey TSetLevelKey::ThemeColorText(TThemeColorKey AKey, const std::string& AText) {
+  return TSetLevelKey(TEditLevel::ThemeColorKeyName(AKey), AText);
+}
+
+TSetLevelKey TSetLevelKey::KillEmAll(bool AValue) { return TSetLevelKey("KillEmAll", AValue ? "True" : "False"); }
+
+TSetLevelKey TSetLevelKey::Trigger(int32_t ADigit, const std::string& AWord) {
+  return TSetLevelKey("Trig" + std::to_string(ADigit), AWord);
+}
+
+std::string TSetLevelKey::Description() const { return "set " + FKey; }
+
+void TSetLevelKey::Apply(TEditLevel& ALevel) {
+  if (!ALevel.HasKey(FKey) || ALevel.Key(FKey) != FValue) ALevel.SetKey(FKey, FValue);
+}

@@ -1,0 +1,91 @@
+#include "game/LevelCheck.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/LevelFile.h"
+#include "engine/Text.h"
+
+namespace {
+
+std::string CellText(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+}  // namespace
+
+std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines, int32_t ANumber) {
+  std::vector<TLevelProblem> problems;
+  auto say = [&problems](const std::string& AMessage, int32_t x = -1, int32_t y = -1) {
+    problems.push_back(TLevelProblem{AMessage, x, y});
+  };
+  const int32_t width = StrToIntDef(KeyValueDef(ALines, "Width"), 0);
+  const int32_t height = StrToIntDef(KeyValueDef(ALines, "Height"), 0);
+  if (width <= 0 || height <= 0) {
+    say("needs Width and Height above 0 (has " + std::to_string(width) + " x " + std::to_string(height) + ")");
+    return problems;
+  }
+  const std::string size = GridSizeProblem(width, height);
+  if (!size.empty()) {
+    say("has " + size + ": the game refuses it");
+    return problems;
+  }
+  if (ALines.size() < static_cast<size_t>(height))
+    say("has " + std::to_string(ALines.size()) + " lines but Height says " + std::to_string(height) + " grid rows");
+
+  // The grid as the loader reads it: past a short row or a missing row, open space.
+  auto cell = [&ALines](int32_t x, int32_t y) -> char {
+    if (static_cast<size_t>(y) >= ALines.size()) return ' ';
+    const std::string& row = ALines[static_cast<size_t>(y)];
+    return static_cast<size_t>(x) < row.size() ? row[static_cast<size_t>(x)] : ' ';
+  };
+  std::vector<std::pair<int32_t, int32_t>> spawns, exits, hearts;
+  std::set<char> digits;
+  for (int32_t y = 0; y < height; ++y) {
+    if (static_cast<size_t>(y) < ALines.size() && ALines[static_cast<size_t>(y)].size() < static_cast<size_t>(width))
+      say("grid row " + std::to_string(y) + " has " + std::to_string(ALines[static_cast<size_t>(y)].size()) +
+              " cells but Width says " + std::to_string(width),
+          static_cast<int32_t>(ALines[static_cast<size_t>(y)].size()), y);
+    for (int32_t x = 0; x < width; ++x) {
+      const char c = cell(x, y);
+      if (c == '@') spawns.emplace_back(x, y);
+      else if (c == 'x') exits.emplace_back(x, y);
+      else if (c == '*') hearts.emplace_back(x, y);
+      else if (c >= '1' && c <= '9') digits.insert(c);
+    }
+  }
+  if (spawns.empty()) say("has no respawn point \"@\" in its grid");
+  if (spawns.size() > 1)
+    say("has " + std::to_string(spawns.size()) + " respawn points \"@\"; the game starts at the last one, " +
+            CellText(spawns.back().first, spawns.back().second),
+        spawns.front().first, spawns.front().second);
+  if (exits.empty())
+    say(ANumber == 0 ? "has no exit \"x\": the menu cannot quit" : "has no exit \"x\": it cannot be finished");
+  for (char d : digits)
+    if (Trim(KeyValueDef(ALines, std::string("Trig") + d)).empty())
+      say(std::string("marks cells with \"") + d + "\" but has no Trig" + d + " key");
+  if (spawns.empty()) return problems;
+
+  // Walkable: every cell a body can be in, so all but rock and invisible walls. Gravity and
+  // the jump's height are left out: a place this fill cannot reach is surely out of reach,
+  // but one it reaches may still need a jump the hero cannot make.
+  auto walkable = [&cell](int32_t x, int32_t y) { return cell(x, y) != '#' && cell(x, y) != '|'; };
+  std::vector<uint8_t> reached(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  auto at = [width](int32_t x, int32_t y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x); };
+  std::vector<std::pair<int32_t, int32_t>> todo{spawns.back()};
+  reached[at(spawns.back().first, spawns.back().second)] = 1;
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    const std::pair<int32_t, int32_t> next[] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+    for (const auto& [nx, ny] : next) {
+      if (nx < 0 || ny < 0 || nx >= width || ny >= height || reached[at(nx, ny)] || !walkable(nx, ny)) continue;
+      reached[at(nx, ny)] = 1;
+      todo.emplace_back(nx, ny);
+    }
+  }
+  for (const auto& [x, y] : hearts)
+    if (!reached[at(x, y)]) say("has a heart \"*\" at cell " + CellText(x, y) + " that the respawn point cannot reach", x, y);
+  if (!exits.empty() && std::none_of(exits.begin(), exits.end(), [&](const auto& E) { return reached[at(E.first, E.second)]; }))
+    say("has no exit \"x\" that the respawn point can reach (" + CellText(exits.front().first, exits.front().second) + ")",
+        exits.front().first, exits.front().second);
+  return problems;
+}
