@@ -2,6 +2,7 @@
 // The level: the cell grid read from a pack resource, its theme, triggers, respawn point
 // and hearts; the geometry queries over the grid; the per-tick update and the drawing.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ struct TLevel {
   // One tick and one frame.
   void Update();
   void Render();
+  // The level without the hero, the HUD or any screen over it: the tiles, the decors, the
+  // enemies and the shots as they stand, through the camera.
+  void RenderScene() const;
   // What never moves while the level lasts: the tiles of every cell that can touch Area (world
   // pixels) and, in the menu, its pictures; through the camera.
   void RenderTiles(const TWorldRect& Area) const;
@@ -100,6 +104,9 @@ bool ReadShownTextLines(const std::string& AResName, std::vector<std::string>& L
 // A start straight in level ANumber, as a command line or a demo asks: a level the pack does
 // not hold is said on stderr (AProgram: who says it) and the menu starts instead. False then.
 bool StartInLevel(int32_t ANumber, const std::string& AProgram);
+
+// What E on the pause screen does (the main window sets it); without it E does nothing.
+extern std::function<void()> PauseEditAction;
 
 // A layout stamp no earlier call returned.
 uint64_t NewLayout();
