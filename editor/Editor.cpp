@@ -16,6 +16,7 @@
 #include "engine/Random.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "game/Decors.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/RunTimer.h"
@@ -230,6 +231,7 @@ void TEditor::Reload() {
     TheGame.RecordProgress = false;
     Rng.Seed(cShowSeed);
     Level.Load(FNumber);
+    Decors.ShowFirstFrames();
   }
   PlaceCamera(FView, FDoc);
 }
