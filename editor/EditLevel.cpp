@@ -62,50 +62,14 @@ int KeyRank(const std::string& AName) {
   return -1;
 }
 
-// A decor line as the loader reads it: after the grid, a name beginning with "Decor" and a
-// value with an "@".
+// A decor line as the loader reads it.
 bool ParseDecorLine(const std::string& ALine, TEditDecor& ADecor) {
-  std::string name;
-  if (!KeyName(ALine, name) || !IsDecorKey(name)) return false;
-  const std::string value = ALine.substr(name.size() + 1);
-  const size_t at = value.find('@');
-  if (at == std::string::npos) return false;
-  ADecor.Name = Trim(value.substr(0, at));
-  const TPoint p = ClampCoordinate(PointFromString(Trim(value.substr(at + 1))));
+  std::string key, position;
+  if (SplitDecorLine(ALine, key, ADecor.Name, position) != TDecorLine::Decor) return false;
+  const TPoint p = ClampCoordinate(PointFromString(position));
   ADecor.X = p.X;
   ADecor.Y = p.Y;
   return true;
-}
-
-// "(x,y)" with two integers, the only form the loader's position parser reads as meant.
-bool IsPointText(const std::string& S) {
-  const std::string t = Trim(S);
-  if (t.size() < 5 || t.front() != '(' || t.back() != ')') return false;
-  const std::string inner = t.substr(1, t.size() - 2);
-  const size_t comma = inner.find(',');
-  int32_t v = 0;
-  return comma != std::string::npos && TryStrToInt(Trim(inner.substr(0, comma)), v) &&
-         TryStrToInt(Trim(inner.substr(comma + 1)), v);
-}
-
-// "(r,g,b)" or "(r,g,b,a)", each 0..255: what the parser reads without guessing.
-bool IsColorText(const std::string& S) {
-  std::string t = Trim(S);
-  if (t.size() < 2 || t.front() != '(' || t.back() != ')') return false;
-  t = t.substr(1, t.size() - 2);
-  size_t start = 0;
-  int items = 0;
-  while (true) {
-    const size_t comma = t.find(',', start);
-    int32_t v = 0;
-    if (!TryStrToInt(Trim(t.substr(start, comma == std::string::npos ? std::string::npos : comma - start)), v) ||
-        v < 0 || v > 255)
-      return false;
-    ++items;
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return items == 3 || items == 4;
 }
 
 }  // namespace
@@ -352,15 +316,12 @@ void TEditLevel::CollectReadProblems() {
       say(std::string(ThemeColorKeyName(key)) + " is not a colour (r,g,b) of 0 to 255 (" + QuoteToken(text) +
           "): the game reads " + ColorText(ThemeColor(key)));
   }
-  std::string name;
+  std::string key, name, position;
   for (size_t i = 0; i < FTail.size(); ++i) {
-    const std::string& line = FTail[i];
-    if (!KeyName(line, name) || !IsDecorKey(name)) continue;
-    const std::string value = line.substr(name.size() + 1);
-    const size_t at = value.find('@');
-    const std::string where = "line " + std::to_string(FRows.size() + i + 1) + " (" + name + ")";
-    if (at == std::string::npos) say(where + " has no \"@\": the game skips it");
-    else if (!IsPointText(value.substr(at + 1)))
-      say(where + " has the position " + QuoteToken(Trim(value.substr(at + 1))) + ", not (x,y)");
+    const TDecorLine kind = SplitDecorLine(FTail[i], key, name, position);
+    const std::string where = "line " + std::to_string(FRows.size() + i + 1) + " (" + key + ")";
+    if (kind == TDecorLine::NoAt) say(where + " has no \"@\": the game skips it");
+    else if (kind == TDecorLine::Decor && !IsPointText(position))
+      say(where + " has the position " + QuoteToken(position) + ", not (x,y)");
   }
 }

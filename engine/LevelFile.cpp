@@ -35,6 +35,18 @@ std::string LevelTextSizeProblem(const std::string& ABytes) {
   return GridSizeProblem(StrToIntDef(KeyValueDef(lines, "Width"), 0), StrToIntDef(KeyValueDef(lines, "Height"), 0));
 }
 
+TDecorLine SplitDecorLine(const std::string& ALine, std::string& Key, std::string& Name, std::string& Position) {
+  const size_t eq = ALine.find('=');
+  if (eq == std::string::npos || eq < 5 || !SameText(std::string_view(ALine).substr(0, 5), "Decor")) return TDecorLine::None;
+  Key = ALine.substr(0, eq);
+  const std::string value = ALine.substr(eq + 1);
+  const size_t at = value.find('@');
+  if (at == std::string::npos) return TDecorLine::NoAt;
+  Name = Trim(value.substr(0, at));
+  Position = Trim(value.substr(at + 1));
+  return TDecorLine::Decor;
+}
+
 std::string LevelSavePath(TStorage& AStorage, int32_t ANumber) {
   return AStorage.ModFolder() ? AStorage.ModFolder()->SavePath(LevelResName(ANumber)) : std::string();
 }

@@ -20,6 +20,13 @@ std::string GridSizeProblem(int64_t AWidth, int64_t AHeight);
 // The grid size problem of a level file's text (its Width and Height keys); empty when none.
 std::string LevelTextSizeProblem(const std::string& ABytes);
 
+// A level file's line after the grid read as a decor: Decor when the text before its first "="
+// begins with "Decor" (any letter case) and the value holds an "@"; NoAt when such a line has
+// none (the game skips it); None for every other line. Key gets the text before the "=", Name
+// and Position the trimmed texts before and after the first "@".
+enum class TDecorLine { None, NoAt, Decor };
+TDecorLine SplitDecorLine(const std::string& ALine, std::string& Key, std::string& Name, std::string& Position);
+
 // Where the editor saves level N: the mod folder's file that answers for it now (its letter
 // case kept), else a new file in the mod folder. Empty when the pack has no mod folder.
 std::string LevelSavePath(TStorage& AStorage, int32_t ANumber);

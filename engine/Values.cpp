@@ -122,3 +122,24 @@ int32_t ClampCoordinate(int64_t AValue) {
 }
 
 TPoint ClampCoordinate(TPoint APoint) { return TPoint{ClampCoordinate(APoint.X), ClampCoordinate(APoint.Y)}; }
+
+bool IsPointText(const std::string& AString) {
+  const std::string t = Trim(AString);
+  if (t.size() < 5 || t.front() != '(' || t.back() != ')') return false;
+  const std::string inner = t.substr(1, t.size() - 2);
+  const size_t comma = inner.find(',');
+  int32_t v = 0;
+  return comma != std::string::npos && TryStrToInt(inner.substr(0, comma), v) && TryStrToInt(inner.substr(comma + 1), v);
+}
+
+bool IsColorText(const std::string& AString) {
+  const std::string t = Trim(AString);
+  if (t.size() < 2 || t.front() != '(' || t.back() != ')') return false;
+  const std::vector<std::string> items = SplitCommas(t.substr(1, t.size() - 2));
+  if (items.size() != 3 && items.size() != 4) return false;
+  for (const std::string& item : items) {
+    int32_t v = 0;
+    if (!TryStrToInt(item, v) || v < 0 || v > 255) return false;
+  }
+  return true;
+}

@@ -66,6 +66,12 @@ float GetAngle(TPoint Point0, TPoint Point1);
 
 // "x,y" optionally in parentheses; (0, 0) without a comma.
 TPoint PointFromString(const std::string& AString);
+// True for "(x,y)" with two integers that PointFromString reads as written (blanks before a
+// number are allowed, after it they make it 0).
+bool IsPointText(const std::string& AString);
+// True for "(r,g,b)" or "(r,g,b,a)" with integers 0 to 255 that the colour parser reads as
+// written.
+bool IsColorText(const std::string& AString);
 
 // No level (at most 4096 cells of 32 pixels a side) or screen comes near this. Positions and
 // offsets from outside (the mouse, sequence and level files) are clamped to it, so that the

@@ -31,10 +31,6 @@ constexpr int32_t cMaxLevelEnemies = 1024;
 
 TSets SpriteSet(const char* AName, int32_t ACount) { return TSets{SpriteIdByName(AName), ACount}; }
 
-bool StartsWithText(const std::string& S, const std::string& Prefix) {
-  return S.size() >= Prefix.size() && SameText(S.substr(0, Prefix.size()), Prefix);
-}
-
 }  // namespace
 
 namespace {
@@ -57,10 +53,16 @@ bool ReadShownTextLines(const std::string& AResName, std::vector<std::string>& L
   return StreamLines(GetLocalizedRes(AResName, ms), ms, Lines);
 }
 
-bool StartInLevel(int32_t ANumber, const std::string& AProgram) {
+bool StartInLevel(int32_t ANumber, const std::string& AProgram, std::optional<TPoint> AFeet) {
   TheGame.SetGameState(gsGame);
   TMemoryStream ms;
-  if (Storage && Storage->GetRes("Level" + std::to_string(ANumber), ms)) return Level.Load(ANumber);
+  if (Storage && Storage->GetRes("Level" + std::to_string(ANumber), ms)) {
+    if (!Level.Load(ANumber)) return false;
+    if (AFeet && !Level.MoveStart(*AFeet))
+      platform::DebugOutput(AProgram + ": the start (" + std::to_string(AFeet->X) + "," + std::to_string(AFeet->Y) +
+                            ") lies outside level " + std::to_string(ANumber) + "; starting at its respawn point");
+    return true;
+  }
   platform::DebugOutput(AProgram + ": the pack \"" + EscapeForMessage(Storage ? Storage->FileName() : "") +
                         "\" has no level " + std::to_string(ANumber) + "; starting the menu");
   TheGame.SetGameState(gsMenu);
@@ -210,8 +212,8 @@ bool TLevel::Load(int32_t ANumber) {
           break;
         }
         case '@':
-          RespX = 32 * x + 16;
-          RespY = 32 * y + 31;
+          RespX = SpawnPointOfCell(x, y).X;
+          RespY = SpawnPointOfCell(x, y).Y;
           if (CurrentLevel != 0) {
             addDecor("DoorClose.dec", TPoint{32 * x, 32 * y + 32});
             addDecor("DoorFrame.dec", TPoint{32 * x, 32 * y + 32});
@@ -234,15 +236,10 @@ bool TLevel::Load(int32_t ANumber) {
     }
   }
 
-  for (size_t i = static_cast<size_t>(Height); i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos || !StartsWithText(line.substr(0, eq), "Decor")) continue;
-    const std::string value = line.substr(eq + 1);
-    const size_t at = value.find('@');
-    if (at == std::string::npos) continue;
-    addDecor(Trim(value.substr(0, at)), ClampCoordinate(PointFromString(Trim(value.substr(at + 1)))));
-  }
+  std::string decorKey, decorName, decorPosition;
+  for (size_t i = static_cast<size_t>(Height); i < lines.size(); ++i)
+    if (SplitDecorLine(lines[i], decorKey, decorName, decorPosition) == TDecorLine::Decor)
+      addDecor(decorName, ClampCoordinate(PointFromString(decorPosition)));
   if (decorsLeftOut > 0)
     std::fprintf(stderr, "level \"%s\": %zu decors left out; a level may have at most %zu\n", resName.c_str(),
                  decorsLeftOut, cMaxLevelDecors);

@@ -3,6 +3,7 @@
 // and hearts; the geometry queries over the grid; the per-tick update and the drawing.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,9 +102,15 @@ bool ReadTextLines(const std::string& AResName, std::vector<std::string>& Lines)
 // The same for a text shown to the player, in the current language.
 bool ReadShownTextLines(const std::string& AResName, std::vector<std::string>& Lines);
 
-// A start straight in level ANumber, as a command line or a demo asks: a level the pack does
-// not hold is said on stderr (AProgram: who says it) and the menu starts instead. False then.
-bool StartInLevel(int32_t ANumber, const std::string& AProgram);
+// A start straight in level ANumber, as a command line, a demo or a play test asks: a level
+// the pack does not hold is said on stderr (AProgram: who says it) and the menu starts
+// instead. False then. AFeet, when given, starts the hero there (level pixels, see
+// TLevel::MoveStart) instead of at the respawn point; a point outside the grid is said on
+// stderr and the respawn point is used.
+bool StartInLevel(int32_t ANumber, const std::string& AProgram, std::optional<TPoint> AFeet = std::nullopt);
+
+// Where the hero's feet stand when he starts in cell (x, y): the bottom-centre pixel.
+inline TPoint SpawnPointOfCell(int32_t x, int32_t y) { return TPoint{32 * x + 16, 32 * y + 31}; }
 
 // What E on the pause screen does (the main window sets it); without it E does nothing.
 extern std::function<void()> PauseEditAction;

@@ -45,6 +45,25 @@ TEST(InputScriptStart, LeadingCommentLinesSayHowTheRunStarted) {
   }
 }
 
+TEST(InputScriptStart, ASpawnStartReadsBackAsWritten) {
+  const std::string text = FormatScriptStart("Grimhollow play test", 5, false, 2, 2, TPoint{208, 351}) + "3 right\n";
+  EXPECT_NE(text.find("# Level=2\n# Spawn=208,351\n"), std::string::npos) << text;
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ScriptStart start;
+  ASSERT_TRUE(ParseInputScript(text, "proof", steps, error, &start)) << error;
+  EXPECT_EQ(start.Level, 2);
+  ASSERT_TRUE(start.Spawn);
+  EXPECT_EQ(*start.Spawn, (TPoint{208, 351}));
+  std::vector<ScriptStep> spaced;
+  ScriptStart spacedStart;
+  ASSERT_TRUE(ParseInputScript("# Spawn = 0 , 7\n1 -\n", "proof", spaced, error, &spacedStart)) << error;
+  ASSERT_TRUE(spacedStart.Spawn);
+  EXPECT_EQ(*spacedStart.Spawn, (TPoint{0, 7}));
+  // Without a level start there is nothing to place the hero in.
+  EXPECT_EQ(FormatScriptStart("menu", 5, false, 2, 0, TPoint{1, 2}).find("Spawn"), std::string::npos);
+}
+
 TEST(InputScriptStart, AStartLineWithABadValueNamesItsLine) {
   const struct {
     const char* Line;
@@ -54,6 +73,8 @@ TEST(InputScriptStart, AStartLineWithABadValueNamesItsLine) {
       {"# Seed=", "Seed needs an integer"},         {"# ShowIntro=true", "ShowIntro needs 0 or 1"},
       {"# ShowIntro=2", "ShowIntro needs 0 or 1"},  {"# LastLevel=1x", "LastLevel needs an integer"},
       {"# Level=0", "Level needs a level number"},  {"# Level=two", "Level needs a level number"},
+      {"# Spawn=12", "Spawn needs X,Y"},            {"# Spawn=-1,5", "Spawn needs X,Y"},
+      {"# Spawn=(3,4)", "Spawn needs X,Y"},         {"# Spawn=1,99999999", "Spawn needs X,Y"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Line);

@@ -193,6 +193,7 @@ TEST_F(ModFolder, SavingWritesBesideTheFileOfThatNameAndAScanSeesIt) {
   TModFolder& mod = *Pack->ModFolder();
   EXPECT_EQ(LevelSavePath(*Pack, 1), (fs::path(Mod) / "level1").string());
   EXPECT_EQ(LevelSavePath(*Pack, 7), (fs::path(Mod) / "Level7").string());
+  EXPECT_EQ(LevelProofPath(*Pack, 1), (fs::path(Mod) / "level1.proof").string());
 
   EXPECT_EQ(Get("Level2"), "<none>");
   WriteTextFile(mod.SavePath("Level2"), "fixed");

@@ -12,6 +12,7 @@ namespace {
 
 using testing_support::MakeTempDir;
 using testing_support::TextEntry;
+using testing_support::WriteTextFile;
 using testing_support::WriteTestPack;
 
 std::string Bytes(const TMemoryStream& S) { return std::string(S.Data.begin(), S.Data.end()); }
@@ -80,6 +81,38 @@ TEST(StorageTest, RoundTripFirstMatchAndCaseInsensitiveNames) {
   EXPECT_EQ(s.ResList, (std::vector<std::string>{"Walking.seq", "walking.SEQ"}));
   EXPECT_EQ(s.GetResList(".png"), 0);
   EXPECT_TRUE(s.ResList.empty());
+}
+
+TEST(StorageTest, AnOverrideAnswersBeforeTheModFolderAndThePackUntilCleared) {
+  const std::string mod = MakeTempDir();
+  WriteTextFile(mod + "/Level1", "mod one");
+  TStorage s(WriteTestPack({TextEntry("Level0", "menu"), TextEntry("Level1", "pack one")}));
+  ASSERT_TRUE(s.LoadResource());
+  s.UseModFolder(mod, true, [](const std::string&) {});
+  auto get = [&s](const std::string& AName) {
+    TMemoryStream ms;
+    return s.GetRes(AName, ms) ? Bytes(ms) : std::string("<none>");
+  };
+  s.SetOverride("level1", "edited one");
+  s.SetOverride("Level0", "edited menu");
+  s.SetOverride("Level2", "new two");
+  EXPECT_EQ(get("LEVEL1"), "edited one");
+  EXPECT_EQ(get("Level0"), "edited menu");
+  EXPECT_EQ(get("Level2"), "new two");
+  EXPECT_TRUE(s.HasRes("Level2"));
+  EXPECT_EQ(s.ResourceNames(), (std::vector<std::string>{"Level0", "Level1", "Level2"}));
+  EXPECT_EQ(s.GetResList("Level"), 3);
+  s.SetOverride("Level1", "edited again");
+  EXPECT_EQ(get("Level1"), "edited again");
+
+  s.ClearOverride("LEVEL1");
+  EXPECT_EQ(get("Level1"), "mod one");
+  EXPECT_EQ(get("Level0"), "edited menu");
+  s.ClearOverrides();
+  EXPECT_EQ(get("Level0"), "menu");
+  EXPECT_EQ(get("Level2"), "<none>");
+  EXPECT_FALSE(s.HasRes("Level2"));
+  EXPECT_EQ(s.ResourceNames(), (std::vector<std::string>{"Level0", "Level1"}));
 }
 
 TEST(StorageTest, MissingFileLoadsNothingAndSaysNothing) {

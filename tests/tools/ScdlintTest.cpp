@@ -8,6 +8,8 @@
 
 #include "engine/PackWriter.h"
 #include "engine/Storage.h"
+#include "engine/Text.h"
+#include "game/LevelCheck.h"
 #include "support/TestPng.h"
 #include "support/TestSupport.h"
 #include "tools/scdlint/Lint.h"
@@ -219,6 +221,22 @@ TEST(Scdlint, ReportsEachKindOfProblem) {
     for (const auto& p : problems)
       found = found || (p.Resource == c.Resource && p.Message.find(c.Fragment) != std::string::npos);
     EXPECT_TRUE(found) << "expected " << c.Resource << ": ..." << c.Fragment << "...; got\n" << Describe(problems);
+  }
+}
+
+// scdlint reports a level's play problems through the same check as the editor's problem line.
+TEST(Scdlint, LevelProblemsAreTheSharedChecksOwn) {
+  for (const char* level : {"#@.@x#\nWidth=6\nHeight=1\n", "#@x#*#\nWidth=6\nHeight=1\n", "#@*#x#\nWidth=6\nHeight=1\n",
+                            "@x\nWidth=9000\nHeight=1\n", "@.\nWidth=2\nHeight=1\n"}) {
+    SCOPED_TRACE(level);
+    TEntries pack = CleanPack();
+    Replace(pack, "Level1", level);
+    std::vector<std::string> fromLint, fromCheck;
+    for (const auto& p : Lint(pack))
+      if (p.Resource == "Level1") fromLint.push_back(p.Message);
+    for (const TLevelProblem& p : LevelProblems(SplitLines(level), 1)) fromCheck.push_back(p.Message);
+    EXPECT_FALSE(fromCheck.empty());
+    EXPECT_EQ(fromLint, fromCheck);
   }
 }
 

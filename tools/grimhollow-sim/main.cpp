@@ -74,7 +74,9 @@ const char* const kHelp =
     "  example:  60 right,jump mouse 600 240\n"
     "A file's leading \"# Seed=N\", \"# ShowIntro=0|1\", \"# LastLevel=N\" and \"# Level=N\" lines, as\n"
     "Grimhollow --record writes them, set the seed, the settings and the level the game starts from\n"
-    "(--seed and --level win over them).\n"
+    "(--seed and --level win over them). With a level start, \"# Spawn=X,Y\" (as the editor's play\n"
+    "test from a cell writes it) starts the hero with his feet at X,Y in level pixels instead of\n"
+    "at the level's respawn point; a point outside the level is said on stderr and not used.\n"
     "The run lasts the script or --ticks ticks, whichever is longer, unless the game quits first.\n"
     "\n"
     "JSON Lines, one object per tick:\n"
@@ -282,7 +284,10 @@ void StartGame(const Options& o, const ScriptStart& Start) {
   // Best times and ghosts are the player's: only a run with a folder of its own keeps them.
   KeepTimes = !o.AppData.empty();
   TheGame.Create();
-  if (o.HaveLevel || Start.Level) StartInLevel(o.HaveLevel ? o.LevelNumber : *Start.Level, "grimhollow-sim");
+  if (Start.Spawn && !o.HaveLevel && !Start.Level)
+    std::cerr << "grimhollow-sim: the script's Spawn needs a start in a level (# Level=N or --level); not used\n";
+  if (o.HaveLevel || Start.Level)
+    StartInLevel(o.HaveLevel ? o.LevelNumber : *Start.Level, "grimhollow-sim", Start.Spawn);
 }
 
 void StopGame(const Options& o) {

@@ -10,6 +10,7 @@
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/Vars.h"
+#include "game/LevelCheck.h"
 #include "game/RadioLine.h"
 #include "platform/Audio.h"
 #include "render/Sprites.h"
@@ -53,16 +54,6 @@ constexpr size_t cTitleLines = 17;
 
 bool EndsWithText(const std::string& S, const std::string& Suffix) {
   return S.size() >= Suffix.size() && SameText(S.substr(S.size() - Suffix.size()), Suffix);
-}
-
-bool ValidPoint(const std::string& S) {
-  std::string t = Trim(S);
-  if (t.size() < 5 || t.front() != '(' || t.back() != ')') return false;
-  std::string inner = t.substr(1, t.size() - 2);
-  size_t comma = inner.find(',');
-  int32_t v = 0;
-  return comma != std::string::npos && TryStrToInt(Trim(inner.substr(0, comma)), v) &&
-         TryStrToInt(Trim(inner.substr(comma + 1)), v);
 }
 
 class TLinter {
@@ -242,50 +233,22 @@ class TLinter {
 
   void CheckLevel(const std::string& Name, long Number) {
     std::vector<std::string> lines = TextLines(Name);
-    int32_t width = StrToIntDef(KeyValueDef(lines, "Width"), 0);
-    int32_t height = StrToIntDef(KeyValueDef(lines, "Height"), 0);
-    if (width <= 0 || height <= 0) {
-      Report(Name, "needs Width and Height above 0 (has " + std::to_string(width) + " x " + std::to_string(height) + ")");
-      return;
-    }
-    if (lines.size() < static_cast<size_t>(height))
-      Report(Name, "has " + std::to_string(lines.size()) + " lines but Height says " + std::to_string(height) + " grid rows");
-    bool respawn = false, exit = false;
-    std::set<char> digits;
-    size_t rows = std::min(lines.size(), static_cast<size_t>(height));
-    for (size_t y = 0; y < rows; ++y) {
-      const std::string& row = lines[y];
-      if (row.size() < static_cast<size_t>(width))
-        Report(Name, "grid row " + std::to_string(y) + " has " + std::to_string(row.size()) +
-                         " cells but Width says " + std::to_string(width));
-      for (size_t x = 0; x < row.size() && x < static_cast<size_t>(width); ++x) {
-        char c = row[x];
-        if (c == '@') respawn = true;
-        if (c == 'x') exit = true;
-        if (c >= '1' && c <= '9') digits.insert(c);
-      }
-    }
-    if (!respawn) Report(Name, "has no respawn point \"@\" in its grid");
-    if (!exit) Report(Name, Number == 0 ? "has no exit \"x\": the menu cannot quit" : "has no exit \"x\": it cannot be finished");
-    for (char d : digits)
-      if (Trim(KeyValueDef(lines, std::string("Trig") + d)).empty())
-        Report(Name, std::string("marks cells with \"") + d + "\" but has no Trig" + d + " key");
+    for (const TLevelProblem& problem : LevelProblems(lines, static_cast<int32_t>(Number))) Report(Name, problem.Message);
+    const int32_t width = StrToIntDef(KeyValueDef(lines, "Width"), 0);
+    const int32_t height = StrToIntDef(KeyValueDef(lines, "Height"), 0);
+    if (width <= 0 || height <= 0) return;
 
+    std::string key, decor, position;
     for (size_t i = static_cast<size_t>(height); i < lines.size(); ++i) {
-      const std::string& line = lines[i];
-      size_t eq = line.find('=');
-      if (eq == std::string::npos || UpperAscii(line.substr(0, std::min<size_t>(eq, 5))) != "DECOR") continue;
-      std::string value = line.substr(eq + 1);
-      size_t at = value.find('@');
-      std::string where = "line " + std::to_string(i + 1) + " (" + line.substr(0, eq) + ")";
-      if (at == std::string::npos) {
+      const TDecorLine kind = SplitDecorLine(lines[i], key, decor, position);
+      if (kind == TDecorLine::None) continue;
+      const std::string where = "line " + std::to_string(i + 1) + " (" + key + ")";
+      if (kind == TDecorLine::NoAt) {
         Report(Name, where + " has no \"@\" and is skipped by the game");
         continue;
       }
-      std::string decor = Trim(value.substr(0, at));
       if (!Has(decor)) Report(Name, where + " places the decor \"" + decor + "\" that the pack lacks");
-      if (!ValidPoint(value.substr(at + 1)))
-        Report(Name, where + " has the position \"" + Trim(value.substr(at + 1)) + "\", not (x,y)");
+      if (!IsPointText(position)) Report(Name, where + " has the position \"" + position + "\", not (x,y)");
     }
   }
 

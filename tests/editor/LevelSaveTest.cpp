@@ -1,0 +1,84 @@
+// Saving from the editor: into the mod folder only, made when missing, seen by the game at
+// once, and a failure said in words.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "editor/EditLevel.h"
+#include "editor/LevelSave.h"
+#include "engine/LevelFile.h"
+#include "engine/Storage.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::MakeTempDir;
+using testing_support::ReadTextFile;
+using testing_support::TextEntry;
+using testing_support::WriteTestPack;
+using testing_support::WriteTextFile;
+
+std::string Get(TStorage& AStorage, const std::string& AName) {
+  TMemoryStream ms;
+  return AStorage.GetRes(AName, ms) ? std::string(ms.Data.begin(), ms.Data.end()) : "<none>";
+}
+
+TEST(LevelSave, WritesIntoAModFolderItMakesAndTheGameSeesTheLevelAtOnce) {
+  const std::string mod = MakeTempDir() + "/mods";
+  TStorage pack(WriteTestPack({TextEntry("Level0", "menu"), TextEntry("Level1", "pack one")}));
+  const std::string packBefore = ReadTextFile(pack.FileName());
+  ASSERT_TRUE(pack.LoadResource());
+  pack.UseModFolder(mod, false, [](const std::string&) {});
+  TEditLevel level = TEditLevel::NewLevel(4, 3);
+  level.SetCell(1, 1, '@');
+  level.SetCell(2, 1, 'x');
+
+  EXPECT_EQ(SaveLevelFile(pack, 1, level.Save()), "");
+  EXPECT_EQ(ReadTextFile(mod + "/Level1"), level.Save());
+  EXPECT_EQ(Get(pack, "Level1"), level.Save());
+  EXPECT_EQ(ReadTextFile(pack.FileName()), packBefore);
+  // A level after the last one joins the chain.
+  EXPECT_EQ(SaveLevelFile(pack, 2, level.Save()), "");
+  EXPECT_EQ(LevelCount(pack), 2);
+  EXPECT_EQ(SaveLevelProof(pack, 2, "# proof\n10 right\n"), "");
+  EXPECT_EQ(ReadTextFile(mod + "/Level2.proof"), "# proof\n10 right\n");
+  EXPECT_EQ(pack.ModFolder()->Names(), (std::vector<std::string>{"Level1", "Level2"}));
+}
+
+TEST(LevelSave, AFolderThatCannotBeWrittenIsSaidAndNothingChanges) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::string mod = MakeTempDir();
+  TStorage pack(WriteTestPack({TextEntry("Level0", "menu"), TextEntry("Level1", "pack one")}));
+  ASSERT_TRUE(pack.LoadResource());
+  pack.UseModFolder(mod, true, [](const std::string&) {});
+  fs::permissions(mod, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string error = SaveLevelFile(pack, 1, "#@x#\r\nWidth=4\r\nHeight=1\r\n");
+  fs::permissions(mod, fs::perms::owner_all);
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  EXPECT_NE(error.find("Level1"), std::string::npos) << error;
+  EXPECT_EQ(Get(pack, "Level1"), "pack one");
+  EXPECT_TRUE(fs::is_empty(mod));
+}
+
+TEST(LevelSave, AModFolderThatCannotBeMadeIsSaid) {
+  // A file where the folder's parent should be: no folder can be made there, even by root.
+  const std::string blocker = MakeTempDir() + "/file";
+  WriteTextFile(blocker, "not a folder");
+  TStorage pack(WriteTestPack({TextEntry("Level0", "menu"), TextEntry("Level1", "pack one")}));
+  ASSERT_TRUE(pack.LoadResource());
+  pack.UseModFolder(blocker + "/mods", false, [](const std::string&) {});
+  const std::string error = SaveLevelFile(pack, 1, "#@x#\r\nWidth=4\r\nHeight=1\r\n");
+  EXPECT_NE(error.find("cannot create the mod folder"), std::string::npos) << error;
+  EXPECT_EQ(Get(pack, "Level1"), "pack one");
+}
+
+TEST(LevelSave, WithoutAModFolderNothingIsWritten) {
+  TStorage pack(WriteTestPack({TextEntry("Level0", "menu")}));
+  ASSERT_TRUE(pack.LoadResource());
+  EXPECT_NE(SaveLevelFile(pack, 1, "x").find("no mod folder"), std::string::npos);
+}
+
+}  // namespace

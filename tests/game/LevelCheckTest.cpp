@@ -1,0 +1,82 @@
+// What would stop a level being played: the checks the editor's problem line and scdlint share.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Text.h"
+#include "game/LevelCheck.h"
+
+namespace {
+
+std::string Describe(const std::vector<TLevelProblem>& AProblems) {
+  std::string s;
+  for (const TLevelProblem& p : AProblems) s += "  " + p.Message + " at (" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")\n";
+  return s;
+}
+
+TEST(LevelCheck, FindsWhatStopsALevelBeingPlayed) {
+  const struct {
+    const char* What;
+    const char* Text;
+    int32_t Number;
+    const char* Fragment;  // empty: the level is fine
+    int32_t X, Y;
+  } cases[] = {
+      {"all fine", "######\n#@.*x#\n######\nWidth=6\nHeight=3\n", 1, "", -1, -1},
+      {"a platform, lava and an enemy are in the way but not walls", "########\n#@-~w*x#\n########\nWidth=8\nHeight=3\n",
+       1, "", -1, -1},
+      {"no spawn", "######\n#..*x#\n######\nWidth=6\nHeight=3\n", 1, "has no respawn point", -1, -1},
+      {"two spawns", "######\n#@.@x#\n######\nWidth=6\nHeight=3\n", 1, "has 2 respawn points", 1, 1},
+      {"no exit", "######\n#@.*.#\n######\nWidth=6\nHeight=3\n", 1, "it cannot be finished", -1, -1},
+      {"no exit in the menu", "######\n#@.1.#\n######\nWidth=6\nHeight=3\nTrig1=%NewGame\n", 0, "the menu cannot quit",
+       -1, -1},
+      {"a heart walled off by rock", "#######\n#@.x#*#\n#######\nWidth=7\nHeight=3\n", 1,
+       "heart \"*\" at cell (5, 1) that the respawn point cannot reach", 5, 1},
+      {"a heart behind an invisible wall", "#######\n#@x.|*#\n#######\nWidth=7\nHeight=3\n", 1,
+       "cell (5, 1) that the respawn point cannot reach", 5, 1},
+      {"the exit walled off", "######\n#@*#x#\n######\nWidth=6\nHeight=3\n", 1, "no exit \"x\" that the respawn point can reach",
+       4, 1},
+      {"the fill follows the last spawn, the one the game uses", "#######\n#@*#@x#\n#######\nWidth=7\nHeight=3\n", 1,
+       "cell (2, 1) that the respawn point cannot reach", 2, 1},
+      {"a short row reads as open space", "######\n#@\n#*.x#\n######\nWidth=6\nHeight=4\n", 1, "grid row 1 has 2 cells", 2,
+       1},
+      {"fewer rows than Height", "@x\nWidth=2\nHeight=5\n", 1, "has 3 lines but Height says 5", -1, -1},
+      {"too large", "@x\nWidth=5000\nHeight=2\n", 1, "a grid of 5000 x 2 cells", -1, -1},
+      {"too many cells", "@x\nWidth=2000\nHeight=2000\n", 1, "a grid of 2000 x 2000 cells", -1, -1},
+      {"no size", "@x\n", 1, "needs Width and Height", -1, -1},
+      {"a trigger digit without its key", "#####\n#@7x#\n#####\nWidth=5\nHeight=3\n", 1, "has no Trig7 key", -1, -1},
+  };
+  for (const auto& c : cases) {
+    const std::vector<TLevelProblem> problems = LevelProblems(SplitLines(c.Text), c.Number);
+    if (std::string(c.Fragment).empty()) {
+      EXPECT_TRUE(problems.empty()) << c.What << "\n" << Describe(problems);
+      continue;
+    }
+    bool found = false;
+    for (const TLevelProblem& p : problems)
+      if (p.Message.find(c.Fragment) != std::string::npos) {
+        found = true;
+        EXPECT_EQ(p.X, c.X) << c.What;
+        EXPECT_EQ(p.Y, c.Y) << c.What;
+      }
+    EXPECT_TRUE(found) << c.What << ": expected \"" << c.Fragment << "\", got\n" << Describe(problems);
+  }
+}
+
+TEST(LevelCheck, ALargeOpenLevelIsCheckedWhole) {
+  // The fill must not recurse: a level at the cell limit is one open region.
+  std::string text;
+  const int w = 1024, h = 1024;
+  for (int y = 0; y < h; ++y) {
+    std::string row(w, '.');
+    if (y == 0) row[0] = '@';
+    if (y == h - 1) row[w - 1] = 'x';
+    text += row + "\n";
+  }
+  text += "Width=1024\nHeight=1024\n";
+  const std::vector<TLevelProblem> problems = LevelProblems(SplitLines(text), 3);
+  EXPECT_TRUE(problems.empty()) << Describe(problems);
+}
+
+}  // namespace
