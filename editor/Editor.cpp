@@ -579,7 +579,7 @@ void TEditor::StartPlayTest(bool AFromPointer) {
       Say(cEdOutsideGrid.Text());
       return;
     }
-    feet = TPoint{32 * cell.X + 16, 32 * cell.Y + 31};
+    feet = SpawnPointOfCell(cell.X, cell.Y);
   } else {
     bool spawn = false;
     for (int32_t y = 0; y < FDoc.Height() && !spawn; ++y)

@@ -37,6 +37,10 @@ class TEditor {
   // One tick, after the input snapshot; a play test ticks the game itself.
   void Update();
   void Render() const;
+  // Leaves at once, unsaved edits lost: for a window that is going away.
+  void Discard() {
+    if (FActive) Leave();
+  }
   // The window is asked to close: true when it may (nothing unsaved), else the leave prompt shows.
   bool CloseRequested();
   // Run when the editor has been left (saved or discarded); the main window decides what follows.

@@ -23,8 +23,7 @@ void TPlayTest::Start(int32_t ANumber, const std::string& ALevelBytes, uint32_t 
   if (ANumber == 0) {
     TheGame.SetGameState(gsMenu);
   } else {
-    StartInLevel(ANumber, "Grimhollow");
-    if (AFeet) Level.MoveStart(*AFeet);
+    StartInLevel(ANumber, "Grimhollow", AFeet);
   }
   const std::string title = "Grimhollow play test of " + LevelResName(ANumber) +
                             "; grimhollow-sim --mod THE_MOD_FOLDER --input THIS_FILE replays it";
