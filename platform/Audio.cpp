@@ -1,7 +1,9 @@
 #include "platform/Audio.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -148,12 +150,16 @@ bool DecodeWav(const void* Buffer, size_t Length, int TargetRate, const std::str
   return ok;
 }
 
-void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
 // alsa-lib writes its own diagnostics to stderr, eight lines on a machine without a sound
 // card, before SDL gives up; the game reports that failure itself, in two lines. SDL loads
 // the same library, so the quiet handler set here holds for it; the library stays loaded.
+// A browser has no ALSA.
+#ifndef __EMSCRIPTEN__
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 void QuietenAlsa() {
+#ifndef __EMSCRIPTEN__
   static bool done = false;
   if (done) return;
   done = true;
@@ -161,6 +167,7 @@ void QuietenAlsa() {
   if (!alsa) return;
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+#endif
 }
 
 bool OpenDevice(int Frequency) {

@@ -1,8 +1,10 @@
 #include "platform/GLContext.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -28,7 +30,9 @@ ContextState& State() {
 // Mesa's driver (the "*_dri.so" its loader opened for the context) stays loaded until the
 // process ends instead of going when the display closes: what it keeps for the life of the
 // process is then still its own at exit, where a leak checker can tell it from ours.
+// A browser has no driver to keep.
 void KeepGLDriverLoaded() {
+#ifndef __EMSCRIPTEN__
   dl_iterate_phdr(
       [](dl_phdr_info* Info, size_t, void*) {
         if (Info->dlpi_name && std::strstr(Info->dlpi_name, "_dri.so"))
@@ -36,6 +40,7 @@ void KeepGLDriverLoaded() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 }  // namespace

@@ -185,6 +185,9 @@ std::string DisplayVariables() {
 // The pointer relative to the window, asked of the X server itself: SDL's copy of the
 // global position follows relative motion only, and under a window manager its idea of the
 // window's place can be off by the frame. False where the window is not an X11 one.
+#ifdef __EMSCRIPTEN__
+bool PointerFromX11(SDL_Window*, int&, int&) { return false; }
+#else
 bool PointerFromX11(SDL_Window* W, int& X, int& Y) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -200,6 +203,7 @@ bool PointerFromX11(SDL_Window* W, int& X, int& Y) {
   unsigned mask;
   return query(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &X, &Y, &mask) != 0;
 }
+#endif
 
 void FinishClose() {
   MainWindowState& s = State();

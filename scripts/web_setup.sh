@@ -1,15 +1,18 @@
-# Sourced by web.sh: SDL2, libpng and zlib compiled with emscripten from Debian's source
-# packages, once per set of versions, into a cache outside the clone (emscripten's own ports
-# would download their sources, which a machine that reaches only Debian and npm cannot), and
-# puppeteer-core for the browser test beside them.
+# Sourced by web.sh and test.sh (after scripts/prepare.sh): the browser build into build-web/.
+# SDL2, libpng and zlib are compiled with emscripten from Debian's source packages, once per
+# set of versions, into a cache outside the clone (emscripten's own ports would download their
+# sources, which a machine that reaches only Debian and npm cannot), and puppeteer-core for
+# the browser test is installed beside them.
 
 WEB_LIBRARY_PACKAGES=(libsdl2 libpng1.6 zlib)
 WEB_CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/grimhollow-web"
 # The compiles run at the lowest priority unless GRIMHOLLOW_WEB_NICE says otherwise.
 WEB_NICE="${GRIMHOLLOW_WEB_NICE:-19}"
-# puppeteer-core 25 needs Node 22; 24 runs on the Node 18 and 20 of Debian and NodeSource.
-PUPPETEER_VERSION=24.43.1
-WEB_PUPPETEER_MODULES="$WEB_CACHE_ROOT/node-puppeteer-core-$PUPPETEER_VERSION/node_modules"
+# The browser test's modules (puppeteer-core, pinned in tests/web/package-lock.json: 25 needs
+# Node 22, 24 runs on the Node 18 and 20 of Debian) live in the cache too, keyed by the lock.
+WEB_TEST_PACKAGE="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"
+WEB_NODE_DIR="$WEB_CACHE_ROOT/node-$(cat "$WEB_TEST_PACKAGE/package-lock.json" 2>/dev/null | md5sum | cut -c1-12)"
+WEB_PUPPETEER_MODULES="$WEB_NODE_DIR/node_modules"
 
 # apt with a deb-src list of its own, made from the system's package sources; the system's
 # lists and settings stay as they are.
@@ -158,13 +161,47 @@ prepare_web_libraries() {
 
 # puppeteer-core drives the system's chromium and downloads no browser of its own.
 prepare_puppeteer() {
-  local dir
-  dir=$(dirname "$WEB_PUPPETEER_MODULES")
-  if [ ! -f "$dir/.complete" ]; then
-    echo "Installing puppeteer-core $PUPPETEER_VERSION into $dir"
-    mkdir -p "$dir"
-    (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent --prefix . \
-      "puppeteer-core@$PUPPETEER_VERSION")
-    touch "$dir/.complete"
+  if [ ! -f "$WEB_NODE_DIR/.complete" ]; then
+    echo "Installing the browser test's modules into $WEB_NODE_DIR"
+    mkdir -p "$WEB_NODE_DIR"
+    cp "$WEB_TEST_PACKAGE/package.json" "$WEB_TEST_PACKAGE/package-lock.json" "$WEB_NODE_DIR/"
+    (cd "$WEB_NODE_DIR" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+    touch "$WEB_NODE_DIR/.complete"
   fi
+}
+
+WEB_DIR=build-web
+WEB_PACKAGES=(emscripten chromium dpkg-dev)
+
+# The pack comes from the native tools, in build/ (or $GRIMHOLLOW_BUILD_DIR) when it is there.
+build_pack() {
+  local build_dir="${GRIMHOLLOW_BUILD_DIR:-build}"
+  if [ ! -f "$build_dir/build.ninja" ]; then
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$build_dir" -j "$(nproc)" --target grimhollow_pack
+  WEB_PACK="$build_dir/Grimhollow.scd"
+}
+
+# Everything the browser version and its test need, then build-web/ itself; run from the
+# clone's top folder.
+build_web() {
+  GRIMHOLLOW_PACKAGES+=("${WEB_PACKAGES[@]}")
+  if ! command -v npm >/dev/null; then
+    GRIMHOLLOW_PACKAGES+=(npm)
+  fi
+  install_missing_packages
+  # Debian's emscripten finds its JavaScript helpers (acorn and others) there.
+  export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+  prepare_web_libraries
+  prepare_puppeteer
+  build_pack
+  if [ ! -f "$WEB_DIR/obj/build.ninja" ] ||
+    ! grep -qxF "WEB_LIBRARIES:PATH=$WEB_LIBRARIES" "$WEB_DIR/obj/CMakeCache.txt"; then
+    emcmake cmake -S web -B "$WEB_DIR/obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_LIBRARIES="$WEB_LIBRARIES"
+  fi
+  nice -n "$WEB_NICE" cmake --build "$WEB_DIR/obj" -j "$(nproc)"
+  cp "$WEB_DIR"/obj/page/index.{html,js,wasm} "$WEB_DIR/"
+  cp "$WEB_PACK" "$WEB_DIR/Grimhollow.scd"
+  echo "The browser build is in $WEB_DIR/: $(du -h "$WEB_DIR/index.wasm" | cut -f1) of wasm; ./web.sh serve serves it"
 }

@@ -1,0 +1,162 @@
+#!/usr/bin/env node
+// The browser build in headless Chromium: the page loads from a local server, Esc skips the
+// intro, the hero walks into the New Game door, level 1 is drawn with its HUD, walking on takes
+// the first heart, and after a reload the menu comes straight back (the settings kept in
+// IndexedDB) and the Continue door leads into level 1 again. Any console error or warning
+// but the known ones fails the test. Screenshots are kept in the artefact folder.
+//
+// Usage: browser_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const page_tools = require('./page_tools');
+
+const USER_FOLDER = '/home/web_user/.config/Grimhollow';
+const SETTINGS = USER_FOLDER + '/Settings.ini';
+
+// Walks from the menu's spawn point up to the Continue door, in 16 ms ticks: a jump after 52
+// to 92 ticks of walking, then 30 to 60 more, lands in that door; without a level to continue
+// the same walk stays in the menu, so reaching a level proves the Continue door opened.
+const WALK_BEFORE_JUMP_TICKS = 72;
+const WALK_AFTER_JUMP_TICKS = 44;
+const TICK_MS = 16;
+
+async function settings(page) {
+  return page.evaluate((file) => {
+    try {
+      return FS.readFile(file, { encoding: 'utf8' });
+    } catch (e) {
+      return '';
+    }
+  }, SETTINGS);
+}
+
+// The settings file as IndexedDB holds it, which is what a reload finds.
+async function storedSettings(page) {
+  return page.evaluate((folder, file) => new Promise((resolve) => {
+    const open = indexedDB.open(folder);
+    open.onerror = () => resolve('');
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve('');
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+      get.onerror = () => resolve('');
+      get.onsuccess = () => {
+        const entry = get.result;
+        resolve(entry && entry.contents ? new TextDecoder().decode(entry.contents) : '');
+        db.close();
+      };
+    };
+  }), USER_FOLDER, SETTINGS);
+}
+
+async function audioState(page) {
+  return page.evaluate(() => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    return context ? context.state : 'none';
+  });
+}
+
+async function main() {
+  const [webFolder, artefacts] = process.argv.slice(2);
+  if (!webFolder || !artefacts) {
+    console.error('usage: browser_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER');
+    return 2;
+  }
+  for (const file of ['index.html', 'index.js', 'index.wasm', 'Grimhollow.scd']) {
+    if (!fs.existsSync(path.join(webFolder, file))) {
+      console.error(`${path.join(webFolder, file)} is missing: ./web.sh builds the browser version`);
+      return 1;
+    }
+  }
+  fs.mkdirSync(artefacts, { recursive: true });
+  const session = await page_tools.open(webFolder, artefacts);
+  const { page, check, step } = session;
+  try {
+    step('first load: the intro');
+    const loaded = Date.now();
+    await page.goto(session.url);
+    await session.waitForScreen('intro', 'the intro drawn', 15000);
+    console.log(`the intro is drawn ${Date.now() - loaded} ms after the page started loading`);
+    await session.shot('web-1-intro');
+    // Browsers hold a page's sound until the player presses a key or clicks; headless Chromium
+    // does not, so the test holds it as they would and the first key must let it go.
+    await page_tools.waitFor('the audio device open', async () => await audioState(page) !== 'none', 5000);
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    check(await audioState(page) === 'suspended', 'the audio context did not stop');
+
+    step('Esc twice: the about screen, then the menu');
+    await session.press('Escape');
+    await page_tools.waitFor('the audio context resumed by the first key',
+                             async () => await audioState(page) === 'running', 5000);
+    await session.waitForScreen('about', 'the about screen', 15000);
+    await session.shot('web-2-about');
+    await session.press('Escape');
+    await page_tools.waitFor('ShowIntro=0 saved at the intro\'s end',
+                             async () => /ShowIntro=0/.test(await settings(page)), 10000);
+    await session.waitForScreen('menu', 'the menu ready (the magazine loaded)', 15000);
+    await session.shot('web-3-menu');
+
+    step('walking right into the New Game door');
+    await page.keyboard.down('KeyD');
+    await page_tools.waitFor('LastLevel=1 saved by the New Game door',
+                             async () => /LastLevel=1/.test(await settings(page)), 15000);
+    await page.keyboard.up('KeyD');
+    await session.waitForScreen('level', 'level 1 with its HUD', 15000);
+    const before = await session.look();
+    check(before.playArea.mean > 20 && before.playArea.spread > 10,
+          `level 1 looks empty: ${JSON.stringify(before.playArea)}`);
+    await session.shot('web-4-level1');
+
+    step('walking on takes the first heart');
+    await page.keyboard.down('KeyD');
+    const taken = await page_tools.waitFor('the heart counter changed', async () => {
+      const now = await session.look();
+      return now.kind === 'level' && page_tools.differ(now.heartText, before.heartText) ? now : null;
+    }, 10000);
+    await page.keyboard.up('KeyD');
+    check(taken.kind === 'level', 'the heart ended the level');
+    await session.shot('web-5-heart');
+
+    step('reload: the settings come back from IndexedDB');
+    await page_tools.waitFor('the settings synced to IndexedDB',
+                             async () => /LastLevel=1/.test(await storedSettings(page)), 10000);
+    const reloaded = Date.now();
+    await page.reload();
+    await session.waitForScreen(['menu', 'menu-starting'], 'the menu drawn without the intro', 15000);
+    session.figures.timeToMenuMs = Date.now() - reloaded;
+    console.log(`the menu is drawn ${session.figures.timeToMenuMs} ms after the reload started`);
+    const kept = await settings(page);
+    check(/ShowIntro=0/.test(kept) && /LastLevel=1/.test(kept), `the reload lost the settings: ${JSON.stringify(kept)}`);
+    await session.waitForScreen('menu', 'the menu ready', 15000);
+    session.figures.fps = await page_tools.frameRate(page, 3000);
+    console.log(`frame rate in the menu: ${session.figures.fps.toFixed(1)} frames per second`);
+    await session.shot('web-6-menu-again');
+
+    step('the Continue door leads back into level 1');
+    await page.keyboard.down('KeyD');
+    await page_tools.sleep(WALK_BEFORE_JUMP_TICKS * TICK_MS);
+    await page.keyboard.down('KeyW');
+    await page_tools.sleep(2 * TICK_MS);
+    await page.keyboard.up('KeyW');
+    await page_tools.sleep(WALK_AFTER_JUMP_TICKS * TICK_MS);
+    await page.keyboard.up('KeyD');
+    await session.waitForScreen('level', 'level 1 again', 15000);
+    await session.shot('web-7-continued');
+    check(/LastLevel=1/.test(await settings(page)), 'Continue changed the level kept');
+  } finally {
+    await session.close();
+  }
+  if (session.failures.length) {
+    for (const failure of session.failures) console.error(`FAILED: ${failure}`);
+    return 1;
+  }
+  console.log('browser: intro, menu, New Game, level 1 and its HUD, a heart, reload and Continue: ok');
+  return 0;
+}
+
+main().then((code) => process.exit(code), (error) => {
+  console.error(`FAILED: ${error && error.stack || error}`);
+  process.exit(1);
+});

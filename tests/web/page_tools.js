@@ -1,0 +1,234 @@
+// What the browser tests share: the page served from a local server (web/serve.py, as
+// ./web.sh serve does), headless Chromium through puppeteer-core, the console watched, and the
+// canvas read back in the game's own 640 x 480 units to tell its screens apart.
+'use strict';
+const child_process = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+// Warnings the page prints on every start and that say nothing is wrong: the GL 1.x emulation
+// announcing itself, and Chromium's note on the audio node SDL's audio uses.
+const KNOWN_WARNINGS = [
+  'WARNING: using emscripten GL emulation. This is a collection of limited workarounds, do not expect it to work.',
+  'WARNING: using emscripten GL emulation unsafe opts. If weirdness happens, try -s GL_UNSAFE_OPTS=0',
+  'WARNING: using emscripten GL immediate mode emulation. This is very limited in what it supports',
+  'The ScriptProcessorNode is deprecated. Use AudioWorkletNode instead. (https://bit.ly/audio-worklet)',
+];
+
+const SOURCE_DIR = path.resolve(__dirname, '..', '..');
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Polls Probe until it answers something truthy and returns that; fails after TimeoutMs.
+async function waitFor(what, probe, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const answer = await probe();
+    if (answer) return answer;
+    if (Date.now() > end) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+// Serves Folder on a free port of 127.0.0.1; resolves with the server process and its address.
+function serve(folder) {
+  return new Promise((resolve, reject) => {
+    const server = child_process.spawn('python3', [path.join(SOURCE_DIR, 'web', 'serve.py'), folder, '--port', '0'],
+                                       { stdio: ['ignore', 'pipe', 'inherit'] });
+    let output = '';
+    server.stdout.on('data', (data) => {
+      output += data;
+      const address = /http:\/\/127\.0\.0\.1:\d+\//.exec(output);
+      if (address) resolve({ server, url: address[0] });
+    });
+    server.on('exit', (code) => reject(new Error(`the page server ended (${code}): ${output}`)));
+  });
+}
+
+function chromiumPath() {
+  for (const candidate of [process.env.GRIMHOLLOW_CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser']) {
+    if (candidate && fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no chromium found (GRIMHOLLOW_CHROMIUM names one)');
+}
+
+// Chromium in a profile of its own, drawing WebGL in software, reaching out to nothing but
+// the page (a closed network refuses its background connections, which then show as errors).
+async function launch(profile) {
+  const args = [
+    '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', `--user-data-dir=${profile}`,
+  ];
+  // Chromium's sandbox refuses to start as root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args, defaultViewport: { width: 1280, height: 900 },
+  });
+}
+
+// Luminance statistics and pixel classes of a few regions of the game's screen, in its
+// 640 x 480 units, from a PNG of the canvas (the letterbox taken off as the game draws it).
+function measureInPage(png, regions) {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onerror = () => reject(new Error('the screenshot did not decode'));
+    image.onload = () => {
+      const scale = Math.min(image.width / 640, image.height / 480);
+      const left = (image.width - 640 * scale) / 2;
+      const top = (image.height - 480 * scale) / 2;
+      const canvas = document.createElement('canvas');
+      canvas.width = 640;
+      canvas.height = 480;
+      const context = canvas.getContext('2d', { willReadFrequently: true });
+      context.imageSmoothingEnabled = false;
+      context.drawImage(image, left, top, 640 * scale, 480 * scale, 0, 0, 640, 480);
+      const result = {};
+      for (const [name, [x, y, w, h]] of Object.entries(regions)) {
+        const data = context.getImageData(x, y, w, h).data;
+        const luma = [];
+        let sum = 0, bright = 0, red = 0;
+        for (let i = 0; i < data.length; i += 4) {
+          const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+          const l = 0.299 * r + 0.587 * g + 0.114 * b;
+          luma.push(Math.round(l));
+          sum += l;
+          if (l > 150) bright += 1;
+          if (r > 80 && r > 2.5 * g && r > 2.5 * b) red += 1;
+        }
+        const count = luma.length;
+        const mean = sum / count;
+        const spread = Math.sqrt(luma.reduce((s, l) => s + (l - mean) * (l - mean), 0) / count);
+        result[name] = { mean, spread, bright: bright / count, red: red / count, luma };
+      }
+      resolve(result);
+    };
+    image.src = 'data:image/png;base64,' + png;
+  });
+}
+
+// Where the screens differ, in screen units: the HUD's row (magazine, heart icon and count)
+// and the menu's key line at the bottom, the about screen's logo, the intro's radio box.
+const REGIONS = {
+  whole: [0, 0, 640, 480],
+  playArea: [0, 0, 640, 450],
+  magazine: [8, 460, 54, 14],
+  heartIcon: [76, 461, 12, 11],
+  heartText: [92, 458, 26, 17],
+  menuKeys: [420, 458, 140, 16],
+  logo: [160, 50, 320, 60],
+  bottom: [0, 430, 640, 50],
+};
+
+// Which screen a measurement shows.
+function classify(m) {
+  if (m.whole.mean < 2) return 'black';
+  const magazineLoaded = m.magazine.red > 0.2;
+  if (m.heartIcon.red > 0.2 && magazineLoaded) return 'level';
+  if (m.menuKeys.bright > 0.03 && m.heartIcon.red < 0.05) return magazineLoaded ? 'menu' : 'menu-starting';
+  if (m.bottom.mean < 6 && m.logo.bright > 0.08) return 'about';
+  if (m.bottom.mean > 10 && !magazineLoaded) return 'intro';
+  return 'other';
+}
+
+function describe(m) {
+  if (!m) return 'never read';
+  const parts = Object.entries(m).filter(([, v]) => v && v.luma)
+    .map(([name, v]) => `${name} mean ${v.mean.toFixed(1)} bright ${v.bright.toFixed(2)} red ${v.red.toFixed(2)}`);
+  return `${m.kind} (${parts.join(', ')})`;
+}
+
+function differ(a, b) {
+  let total = 0;
+  for (let i = 0; i < a.luma.length; ++i) total += Math.abs(a.luma[i] - b.luma[i]);
+  return total / a.luma.length > 8;
+}
+
+// The game's own frame count, which its caption (the document's title) shows once a second:
+// the median over Ms.
+async function frameRate(page, ms) {
+  const samples = [];
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const fps = /FPS: *(\d+)/.exec(await page.title());
+    if (fps) samples.push(Number(fps[1]));
+    await sleep(250);
+  }
+  samples.sort((a, b) => a - b);
+  return samples.length ? samples[Math.floor(samples.length / 2)] : 0;
+}
+
+async function open(webFolder, artefacts) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'grimhollow-chromium-'));
+  const { server, url } = await serve(webFolder);
+  let browser;
+  try {
+    browser = await launch(profile);
+  } catch (error) {
+    server.kill();
+    throw error;
+  }
+  const page = await browser.newPage();
+  const session = {
+    page, url, failures: [], figures: {}, log: [],
+    check(condition, message) {
+      if (!condition) session.failures.push(message);
+    },
+    step(name) {
+      console.log(`-- ${name}`);
+    },
+    async look() {
+      const canvas = await page.$('#canvas');
+      const png = await canvas.screenshot({ encoding: 'base64' });
+      const m = await page.evaluate(measureInPage, png, REGIONS);
+      m.kind = classify(m);
+      return m;
+    },
+    // Waits until the canvas shows one of Kinds; on a timeout the last look is described and
+    // kept as a screenshot.
+    async waitForScreen(kinds, what, timeoutMs) {
+      let last = null;
+      try {
+        return await waitFor(what, async () => {
+          last = await session.look();
+          return [].concat(kinds).includes(last.kind) ? last : null;
+        }, timeoutMs);
+      } catch (error) {
+        await session.shot(`web-timeout-${what.replace(/[^a-z0-9]+/gi, '-')}`);
+        throw new Error(`${error.message}; the screen was ${describe(last)}`);
+      }
+    },
+    async shot(name) {
+      await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
+    },
+    // A key held for a few frames, so that the game sees it down and then up.
+    async press(key) {
+      await page.keyboard.down(key);
+      await sleep(60);
+      await page.keyboard.up(key);
+    },
+    async close() {
+      fs.writeFileSync(path.join(artefacts, 'web-console.log'), session.log.join('\n') + '\n');
+      await browser.close().catch(() => {});
+      server.kill();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+  page.on('console', (message) => {
+    const text = message.text();
+    session.log.push(`${message.type()}: ${text}`);
+    if (['error', 'warn', 'warning', 'assert'].includes(message.type()) && !KNOWN_WARNINGS.includes(text)) {
+      session.failures.push(`console ${message.type()}: ${text}`);
+    }
+  });
+  page.on('pageerror', (error) => session.failures.push(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => session.failures.push(`request failed: ${request.url()}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) session.failures.push(`HTTP ${response.status()} for ${response.url()}`);
+  });
+  return session;
+}
+
+module.exports = { open, waitFor, sleep, differ, frameRate, KNOWN_WARNINGS };
