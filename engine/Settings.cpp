@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/AtomicFile.h"
 #include "engine/Text.h"
@@ -61,11 +62,12 @@ void TSettings::LoadText(std::string text) {
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 
   TIniSection* section = nullptr;
-  for (const std::string& raw : SplitLines(text)) {
+  for (const std::string_view raw : SplitLineViews(text)) {
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == ';') continue;
+    const std::string_view view = line;
     if (line.front() == '[' && line.back() == ']') {
-      section = &SectionFor(Trim(line.substr(1, line.size() - 2)));
+      section = &SectionFor(Trim(view.substr(1, line.size() - 2)));
       continue;
     }
     if (!section) continue;
@@ -74,7 +76,7 @@ void TSettings::LoadText(std::string text) {
       section->Keys.push_back(TIniKey{std::string(), line, false});
       continue;
     }
-    StoreValue(*section, TrimRight(line.substr(0, eq)), TrimLeft(line.substr(eq + 1)));
+    StoreValue(*section, TrimRight(view.substr(0, eq)), TrimLeft(view.substr(eq + 1)));
   }
 }
 
@@ -140,9 +142,12 @@ void TSettings::SetValue(const std::string& ASection, const std::string& AKey, b
 std::string TSettings::FileText() const {
   std::string text;
   for (const TIniSection& s : FMemIni) {
-    text += "[" + s.Name + "]\r\n";
-    for (const TIniKey& k : s.Keys) text += (k.HasValue ? k.Name + "=" + k.Value : k.Value) + "\r\n";
-    text += "\r\n";
+    text.append("[").append(s.Name).append("]\r\n");
+    for (const TIniKey& k : s.Keys) {
+      if (k.HasValue) text.append(k.Name).append("=");
+      text.append(k.Value).append("\r\n");
+    }
+    text.append("\r\n");
   }
   return text;
 }

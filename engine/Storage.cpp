@@ -130,7 +130,16 @@ bool TStorage::Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint6
   if (inflated == TInflateResult::TooLarge)
     std::fprintf(stderr, "%s: the pack inflates to more than %llu bytes; the rest is ignored\n",
                  FResourceFileName.c_str(), static_cast<unsigned long long>(ALimit));
+  ReadDirectory();
+  return true;
+}
 
+void TStorage::LoadImage(const std::vector<uint8_t>& AImage) {
+  FResourceStream.Data = AImage;
+  ReadDirectory();
+}
+
+void TStorage::ReadDirectory() {
   const std::vector<uint8_t>& data = FResourceStream.Data;
   uint8_t countBytes[4] = {};
   if (!data.empty()) std::memcpy(countBytes, data.data(), std::min<size_t>(data.size(), 4));
@@ -150,7 +159,6 @@ bool TStorage::Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint6
   FReportedBad.assign(FCount, false);
   FResourceStream.Position = 0;
   FLoaded = true;
-  return true;
 }
 
 std::string TStorage::ItemName(uint32_t Index) const {

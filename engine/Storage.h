@@ -35,6 +35,8 @@ class TStorage {
   // The same from a pack file's bytes in memory; false (and nothing loaded) when they are not
   // a zlib stream. ALimit lowers the inflated limit (for tools and fuzzers that need less).
   bool LoadFromMemory(const void* AData, size_t ASize, uint64_t ALimit = UINT64_MAX);
+  // An image already unpacked (BuildPackImage's bytes), read as the inflated stream would be.
+  void LoadImage(const std::vector<uint8_t>& AImage);
   // What a valid stream of PackedSize bytes can inflate to (deflate's own ratio), but at
   // most 1 GiB: more than any real pack inflates to.
   static uint64_t InflatedLimit(uint64_t PackedSize);
@@ -94,6 +96,8 @@ class TStorage {
   // What the game uses when the mod file of AResName fails, for the report.
   std::string PackInstead(const std::string& AResName) const;
   bool Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t ALimit);
+  // Reads the directory of the image in FResourceStream.
+  void ReadDirectory();
   std::vector<bool> FReportedBad;  // entries already reported as running past the data
 };
 

@@ -190,24 +190,27 @@ bool ContainsText(const std::string& Haystack, const std::string& Needle) {
 
 namespace {
 bool IsBlank(char c) { return static_cast<uint8_t>(c) <= 32; }
-}  // namespace
 
-std::string Trim(const std::string& S) { return TrimLeft(TrimRight(S)); }
-
-std::string TrimLeft(const std::string& S) {
+std::string_view TrimmedLeft(std::string_view S) {
   size_t i = 0;
   while (i < S.size() && IsBlank(S[i])) ++i;
   return S.substr(i);
 }
 
-std::string TrimRight(const std::string& S) {
+std::string_view TrimmedRight(std::string_view S) {
   size_t n = S.size();
   while (n > 0 && IsBlank(S[n - 1])) --n;
   return S.substr(0, n);
 }
 
-std::vector<std::string> SplitLines(const std::string& S) {
-  std::vector<std::string> lines;
+}  // namespace
+
+std::string Trim(std::string_view S) { return std::string(TrimmedLeft(TrimmedRight(S))); }
+std::string TrimLeft(std::string_view S) { return std::string(TrimmedLeft(S)); }
+std::string TrimRight(std::string_view S) { return std::string(TrimmedRight(S)); }
+
+std::vector<std::string_view> SplitLineViews(std::string_view S) {
+  std::vector<std::string_view> lines;
   size_t start = 0;
   size_t i = 0;
   while (i < S.size()) {
@@ -223,11 +226,16 @@ std::vector<std::string> SplitLines(const std::string& S) {
   return lines;
 }
 
+std::vector<std::string> SplitLines(const std::string& S) {
+  const std::vector<std::string_view> views = SplitLineViews(S);
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
 bool FindKeyValue(const std::vector<std::string>& Lines, const std::string& AKey, std::string& Value) {
   for (const std::string& line : Lines) {
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    if (eq == AKey.size() && SameText(line.substr(0, eq), AKey)) {
+    if (eq == AKey.size() && SameText(std::string_view(line).substr(0, eq), AKey)) {
       Value = line.substr(eq + 1);
       return true;
     }

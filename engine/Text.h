@@ -23,9 +23,9 @@ std::string UpperAscii(const std::string& S);
 bool ContainsText(const std::string& Haystack, const std::string& Needle);
 
 // Trims spaces and control characters (bytes <= 32).
-std::string Trim(const std::string& S);
-std::string TrimLeft(const std::string& S);
-std::string TrimRight(const std::string& S);
+std::string Trim(std::string_view S);
+std::string TrimLeft(std::string_view S);
+std::string TrimRight(std::string_view S);
 
 // Text from outside quoted in a message or a comment line: control characters become \n, \r,
 // \t or \xNN, and past MaxBytes the rest is cut (never inside a UTF-8 character) and "..."
@@ -37,6 +37,8 @@ std::string QuoteToken(std::string_view S);
 // Lines end at CR, LF or CR LF. A final line without an ending is kept; an empty text
 // has no lines.
 std::vector<std::string> SplitLines(const std::string& S);
+// The same lines as views into S, for a reader that copies only what it keeps.
+std::vector<std::string_view> SplitLineViews(std::string_view S);
 
 // Key=value lookup over lines: the first line whose text before its first "=" equals
 // AKey (ASCII case-insensitive, untrimmed) gives the text after that "=".

@@ -1,7 +1,5 @@
 #include "fuzz/FuzzSupport.h"
 
-#include <zlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -48,26 +46,13 @@ std::vector<TPackEntry> RealPackEntries(const std::string& Mask) {
   return entries;
 }
 
-void ReplacePack(const std::vector<TPackEntry>& Entries) {
-  // Stored, not compressed, through one deflate stream kept for the whole process: the fuzzer
-  // pays for this on every run.
-  static z_stream* stream = [] {
-    auto* zs = new z_stream{};
-    deflateInit2(zs, Z_NO_COMPRESSION, Z_DEFLATED, 15, 1, Z_DEFAULT_STRATEGY);
-    return zs;
-  }();
-  static std::vector<uint8_t> packed;
-  std::vector<uint8_t> image = BuildPackImage(Entries);
-  deflateReset(stream);
-  packed.resize(deflateBound(stream, static_cast<uLong>(image.size())));
-  stream->next_in = image.data();
-  stream->avail_in = static_cast<uInt>(image.size());
-  stream->next_out = packed.data();
-  stream->avail_out = static_cast<uInt>(packed.size());
-  deflate(stream, Z_FINISH);
-  delete Storage;
-  Storage = new TStorage("fuzz.scd");
-  Storage->LoadFromMemory(packed.data(), packed.size() - stream->avail_out);
+void ReplacePack(const std::vector<TPackEntry>& Entries) { ReplacePackImage(BuildPackImage(Entries)); }
+
+void ReplacePackImage(const std::vector<uint8_t>& Image) {
+  // Taken as it is, into the same store each time: the deflate and inflate around it are the
+  // game's start-up work, which fuzz_pack covers, and would cost every run.
+  if (!Storage) Storage = new TStorage("fuzz.scd");
+  Storage->LoadImage(Image);
 }
 
 void StartServices(const std::vector<TPackEntry>& Entries) {

@@ -17,5 +17,8 @@ std::vector<TPackEntry> RealPackEntries(const std::string& Mask);
 void StartServices(const std::vector<TPackEntry>& Entries);
 // Only the pack: the other services stay as they are.
 void ReplacePack(const std::vector<TPackEntry>& Entries);
+// The same from a pack's unpacked image (BuildPackImage), for a target that keeps one image
+// and changes only its own entry from run to run.
+void ReplacePackImage(const std::vector<uint8_t>& Image);
 
 }  // namespace fuzz_support

@@ -3,6 +3,7 @@
 // shots and enemy turns; more ticks would only repeat them at the cost of each run).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Sequence.h"
+#include "engine/Storage.h"
 #include "engine/Settings.h"
 #include "engine/Vars.h"
 #include "fuzz/FuzzSupport.h"
@@ -18,7 +20,11 @@
 
 namespace {
 
-std::vector<TPackEntry> BaseEntries;
+// The pack image with the game's files and an empty "Level1" as its last entry: each run
+// writes its input in place of that entry's bytes and size, the rest stays as it is.
+std::vector<uint8_t> Image;
+size_t LevelOffset = 0;
+size_t LevelSizeField = 0;
 // The level and the hero as the game's creation leaves them; that work is the same for every
 // input, so it is done once and copied.
 TLevel CreatedLevel;
@@ -33,9 +39,14 @@ int RunsOnSequences = 0;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::vector<TPackEntry> entries;
   for (const char* mask : {".seq", ".dec", "Level0", ".txt", ".atl"})
-    for (TPackEntry& e : fuzz_support::RealPackEntries(mask)) BaseEntries.push_back(std::move(e));
-  fuzz_support::StartServices(BaseEntries);
+    for (TPackEntry& e : fuzz_support::RealPackEntries(mask)) entries.push_back(std::move(e));
+  entries.push_back(TPackEntry{"Level1", {}});
+  Image = BuildPackImage(entries);
+  LevelOffset = Image.size();
+  LevelSizeField = 4 + sizeof(TStorageItems) * (entries.size() - 1) + offsetof(TStorageItems, Size);
+  fuzz_support::StartServices(entries);
   CreatedLevel.Create();
   CreatedPlayer.Create();
   return 0;
@@ -47,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Sequences.emplace();
     RunsOnSequences = 0;
   }
-  std::vector<TPackEntry> entries = BaseEntries;
-  entries.push_back(TPackEntry{"Level1", std::vector<uint8_t>(Data, Data + Size)});
-  fuzz_support::ReplacePack(entries);
+  Image.resize(LevelOffset + Size);
+  if (Size > 0) std::memcpy(Image.data() + LevelOffset, Data, Size);
+  for (size_t i = 0; i < 8; ++i) Image[LevelSizeField + i] = static_cast<uint8_t>(uint64_t{Size} >> (8 * i));
+  fuzz_support::ReplacePackImage(Image);
   Input = TInput{};
   platform::SetKeySource([](int Vk) { return Vk == vkD || Vk == vkLButton; });
   Rng.Seed(1);

@@ -309,4 +309,26 @@ TEST(StorageTest, AnEmptyFileOrNonZlibBytesInMemoryGiveAnEmptyDirectory) {
   EXPECT_FALSE(bad.Loaded());
 }
 
+TEST(StorageTest, AnUnpackedImageLoadsLikeItsPackAndALaterOneReplacesIt) {
+  const std::vector<TPackEntry> first = {{"Level1", {'#', '#'}}, {"Help.txt", {'h', 'i'}}};
+  TStorage storage("image.scd");
+  storage.LoadImage(BuildPackImage(first));
+  TStorage packed("packed.scd");
+  const std::vector<uint8_t> file = CompressPack(BuildPackImage(first));
+  ASSERT_TRUE(packed.LoadFromMemory(file.data(), file.size()));
+  EXPECT_TRUE(storage.Loaded());
+  EXPECT_EQ(storage.ResourceNames(), packed.ResourceNames());
+  TMemoryStream ms;
+  ASSERT_TRUE(storage.GetRes("level1", ms));
+  EXPECT_EQ(ms.RemainingAsString(), "##");
+
+  // A second image leaves nothing of the first: a longer entry is read whole, a gone one is gone.
+  storage.LoadImage(BuildPackImage({{"Level1", {'#', '-', '-', '#'}}}));
+  EXPECT_EQ(storage.Count(), 1u);
+  EXPECT_FALSE(storage.HasRes("Help.txt"));
+  TMemoryStream again;
+  ASSERT_TRUE(storage.GetRes("Level1", again));
+  EXPECT_EQ(again.RemainingAsString(), "#--#");
+}
+
 }  // namespace
