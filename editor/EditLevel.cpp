@@ -42,6 +42,11 @@ namespace {
 
 bool IsTriggerDigit(char C) { return C >= '1' && C <= '9'; }
 
+std::string WithoutLineBreaks(std::string S) {
+  std::erase_if(S, [](char C) { return C == '\r' || C == '\n'; });
+  return S;
+}
+
 // The text before a line's first "=", or nothing (false) for a line without one.
 bool KeyName(const std::string& ALine, std::string& AName) {
   const size_t eq = ALine.find('=');
@@ -89,6 +94,7 @@ bool TEditLevel::Load(const std::string& ABytes, std::string& Error) {
   FRows.assign(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(rows));
   FTail.assign(lines.begin() + static_cast<ptrdiff_t>(rows), lines.end());
   FFinalLineEnd = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+  FHeight = h;
   Refresh();
   CollectReadProblems();
   return true;
@@ -113,23 +119,24 @@ TEditLevel TEditLevel::NewLevel(int32_t AWidth, int32_t AHeight) {
   }
   level.FTail = {"Width=" + std::to_string(AWidth), "Height=" + std::to_string(AHeight), "KillEmAll=False",
                  "BackWallColor=(84,92,80)", "SideWallColor=(223,210,178)", "PlatformColor=(160,124,80)"};
+  level.FHeight = AHeight;
   level.Refresh();
   return level;
 }
 
+std::vector<std::string> TEditLevel::Lines() const {
+  std::vector<std::string> lines = FRows;
+  // Lines after a short grid would be read as its rows: missing rows are written empty.
+  if (!FTail.empty() && lines.size() < static_cast<size_t>(FHeight)) lines.resize(static_cast<size_t>(FHeight));
+  lines.insert(lines.end(), FTail.begin(), FTail.end());
+  return lines;
+}
+
 std::string TEditLevel::Save() const {
   std::string out;
-  size_t lines = 0;
-  auto put = [&out, &lines](const std::string& ALine) {
-    if (lines++ > 0) out += "\r\n";
-    out += ALine;
-  };
-  for (const std::string& row : FRows) put(row);
-  // Lines after a short grid would be read as its rows: missing rows are written empty.
-  if (!FTail.empty())
-    for (size_t y = FRows.size(); y < static_cast<size_t>(std::max(FHeight, 0)); ++y) put(std::string());
-  for (const std::string& line : FTail) put(line);
-  if (lines > 0 && FFinalLineEnd) out += "\r\n";
+  const std::vector<std::string> lines = Lines();
+  for (size_t i = 0; i < lines.size(); ++i) out += (i > 0 ? "\r\n" : "") + lines[i];
+  if (!lines.empty() && FFinalLineEnd) out += "\r\n";
   return out;
 }
 
@@ -173,16 +180,17 @@ bool TEditLevel::HasKey(const std::string& AKey) const {
 }
 
 void TEditLevel::SetKey(const std::string& AKey, const std::string& AValue) {
+  const std::string value = WithoutLineBreaks(AValue);
   std::string name;
   for (std::vector<std::string>* lines : {&FRows, &FTail})
     for (std::string& line : *lines)
       if (KeyName(line, name) && SameText(name, AKey)) {
-        line = name + "=" + AValue;
+        line = name + "=" + value;
         Refresh();
         return;
       }
   const size_t at = InsertionPoint(KeyRank(AKey));
-  FTail.insert(FTail.begin() + static_cast<ptrdiff_t>(at), AKey + "=" + AValue);
+  FTail.insert(FTail.begin() + static_cast<ptrdiff_t>(at), AKey + "=" + value);
   Refresh();
 }
 
@@ -245,7 +253,7 @@ void TEditLevel::SetDecors(const std::vector<TEditDecor>& ADecors) {
   }
   std::vector<std::string> block;
   for (size_t i = 0; i < ADecors.size(); ++i)
-    block.push_back("Decor" + std::to_string(i + 1) + "=" + ADecors[i].Name + "@(" + std::to_string(ADecors[i].X) +
+    block.push_back("Decor" + std::to_string(i + 1) + "=" + WithoutLineBreaks(ADecors[i].Name) + "@(" + std::to_string(ADecors[i].X) +
                     "," + std::to_string(ADecors[i].Y) + ")");
   FTail = std::move(tail);
   if (at < 0) at = static_cast<ptrdiff_t>(InsertionPoint(KeyRank("Decor")));
@@ -280,7 +288,6 @@ void TEditLevel::SetTail(const std::vector<std::string>& ATail) {
 
 void TEditLevel::Refresh() {
   FWidth = std::max(0, StrToIntDef(Key("Width"), 0));
-  FHeight = std::max(0, StrToIntDef(Key("Height"), 0));
   FDecors.clear();
   TEditDecor decor;
   for (const std::string& line : FTail)
@@ -296,6 +303,10 @@ void TEditLevel::CollectReadProblems() {
     if (!HasKey(key)) say(std::string(key) + " is missing: the game reads 0");
     else if (!TryStrToInt(value = Key(key), n)) say(std::string(key) + " is not a number (" + QuoteToken(value) + "): the game reads 0");
   }
+  std::string rowKey;
+  for (size_t y = 0; y < FRows.size(); ++y)
+    if (KeyName(FRows[y], rowKey) && KeyRank(rowKey) >= 0 && KeyRank(rowKey) < 15)
+      say("grid row " + std::to_string(y) + " is also read as the key " + rowKey + ": the grid is missing lines");
   if (FRows.size() < static_cast<size_t>(FHeight))
     say("the grid has " + std::to_string(FRows.size()) + " rows but Height says " + std::to_string(FHeight) +
         ": the missing rows are back wall");

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/DecorEdit.h"
@@ -112,6 +113,10 @@ TEST(EditCommands, EditsThatChangeNothingAreNotRecorded) {
   EXPECT_FALSE(stack.Push(level, TDecorEdit::Remove(7)));
   EXPECT_FALSE(stack.CanUndo());
   EXPECT_EQ(level.Save(), kLevel);
+  // A size the game would refuse is no edit at all.
+  for (const auto& [w, h] : {std::pair{0, 4}, std::pair{-3, 2}, std::pair{4097, 1}, std::pair{2048, 1024}})
+    EXPECT_FALSE(stack.Push(level, TResizeLevel(w, h))) << w << " x " << h;
+  EXPECT_EQ(level.Save(), kLevel);
   // The same size is still an edit where it pads short rows.
   EXPECT_TRUE(stack.Push(level, TResizeLevel(6, 4)));
   EXPECT_FALSE(stack.Push(level, TResizeLevel(6, 4)));
@@ -139,6 +144,32 @@ TEST(EditCommands, ResizeKeepsTheTopLeftAndUndoOfAShrinkRestoresTheCutCells) {
   stack.Redo(level);
   EXPECT_EQ(level.Save(), "###\r\n#@.\r\nWidth=3\r\nHeight=2\r\nMood=grim\r\nBackWallColor=(84,92,80)\r\n"
                           "decor3 = Torch.dec@(32,64)\r\nDecor4=Chain.dec@(96,0)\r\n");
+}
+
+TEST(EditCommands, ResizingAGridThatHoldsItsOwnSizeLinesUndoesExactly) {
+  // Height says 5, so the game reads the Width and Height lines as grid rows 2 and 3 as well.
+  const std::string bytes = "#@x#\r\n#..#\r\nWidth=4\r\nHeight=5\r\nMood=x\r\n";
+  TEditLevel level = Loaded(bytes);
+  bool said = false;
+  for (const std::string& p : level.ReadProblems()) said = said || p.find("grid row 2 is also read as the key Width") == 0;
+  EXPECT_TRUE(said);
+  TUndoStack stack;
+  ASSERT_TRUE(stack.Push(level, TResizeLevel(6, 5)));
+  EXPECT_EQ(level.Width(), 6);
+  EXPECT_EQ(level.Height(), 5);
+  const std::string edited = level.Save();
+  stack.Undo(level);
+  EXPECT_EQ(level.Save(), bytes);
+  stack.Redo(level);
+  EXPECT_EQ(level.Save(), edited);
+
+  // A key whose line is a grid row is changed there, where the game finds it, and put back.
+  TEditLevel keyed = Loaded("#@x#\r\nMood=x\r\nWidth=4\r\nHeight=3\r\n");
+  TUndoStack keyedStack;
+  ASSERT_TRUE(keyedStack.Push(keyed, TSetLevelKey("Mood", "grim")));
+  EXPECT_EQ(keyed.Rows()[1], "Mood=grim");
+  keyedStack.Undo(keyed);
+  EXPECT_EQ(keyed.Save(), "#@x#\r\nMood=x\r\nWidth=4\r\nHeight=3\r\n");
 }
 
 TEST(UndoStack, AStrokeMergesIntoOneStepAndANewPushAfterUndoClearsRedo) {

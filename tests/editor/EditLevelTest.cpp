@@ -155,6 +155,16 @@ TEST(EditLevelKeys, AKeyIsChangedInPlaceOrAddedInTheShippedKeyOrder) {
   }
 }
 
+TEST(EditLevelKeys, AKeyAddedToAShortGridComesAfterEmptyRowsAndALineBreakCannotSplitIt) {
+  // Every line of this file is a grid row for the game; a key written right after them
+  // would be read as the fourth row.
+  TEditLevel level = Loaded("#@x\nWidth=3\nHeight=5\n");
+  level.SetKey("Trig1", "%New\r\nWidth=99");
+  EXPECT_EQ(level.Save(), Crlf("#@x\nWidth=3\nHeight=5\n\n\nTrig1=%NewWidth=99\n"));
+  EXPECT_EQ(level.Lines(), SplitLines(level.Save()));
+  EXPECT_EQ(level.Width(), 3);
+}
+
 TEST(EditLevelDecors, DecorLinesAreReadAsTheGameDoesAndRewrittenNumberedInOrder) {
   TEditLevel level = Loaded("#@x#\nWidth=4\nHeight=1\ndecor7 = Torch.dec @ ( 3,4) \nMood=x\nDecor2=Bad\n"
                             "Decor9=Chain.dec@(5 ,6)\n");
