@@ -207,10 +207,11 @@ async function open(webFolder, artefacts) {
     async shot(name) {
       await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
     },
-    // A key held for a few frames, so that the game sees it down and then up.
+    // A key held for a few frames, so that the game sees it down and then up even while
+    // software rendering keeps the frame rate low.
     async press(key) {
       await page.keyboard.down(key);
-      await sleep(60);
+      await sleep(150);
       await page.keyboard.up(key);
     },
     async close() {
