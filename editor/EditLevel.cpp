@@ -6,6 +6,7 @@
 #include "engine/LevelFile.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "platform/Files.h"
 
 const std::vector<TEditorCellKind> EditorCellKinds = {
     {'.', "back wall", "задняя стена"},
@@ -59,10 +60,12 @@ bool IsDecorKey(const std::string& AName) { return AName.size() >= 5 && SameText
 
 // Where a key stands in the shipped levels' key order; -1 for a key outside it.
 int KeyRank(const std::string& AName) {
-  static const char* const order[] = {"Width", "Height", "KillEmAll", "BackWallColor", "SideWallColor", "PlatformColor"};
+  static const char* const order[] = {"Width", "Height", "KillEmAll", "BackWallColor", "SideWallColor",
+                                      "PlatformColor"};
   for (int i = 0; i < 6; ++i)
     if (SameText(AName, order[i])) return i;
-  if (AName.size() == 5 && SameText(AName.substr(0, 4), "Trig") && IsTriggerDigit(AName[4])) return 6 + (AName[4] - '1');
+  if (AName.size() == 5 && SameText(AName.substr(0, 4), "Trig") && IsTriggerDigit(AName[4]))
+    return 6 + (AName[4] - '1');
   if (IsDecorKey(AName)) return 15;
   return -1;
 }
@@ -101,8 +104,23 @@ bool TEditLevel::Load(const std::string& ABytes, std::string& Error) {
 }
 
 bool TEditLevel::LoadFromStorage(TStorage& AStorage, int32_t ANumber, std::string& Error) {
+  const std::string resName = LevelResName(ANumber);
+  // The mod folder's own file, even one the game passes over for the pack's: editing the
+  // pack's level instead would overwrite the file at the first save.
+  TModFolder* mod = AStorage.ModFolder();
+  if (!AStorage.HasOverride(resName) && mod && mod->Has(resName)) {
+    const std::string path = mod->PathOf(resName);
+    std::string bytes, why;
+    if (platform::ReadWholeFile(path, TModFolder::csMaxFileSize, bytes, why) != platform::TFileRead::Read) {
+      Error = "cannot read " + path + (why.empty() ? std::string() : ": " + why);
+      return false;
+    }
+    if (Load(bytes, Error)) return true;
+    Error = path + ": " + Error;
+    return false;
+  }
   TMemoryStream ms;
-  if (!AStorage.GetRes(LevelResName(ANumber), ms)) {
+  if (!AStorage.GetRes(resName, ms)) {
     Error = "there is no level " + std::to_string(ANumber) + " in the mod folder or the pack";
     return false;
   }
@@ -150,7 +168,8 @@ TCellUndo TEditLevel::SetCell(int32_t x, int32_t y, char ACell) {
   TCellUndo undo;
   undo.Old = Cell(x, y);
   undo.OldRowCount = FRows.size();
-  undo.OldRowLength = static_cast<size_t>(y) < FRows.size() ? static_cast<int64_t>(FRows[static_cast<size_t>(y)].size()) : -1;
+  undo.OldRowLength =
+      static_cast<size_t>(y) < FRows.size() ? static_cast<int64_t>(FRows[static_cast<size_t>(y)].size()) : -1;
   if (!InGrid(x, y)) return undo;
   if (static_cast<size_t>(y) >= FRows.size()) FRows.resize(static_cast<size_t>(y) + 1);
   std::string& row = FRows[static_cast<size_t>(y)];
@@ -253,8 +272,8 @@ void TEditLevel::SetDecors(const std::vector<TEditDecor>& ADecors) {
   }
   std::vector<std::string> block;
   for (size_t i = 0; i < ADecors.size(); ++i)
-    block.push_back("Decor" + std::to_string(i + 1) + "=" + WithoutLineBreaks(ADecors[i].Name) + "@(" + std::to_string(ADecors[i].X) +
-                    "," + std::to_string(ADecors[i].Y) + ")");
+    block.push_back("Decor" + std::to_string(i + 1) + "=" + WithoutLineBreaks(ADecors[i].Name) + "@(" +
+                    std::to_string(ADecors[i].X) + "," + std::to_string(ADecors[i].Y) + ")");
   FTail = std::move(tail);
   if (at < 0) at = static_cast<ptrdiff_t>(InsertionPoint(KeyRank("Decor")));
   FTail.insert(FTail.begin() + at, block.begin(), block.end());
@@ -264,7 +283,8 @@ void TEditLevel::SetDecors(const std::vector<TEditDecor>& ADecors) {
 std::vector<char> TEditLevel::PaletteCells(bool AMenuLevel) const {
   std::set<unsigned char> used;
   for (const std::string& row : FRows)
-    for (size_t x = 0; x < row.size() && x < static_cast<size_t>(FWidth); ++x) used.insert(static_cast<unsigned char>(row[x]));
+    for (size_t x = 0; x < row.size() && x < static_cast<size_t>(FWidth); ++x)
+      used.insert(static_cast<unsigned char>(row[x]));
   std::vector<char> cells;
   for (const TEditorCellKind& kind : EditorCellKinds)
     if (!IsTriggerDigit(kind.Cell) || AMenuLevel || HasTrigger(kind.Cell - '0') ||
@@ -277,7 +297,8 @@ std::vector<char> TEditLevel::PaletteCells(bool AMenuLevel) const {
 
 std::string TEditLevel::SizeProblem(int64_t AWidth, int64_t AHeight) {
   if (AWidth < 1 || AHeight < 1)
-    return "a grid of " + std::to_string(AWidth) + " x " + std::to_string(AHeight) + " cells; a side must be at least 1";
+    return "a grid of " + std::to_string(AWidth) + " x " + std::to_string(AHeight) +
+           " cells; a side must be at least 1";
   return GridSizeProblem(AWidth, AHeight);
 }
 
@@ -301,7 +322,8 @@ void TEditLevel::CollectReadProblems() {
     std::string value;
     int32_t n = 0;
     if (!HasKey(key)) say(std::string(key) + " is missing: the game reads 0");
-    else if (!TryStrToInt(value = Key(key), n)) say(std::string(key) + " is not a number (" + QuoteToken(value) + "): the game reads 0");
+    else if (!TryStrToInt(value = Key(key), n))
+      say(std::string(key) + " is not a number (" + QuoteToken(value) + "): the game reads 0");
   }
   std::string rowKey;
   for (size_t y = 0; y < FRows.size(); ++y)

@@ -48,8 +48,9 @@ class TEditLevel {
   // False, with Error and the document unchanged, only for a grid beyond the game's limits;
   // everything else loads as far as the game's loader reads it and lands in ReadProblems.
   bool Load(const std::string& ABytes, std::string& Error);
-  // Level ANumber as the game would read it (mod folder first, then the pack). False with
-  // Error when there is no such level or its grid is refused.
+  // Level ANumber as the game would read it (an override, the mod folder, then the pack). A
+  // mod file the game passes over is still the one opened: False with Error (naming the file)
+  // when it cannot be read or its grid is beyond the limits, as when there is no such level.
   bool LoadFromStorage(TStorage& AStorage, int32_t ANumber, std::string& Error);
   // A new level of that size: rock around the edge, back wall inside, the default theme.
   static TEditLevel NewLevel(int32_t AWidth, int32_t AHeight);

@@ -30,9 +30,6 @@ TEditor Editor;
 
 namespace {
 
-// Enemies take a random tint when they are made: every reload of the shown level starts the
-// generator here, so that an edit does not repaint them.
-constexpr uint32_t cShowSeed = 1;
 constexpr int32_t cMessageTicks = 300;
 constexpr int32_t cScrollStep = 8, cFastScrollStep = 32;
 constexpr size_t cMaxTyped = 6;
@@ -229,7 +226,7 @@ void TEditor::Reload() {
     // The game's own loader reads the document, as a play test will.
     Storage->SetOverride(LevelResName(FNumber), bytes);
     TheGame.RecordProgress = false;
-    Rng.Seed(cShowSeed);
+    Rng.Seed(csShowSeed);
     Level.Load(FNumber);
     Decors.ShowFirstFrames();
   }

@@ -19,6 +19,10 @@
 
 class TEditor {
  public:
+  // Enemies take a random tint when they are made: every load of the shown level starts the
+  // generator here, so that an edit does not repaint them.
+  static constexpr uint32_t csShowSeed = 1;
+
   enum TTool : uint8_t { etCells, etDecors };
   enum TPanel : uint8_t { epNone, epHelp, epProperties, epLeave };
   // The rows of the properties panel.

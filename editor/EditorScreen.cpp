@@ -96,9 +96,12 @@ void TEditorScreen::DrawPlayTest() const {
 }
 
 void TEditorScreen::Draw() const {
-  if (!OGL) return;
-  Level.RenderScene();
+  DrawLevel();
   DrawOverlays();
+}
+
+void TEditorScreen::DrawLevel() const {
+  if (OGL) Level.RenderScene();
 }
 
 void TEditorScreen::DrawOverlays() const {

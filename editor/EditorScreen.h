@@ -14,6 +14,8 @@ class TEditorScreen {
   explicit TEditorScreen(const TEditor& AEditor) : FEditor(AEditor) {}
   // The level as the game draws it, then every overlay.
   void Draw() const;
+  // Only the level, without the hero, the HUD or an overlay.
+  void DrawLevel() const;
   // The game during a play test, with a line that says how to come back.
   void DrawPlayTest() const;
   // Only the overlays.

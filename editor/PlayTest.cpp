@@ -20,6 +20,9 @@ void TPlayTest::Start(int32_t ANumber, const std::string& ALevelBytes, uint32_t 
   Input = TInput{};
   Rng.Seed(ASeed);
   TheGame.Create();
+  // Nor is the level he tries his progress: Continue still leads where it did.
+  FKeptProgress = TheGame.RecordProgress;
+  TheGame.RecordProgress = false;
   if (ANumber == 0) {
     TheGame.SetGameState(gsMenu);
   } else {
@@ -69,5 +72,6 @@ void TPlayTest::Stop() {
   if (!FActive) return;
   FActive = false;
   KeepTimes = FKeptTimes;
+  TheGame.RecordProgress = FKeptProgress;
   if (FRecorder.Recording()) FRecorder.Close("");
 }

@@ -36,5 +36,5 @@ class TPlayTest {
   TScriptRecorder FRecorder;
   std::string FProof, FProofLevel;
   int64_t FProofTicks = 0;
-  bool FKeptTimes = true;
+  bool FKeptTimes = true, FKeptProgress = true;
 };

@@ -49,15 +49,21 @@ TEST(EditCommands, EveryKindUndoesToTheOriginalBytesAndRedoesToTheEditedOnes) {
       {"grow", [](const TEditLevel&) { return std::make_unique<TResizeLevel>(9, 7); }},
       {"shrink", [](const TEditLevel&) { return std::make_unique<TResizeLevel>(3, 2); }},
       {"wider and lower", [](const TEditLevel&) { return std::make_unique<TResizeLevel>(8, 2); }},
-      {"theme colour", [](const TEditLevel&) {
+      {"theme colour",
+       [](const TEditLevel&) {
          return std::make_unique<TSetLevelKey>(TSetLevelKey::ThemeColor(tcBackWall, TRGBA{1, 2, 3, 255}));
        }},
-      {"new theme colour key", [](const TEditLevel&) {
+      {"new theme colour key",
+       [](const TEditLevel&) {
          return std::make_unique<TSetLevelKey>(TSetLevelKey::ThemeColorText(tcPlatform, "(9,9,9)"));
        }},
       {"KillEmAll", [](const TEditLevel&) { return std::make_unique<TSetLevelKey>(TSetLevelKey::KillEmAll(true)); }},
-      {"trigger word", [](const TEditLevel&) { return std::make_unique<TSetLevelKey>(TSetLevelKey::Trigger(3, "%Quit")); }},
-      {"add a decor", [](const TEditLevel&) { return std::make_unique<TDecorEdit>(TDecorEdit::Add({"Skulls.dec", 8, 16})); }},
+      {"trigger word",
+       [](const TEditLevel&) { return std::make_unique<TSetLevelKey>(TSetLevelKey::Trigger(3, "%Quit")); }},
+      {"add a decor",
+       [](const TEditLevel&) {
+         return std::make_unique<TDecorEdit>(TDecorEdit::Add({"Skulls.dec", 8, 16}));
+       }},
       {"move a decor", [](const TEditLevel&) { return std::make_unique<TDecorEdit>(TDecorEdit::Move(1, 100, 40)); }},
       {"remove a decor", [](const TEditLevel&) { return std::make_unique<TDecorEdit>(TDecorEdit::Remove(0)); }},
   };
@@ -142,8 +148,9 @@ TEST(EditCommands, ResizeKeepsTheTopLeftAndUndoOfAShrinkRestoresTheCutCells) {
   // The Width and Height lines stay where they stood.
   stack.Redo(level);
   stack.Redo(level);
-  EXPECT_EQ(level.Save(), "###\r\n#@.\r\nWidth=3\r\nHeight=2\r\nMood=grim\r\nBackWallColor=(84,92,80)\r\n"
-                          "decor3 = Torch.dec@(32,64)\r\nDecor4=Chain.dec@(96,0)\r\n");
+  EXPECT_EQ(level.Save(),
+            "###\r\n#@.\r\nWidth=3\r\nHeight=2\r\nMood=grim\r\nBackWallColor=(84,92,80)\r\n"
+            "decor3 = Torch.dec@(32,64)\r\nDecor4=Chain.dec@(96,0)\r\n");
 }
 
 TEST(EditCommands, ResizingAGridThatHoldsItsOwnSizeLinesUndoesExactly) {
@@ -151,7 +158,8 @@ TEST(EditCommands, ResizingAGridThatHoldsItsOwnSizeLinesUndoesExactly) {
   const std::string bytes = "#@x#\r\n#..#\r\nWidth=4\r\nHeight=5\r\nMood=x\r\n";
   TEditLevel level = Loaded(bytes);
   bool said = false;
-  for (const std::string& p : level.ReadProblems()) said = said || p.find("grid row 2 is also read as the key Width") == 0;
+  for (const std::string& p : level.ReadProblems())
+    said = said || p.find("grid row 2 is also read as the key Width") == 0;
   EXPECT_TRUE(said);
   TUndoStack stack;
   ASSERT_TRUE(stack.Push(level, TResizeLevel(6, 5)));

@@ -53,8 +53,8 @@ TEST(EditorRunner, ALevelBuiltByTheEditorsCommandsIsPlayedToItsExit) {
     bool Finished;
   } cases[] = {
       {"from the level's spawn", "", SpawnPointOfCell(2, 4), true},
-      {"from past the heart", "# Spawn=" + std::to_string(SpawnPointOfCell(7, 4).X) + "," +
-                                  std::to_string(SpawnPointOfCell(7, 4).Y) + "\n",
+      {"from past the heart",
+       "# Spawn=" + std::to_string(SpawnPointOfCell(7, 4).X) + "," + std::to_string(SpawnPointOfCell(7, 4).Y) + "\n",
        SpawnPointOfCell(7, 4), false},
   };
   for (const auto& c : cases) {
