@@ -21,6 +21,7 @@
 #include "game/Level.h"
 #include "game/RunTimer.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Keys.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
@@ -140,7 +141,20 @@ bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Er
   const std::string resName = LevelResName(ANumber);
   Storage->ClearOverride(resName);
   TEditLevel doc;
-  if (Storage->HasRes(resName)) {
+  // A mod file the game refused (a grid beyond the limits) is not a missing level: saving a new
+  // one over it unasked would lose it.
+  const std::string modFile = LevelSavePath(*Storage, ANumber);
+  std::string bytes, why;
+  const bool found = Storage->HasRes(resName);  // the mod folder checks its file here
+  const bool refused = !modFile.empty() && Storage->ModFileOf(resName).empty() &&
+                       platform::ReadWholeFile(modFile, TModFolder::csMaxFileSize, bytes, why) ==
+                           platform::TFileRead::Read;
+  if (refused) {
+    if (!doc.Load(bytes, Error)) {
+      Error = modFile + ": " + Error;
+      return false;
+    }
+  } else if (found) {
     if (!doc.LoadFromStorage(*Storage, ANumber, Error)) return false;
   } else {
     doc = TEditLevel::NewLevel(20, 15);

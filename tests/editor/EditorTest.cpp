@@ -40,7 +40,8 @@ TEST(EditorView, ThePointersCellFollowsTheScrollOnBothSidesOfTheOrigin) {
   for (const Case& c : cases) {
     view.SetScroll(c.Scroll);
     ASSERT_EQ(view.Scroll(), c.Scroll);
-    EXPECT_EQ(view.CellAt(c.Screen), c.Cell) << c.Scroll.X << "," << c.Scroll.Y << " at " << c.Screen.X << "," << c.Screen.Y;
+    EXPECT_EQ(view.CellAt(c.Screen), c.Cell)
+        << c.Scroll.X << "," << c.Scroll.Y << " at " << c.Screen.X << "," << c.Screen.Y;
     EXPECT_EQ(view.ToScreen(view.ToLevel(c.Screen)), c.Screen);
   }
 }
@@ -52,11 +53,11 @@ TEST(EditorView, TheScrollStopsAMarginPastTheEdgesAndCentringStopsAtThem) {
   EXPECT_EQ(wide.Scroll(), (TPoint{-TEditorView::csMargin, 960 - 480 + TEditorView::csMargin}));
   wide.CentreOn(TPoint{16, 950});
   EXPECT_EQ(wide.Scroll(), (TPoint{0, 480}));
-  // A level smaller than the screen sits at its right and bottom, as the game shows it.
+  // A level smaller than the screen stands in its middle.
   TEditorView small;
   small.SetLevelSize(10, 5);  // 320 x 160
   small.CentreOn(TPoint{0, 0});
-  EXPECT_EQ(small.Scroll(), (TPoint{-320, -320}));
+  EXPECT_EQ(small.Scroll(), (TPoint{-160, -160}));
   small.SetScroll(TPoint{9999, -9999});
   EXPECT_EQ(small.Scroll(), (TPoint{TEditorView::csMargin, -320 - TEditorView::csMargin}));
 }
@@ -325,6 +326,25 @@ TEST_F(EditorScreenLogic, LeavingWithUnsavedEditsAsksFirst) {
   Press({vkY});
   EXPECT_EQ(Left.size(), 3u);
   EXPECT_EQ(testing_support::ReadTextFile(Mod + "/Level1").substr(2 * 10 + 3, 1), "#");
+}
+
+TEST_F(EditorScreenLogic, AModLevelBeyondTheLimitsIsRefusedAndABrokenOneSaysWhatItCouldNotRead) {
+  Editor.Discard();
+  std::filesystem::create_directories(Mod);
+  testing_support::WriteTextFile(Mod + "/Level2", "#\r\nWidth=5000\r\nHeight=4\r\n");
+  Storage->ModFolder()->Scan();
+  std::string error;
+  // The game plays without that file, but the editor must not offer a new level in its place.
+  EXPECT_FALSE(Editor.Open(2, std::nullopt, error));
+  EXPECT_NE(error.find("Level2"), std::string::npos) << error;
+  EXPECT_NE(error.find("4096"), std::string::npos) << error;
+  EXPECT_FALSE(Editor.Active());
+  testing_support::WriteTextFile(Mod + "/Level2", "#####\r\n#@.x\r\nWidth=5\r\nHeight=2\r\n");
+  Storage->ModFolder()->Scan();
+  ASSERT_TRUE(Editor.Open(2, std::nullopt, error)) << error;
+  EXPECT_NE(Editor.Message().find("grid row 1 has 4 cells"), std::string::npos) << Editor.Message();
+  EXPECT_EQ(Editor.Document().Cell(4, 1), ' ');
+  EXPECT_EQ(Level.Width, 5);
 }
 
 TEST_F(EditorScreenLogic, SavingGoesIntoTheModFolderAndAFailureKeepsTheEdits) {
