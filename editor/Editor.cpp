@@ -210,12 +210,16 @@ void TEditor::Render() const {
 
 bool TEditor::Pressed(int AKey) const {
   const size_t k = static_cast<size_t>(AKey) & 511;
-  return FKeysNow[k] && !FKeysOld[k];
+  return Down(AKey) && !FKeysOld[k];
 }
 
 void TEditor::PollKeys() {
   FKeysOld = FKeysNow;
-  for (int key : WatchedKeys()) FKeysNow[static_cast<size_t>(key) & 511] = platform::KeyDown(key);
+  for (int key : WatchedKeys()) {
+    const size_t k = static_cast<size_t>(key) & 511;
+    FKeysNow[k] = platform::KeyDown(key);
+    if (!FKeysNow[k]) FKeysStale[k] = false;
+  }
 }
 
 void TEditor::Say(const std::string& ACp1251) {
@@ -618,5 +622,6 @@ void TEditor::EndPlayTest(TPlayTest::TOutcome AOutcome) {
     case TPlayTest::poDied: Say(cEdDied.Text()); break;
     default: Say(cEdBackFromTest.Text()); break;
   }
+  FKeysStale = FKeysNow;
   Reload();
 }

@@ -115,6 +115,8 @@ class TEditor {
   TPoint FPointer;
   // Keys as they were at the last tick, to see presses and releases.
   std::array<bool, 512> FKeysNow{}, FKeysOld{};
+  // Keys still held from a play test (D, the arrows): they do nothing until let go.
+  std::array<bool, 512> FKeysStale{};
   // The stroke or rectangle under way: the button (0 none, 1 left, 2 right), where it began.
   int32_t FButton = 0;
   bool FRectangle = false;
@@ -132,7 +134,10 @@ class TEditor {
   bool FReload = false;
   TPlayTest FPlayTest;
 
-  bool Down(int AKey) const { return FKeysNow[static_cast<size_t>(AKey) & 511]; }
+  bool Down(int AKey) const {
+    const size_t k = static_cast<size_t>(AKey) & 511;
+    return FKeysNow[k] && !FKeysStale[k];
+  }
   bool Pressed(int AKey) const;
   void PollKeys();
   void Say(const std::string& ACp1251);

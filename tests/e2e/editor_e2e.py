@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from window_e2e import Failure, Game, check, geometry, screenshot, wait_for, xdotool
+from window_e2e import Failure, Game, check, geometry, screenshot, send_close_request, wait_for, xdotool
 
 LEVEL = 9
 # Cells of the new level (20 x 15, rock around the edge): a floor on row 13, the hero's start,
@@ -145,7 +145,21 @@ def edit_play_and_prove(exe, sim, appdata, artefacts):
         check(f"# Level={LEVEL}" in proof and "# Seed=" in proof, "the proof does not say its level and seed")
         spawn_x, spawn_y = 32 * START[0] + 16, 32 * START[1] + 31
         check(f"# Spawn={spawn_x},{spawn_y}" in proof, f"the proof does not start at the Shift+F5 cell: {proof!r}")
-        game.close()
+
+        # An edit not saved: closing the window asks first, and N leaves without saving.
+        with open(level_file, "rb") as f:
+            saved = f.read()
+        screen.chord(KEY_ROCK)
+        screen.click_cell((5, 5))
+        send_close_request(game.window)
+        time.sleep(1.0)
+        check(game.proc.poll() is None, "the window closed with an edit not saved")
+        shot(game, appdata, artefacts, "7-leave-prompt")
+        screen.chord("n")
+        code = game.wait_for_exit()
+        check(code == 0, f"exit code {code} after leaving without saving")
+        with open(level_file, "rb") as f:
+            check(f.read() == saved, "leaving without saving changed the saved level")
 
     pack = os.path.join(os.path.dirname(exe), "Grimhollow.scd")
     run = subprocess.run([sim, "--pack", pack, "--mod", mods, "--input", proof_file, "--times"],

@@ -328,6 +328,33 @@ TEST_F(EditorScreenLogic, LeavingWithUnsavedEditsAsksFirst) {
   EXPECT_EQ(testing_support::ReadTextFile(Mod + "/Level1").substr(2 * 10 + 3, 1), "#");
 }
 
+TEST_F(EditorScreenLogic, APlayTestRunsTheGameOnTheEditsAndEscComesBackToTheSameView) {
+  PointAtCell(3, 2);
+  Press({vkLButton});
+  const TPoint view = Editor.View().Scroll();
+  Press({vkF5});
+  ASSERT_TRUE(Editor.Playing());
+  EXPECT_EQ(TheGame.State(), gsGame);
+  EXPECT_EQ(Level.Items[3][2].Type_Id, liSolid) << "the play test is not of the unsaved level";
+  const int32_t start = Player.Position.X;
+  Held.insert(vkD);
+  Tick(40);
+  EXPECT_GT(Player.Position.X, start);
+  Press({vkEscape});
+  EXPECT_FALSE(Editor.Playing());
+  // D is still held from the game: it does not scroll until it is let go.
+  Tick(10);
+  EXPECT_EQ(Editor.View().Scroll(), view);
+  EXPECT_EQ(Editor.Document().Cell(3, 2), '#');
+  EXPECT_TRUE(Editor.History().Changed());
+  EXPECT_TRUE(Editor.PlayTest().Proof().empty()) << "a run left by Esc is no proof";
+  Held.erase(vkD);
+  Tick();
+  Held.insert(vkD);
+  Tick(3);
+  EXPECT_NE(Editor.View().Scroll(), view);
+}
+
 TEST_F(EditorScreenLogic, AModLevelBeyondTheLimitsIsRefusedAndABrokenOneSaysWhatItCouldNotRead) {
   Editor.Discard();
   std::filesystem::create_directories(Mod);
