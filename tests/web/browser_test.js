@@ -15,11 +15,14 @@ const page_tools = require('./page_tools');
 const USER_FOLDER = '/home/web_user/.config/Grimhollow';
 const SETTINGS = USER_FOLDER + '/Settings.ini';
 
-// Walks from the menu's spawn point up to the Continue door, in 16 ms ticks: a jump after 52
-// to 92 ticks of walking, then 30 to 60 more, lands in that door; without a level to continue
-// the same walk stays in the menu, so reaching a level proves the Continue door opened.
+// Walks from the menu's spawn point up to the Continue door, in 16 ms ticks: a jump after 48
+// to 92 ticks of walking, held 6 to 14 ticks and followed by 24 to 44 more, lands in that door;
+// without a level to continue the same walk stays in the menu, so reaching a level proves the
+// Continue door opened. The keys are held long enough to outlast a slow frame, since the game
+// reads them once a frame.
 const WALK_BEFORE_JUMP_TICKS = 72;
-const WALK_AFTER_JUMP_TICKS = 44;
+const JUMP_TICKS = 10;
+const WALK_AFTER_JUMP_TICKS = 34;
 const TICK_MS = 16;
 
 async function settings(page) {
@@ -138,7 +141,7 @@ async function main() {
     await page.keyboard.down('KeyD');
     await page_tools.sleep(WALK_BEFORE_JUMP_TICKS * TICK_MS);
     await page.keyboard.down('KeyW');
-    await page_tools.sleep(2 * TICK_MS);
+    await page_tools.sleep(JUMP_TICKS * TICK_MS);
     await page.keyboard.up('KeyW');
     await page_tools.sleep(WALK_AFTER_JUMP_TICKS * TICK_MS);
     await page.keyboard.up('KeyD');

@@ -172,7 +172,11 @@ async function open(webFolder, artefacts) {
   }
   const page = await browser.newPage();
   const session = {
-    page, url, failures: [], figures: {}, log: [],
+    page, url, failures: [], figures: {}, log: [], expected: [],
+    // Console lines and failed requests matching Pattern are part of what is being tested.
+    allow(pattern) {
+      session.expected.push(pattern);
+    },
     check(condition, message) {
       if (!condition) session.failures.push(message);
     },
@@ -203,10 +207,11 @@ async function open(webFolder, artefacts) {
     async shot(name) {
       await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
     },
-    // A key held for a few frames, so that the game sees it down and then up.
+    // A key held for a few frames, so that the game sees it down and then up even while
+    // software rendering keeps the frame rate low.
     async press(key) {
       await page.keyboard.down(key);
-      await sleep(60);
+      await sleep(150);
       await page.keyboard.up(key);
     },
     async close() {
@@ -216,17 +221,20 @@ async function open(webFolder, artefacts) {
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+  const fault = (text) => {
+    if (!session.expected.some((pattern) => pattern.test(text))) session.failures.push(text);
+  };
   page.on('console', (message) => {
     const text = message.text();
     session.log.push(`${message.type()}: ${text}`);
     if (['error', 'warn', 'warning', 'assert'].includes(message.type()) && !KNOWN_WARNINGS.includes(text)) {
-      session.failures.push(`console ${message.type()}: ${text}`);
+      fault(`console ${message.type()}: ${text}`);
     }
   });
-  page.on('pageerror', (error) => session.failures.push(`page error: ${error.message}`));
-  page.on('requestfailed', (request) => session.failures.push(`request failed: ${request.url()}`));
+  page.on('pageerror', (error) => fault(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => fault(`request failed: ${request.url()}`));
   page.on('response', (response) => {
-    if (response.status() >= 400) session.failures.push(`HTTP ${response.status()} for ${response.url()}`);
+    if (response.status() >= 400) fault(`HTTP ${response.status()} for ${response.url()}`);
   });
   return session;
 }
