@@ -1,9 +1,11 @@
 #!/usr/bin/env node
-// The browser build in headless Chromium: the page loads from a local server, Esc skips the
-// intro, the hero walks into the New Game door, level 1 is drawn with its HUD, walking on takes
-// the first heart, and after a reload the menu comes straight back (the settings kept in
-// IndexedDB) and the Continue door leads into level 1 again. Any console error or warning
-// but the known ones fails the test. Screenshots are kept in the artefact folder.
+// The browser build in headless Chromium: the page loads from a local server, the first key
+// lets the sound play, Esc skips the intro, the hero walks into the New Game door, level 1 is
+// drawn with its HUD, the sight follows the pointer through the letterbox, Print Screen
+// downloads a BMP, walking on takes the first heart, and after a reload the menu comes
+// straight back (the settings kept in IndexedDB) and the Continue door leads into level 1
+// again. Any console error or warning but the known ones fails the test. Screenshots are kept
+// in the artefact folder.
 //
 // Usage: browser_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
 'use strict';
@@ -24,6 +26,8 @@ const WALK_BEFORE_JUMP_TICKS = 72;
 const JUMP_TICKS = 10;
 const WALK_AFTER_JUMP_TICKS = 34;
 const TICK_MS = 16;
+// Where the pointer is put, in screen units: open wall in level 1, far from the hero.
+const SIGHT_AT = [560, 80];
 
 async function settings(page) {
   return page.evaluate((file) => {
@@ -111,6 +115,25 @@ async function main() {
     check(before.playArea.mean > 20 && before.playArea.spread > 10,
           `level 1 looks empty: ${JSON.stringify(before.playArea)}`);
     await session.shot('web-4-level1');
+
+    step('the sight follows the pointer through the letterbox; Print Screen downloads the picture');
+    await session.pointAt(SIGHT_AT[0], SIGHT_AT[1]);
+    await session.waitForScreen('level', 'level 1 still', 5000);
+    await page_tools.waitFor('the sight where the pointer is',
+                             async () => (await session.look()).sight.green > 0.05, 5000);
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'grimhollow-downloads-'));
+    try {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await session.press('F12');
+      const picture = await page_tools.waitFor('the screenshot downloaded', async () =>
+        fs.readdirSync(downloads).find((name) => /^Grimhollow .*\.bmp$/.test(name)), 10000);
+      const bytes = fs.readFileSync(path.join(downloads, picture));
+      check(bytes.subarray(0, 2).toString() === 'BM' && bytes.length > 640 * 480 * 3,
+            `the download ${picture} is no screenshot (${bytes.length} bytes)`);
+    } finally {
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }
 
     step('walking on takes the first heart');
     await page.keyboard.down('KeyD');

@@ -89,7 +89,7 @@ function measureInPage(png, regions) {
       for (const [name, [x, y, w, h]] of Object.entries(regions)) {
         const data = context.getImageData(x, y, w, h).data;
         const luma = [];
-        let sum = 0, bright = 0, red = 0;
+        let sum = 0, bright = 0, red = 0, green = 0;
         for (let i = 0; i < data.length; i += 4) {
           const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
           const l = 0.299 * r + 0.587 * g + 0.114 * b;
@@ -97,11 +97,12 @@ function measureInPage(png, regions) {
           sum += l;
           if (l > 150) bright += 1;
           if (r > 80 && r > 2.5 * g && r > 2.5 * b) red += 1;
+          if (g > 80 && g > 1.5 * r && g > 1.5 * b) green += 1;
         }
         const count = luma.length;
         const mean = sum / count;
         const spread = Math.sqrt(luma.reduce((s, l) => s + (l - mean) * (l - mean), 0) / count);
-        result[name] = { mean, spread, bright: bright / count, red: red / count, luma };
+        result[name] = { mean, spread, bright: bright / count, red: red / count, green: green / count, luma };
       }
       resolve(result);
     };
@@ -120,6 +121,7 @@ const REGIONS = {
   menuKeys: [420, 458, 140, 16],
   logo: [160, 50, 320, 60],
   bottom: [0, 430, 640, 50],
+  sight: [552, 72, 16, 16],
 };
 
 // Which screen a measurement shows.
@@ -203,6 +205,13 @@ async function open(webFolder, artefacts) {
         await session.shot(`web-timeout-${what.replace(/[^a-z0-9]+/gi, '-')}`);
         throw new Error(`${error.message}; the screen was ${describe(last)}`);
       }
+    },
+    // Moves the pointer to a point of the game's screen, through the letterbox around it.
+    async pointAt(x, y) {
+      const box = await (await page.$('#canvas')).boundingBox();
+      const scale = Math.min(box.width / 640, box.height / 480);
+      await page.mouse.move(box.x + (box.width - 640 * scale) / 2 + x * scale,
+                            box.y + (box.height - 480 * scale) / 2 + y * scale, { steps: 4 });
     },
     async shot(name) {
       await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
