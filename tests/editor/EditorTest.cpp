@@ -355,6 +355,28 @@ TEST_F(EditorScreenLogic, APlayTestRunsTheGameOnTheEditsAndEscComesBackToTheSame
   EXPECT_NE(Editor.View().Scroll(), view);
 }
 
+TEST_F(EditorScreenLogic, WithReturnOnDeathADeathInAPlayTestComesBackToTheEditor) {
+  Choose('~');
+  PointAtCell(4, 4);
+  Press({vkLButton});
+  Press({vkF6});
+  ASSERT_TRUE(Editor.ReturnOnDeath());
+  // Shift+F5 starts the hero in the lava under the pointer.
+  Held.insert({vkShift, vkF5});
+  Tick();
+  Held.clear();
+  ASSERT_TRUE(Editor.Playing());
+  EXPECT_EQ(Level.RespX, SpawnPointOfCell(4, 4).X);
+  for (int i = 0; i < 300 && Editor.Playing(); ++i) Tick();
+  EXPECT_FALSE(Editor.Playing());
+  EXPECT_EQ(Editor.Document().Cell(4, 4), '~');
+  // Without it the game goes on after a death.
+  Press({vkF6});
+  Press({vkShift, vkF5});
+  Tick(300);
+  EXPECT_TRUE(Editor.Playing());
+}
+
 TEST_F(EditorScreenLogic, AModLevelBeyondTheLimitsIsRefusedAndABrokenOneSaysWhatItCouldNotRead) {
   Editor.Discard();
   std::filesystem::create_directories(Mod);
