@@ -31,7 +31,8 @@ TEditor Editor;
 
 namespace {
 
-constexpr int32_t cMessageTicks = 300;
+// What the file held that the game could not read stays on screen for a minute.
+constexpr int32_t cReadProblemTicks = 3600;
 constexpr int32_t cScrollStep = 8, cFastScrollStep = 32;
 constexpr size_t cMaxTyped = 6;
 
@@ -193,7 +194,7 @@ bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Er
   if (!unread.empty()) {
     std::string text = cEdCouldNotRead.Text() + unread.front();
     if (unread.size() > 1) text += cEdMoreProblems.Text() + std::to_string(unread.size() - 1) + ")";
-    Say(text);
+    Say(text, cReadProblemTicks);
   }
   // Keys held at the moment of opening (the E that opened it) are not presses.
   PollKeys();
@@ -222,9 +223,9 @@ void TEditor::PollKeys() {
   }
 }
 
-void TEditor::Say(const std::string& ACp1251) {
+void TEditor::Say(const std::string& ACp1251, int32_t ATicks) {
   FMessage = ACp1251;
-  FMessageTicks = cMessageTicks;
+  FMessageTicks = ATicks;
 }
 
 void TEditor::Changed() {
@@ -263,7 +264,10 @@ void TEditor::Leave() {
 
 bool TEditor::CloseRequested() {
   if (!FActive || FCloseAnswered) return true;
-  FPlayTest.Stop();
+  if (FPlayTest.Active()) {
+    FPlayTest.Stop();
+    EndPlayTest(TPlayTest::poLeft);
+  }
   if (!FUndo.Changed()) return true;
   FCloseAfterLeave = true;
   FPanel = epLeave;
@@ -305,7 +309,7 @@ void TEditor::Update() {
   if (FPanel == epHelp) {
     if (Pressed(vkF1) || Pressed(vkEscape)) FPanel = epNone;
   } else if (FPanel == epProperties) {
-    UpdateProperties(shift);
+    if (!ctrl) UpdateProperties(shift);
   } else {
     if (!ctrl) {
       if (Pressed(vkF1)) {

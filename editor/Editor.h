@@ -75,7 +75,11 @@ class TEditor {
   int32_t DraggedDecor() const { return FDragDecor; }
   TPoint DraggedDecorPlace() const { return FDragPlace; }
   const std::vector<TLevelProblem>& Problems() const { return FProblems; }
-  const std::string& Message() const { return FMessage; }
+  // What the last action said, while it shows (empty after).
+  const std::string& Message() const {
+    static const std::string none;
+    return FMessageTicks > 0 ? FMessage : none;
+  }
   TProperty Property() const { return FProperty; }
   // The text being typed into the chosen property, when typing.
   const std::optional<std::string>& Typing() const { return FTyping; }
@@ -140,7 +144,7 @@ class TEditor {
   }
   bool Pressed(int AKey) const;
   void PollKeys();
-  void Say(const std::string& ACp1251);
+  void Say(const std::string& ACp1251, int32_t ATicks = 300);
   void Changed();
   void Reload();
   void Leave();
