@@ -115,10 +115,12 @@ TEditor::TDecorLook LookOf(const std::string& AName) {
   const TSequenceItem& first = (*seq.Items)[1];
   look.Offset = TPoint{first.X, first.Y};
   if (!OGL || first.SpriteID <= 0 || static_cast<size_t>(first.SpriteID) >= OGL->Sprites().Items.size()) return look;
+  // The atlas entry is packed: its fields are copied out before use.
   const TSpriteItem& sprite = OGL->Sprites().Items[static_cast<size_t>(first.SpriteID)];
+  const int32_t width = sprite.Width, height = sprite.Height;
   look.Sprite = first.SpriteID;
-  look.Width = std::max(1, sprite.Width);
-  look.Height = std::max(1, sprite.Height);
+  look.Width = std::max(1, width);
+  look.Height = std::max(1, height);
   return look;
 }
 
