@@ -21,6 +21,7 @@
 #include "game/Level.h"
 #include "game/RunTimer.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Keys.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
@@ -30,7 +31,8 @@ TEditor Editor;
 
 namespace {
 
-constexpr int32_t cMessageTicks = 300;
+// What the file held that the game could not read stays on screen for a minute.
+constexpr int32_t cReadProblemTicks = 3600;
 constexpr int32_t cScrollStep = 8, cFastScrollStep = 32;
 constexpr size_t cMaxTyped = 6;
 
@@ -113,10 +115,12 @@ TEditor::TDecorLook LookOf(const std::string& AName) {
   const TSequenceItem& first = (*seq.Items)[1];
   look.Offset = TPoint{first.X, first.Y};
   if (!OGL || first.SpriteID <= 0 || static_cast<size_t>(first.SpriteID) >= OGL->Sprites().Items.size()) return look;
+  // The atlas entry is packed: its fields are copied out before use.
   const TSpriteItem& sprite = OGL->Sprites().Items[static_cast<size_t>(first.SpriteID)];
+  const int32_t width = sprite.Width, height = sprite.Height;
   look.Sprite = first.SpriteID;
-  look.Width = std::max(1, sprite.Width);
-  look.Height = std::max(1, sprite.Height);
+  look.Width = std::max(1, width);
+  look.Height = std::max(1, height);
   return look;
 }
 
@@ -140,7 +144,20 @@ bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Er
   const std::string resName = LevelResName(ANumber);
   Storage->ClearOverride(resName);
   TEditLevel doc;
-  if (Storage->HasRes(resName)) {
+  // A mod file the game refused (a grid beyond the limits) is not a missing level: saving a new
+  // one over it unasked would lose it.
+  const std::string modFile = LevelSavePath(*Storage, ANumber);
+  std::string bytes, why;
+  const bool found = Storage->HasRes(resName);  // the mod folder checks its file here
+  const bool refused = !modFile.empty() && Storage->ModFileOf(resName).empty() &&
+                       platform::ReadWholeFile(modFile, TModFolder::csMaxFileSize, bytes, why) ==
+                           platform::TFileRead::Read;
+  if (refused) {
+    if (!doc.Load(bytes, Error)) {
+      Error = modFile + ": " + Error;
+      return false;
+    }
+  } else if (found) {
     if (!doc.LoadFromStorage(*Storage, ANumber, Error)) return false;
   } else {
     doc = TEditLevel::NewLevel(20, 15);
@@ -179,7 +196,7 @@ bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Er
   if (!unread.empty()) {
     std::string text = cEdCouldNotRead.Text() + unread.front();
     if (unread.size() > 1) text += cEdMoreProblems.Text() + std::to_string(unread.size() - 1) + ")";
-    Say(text);
+    Say(text, cReadProblemTicks);
   }
   // Keys held at the moment of opening (the E that opened it) are not presses.
   PollKeys();
@@ -196,17 +213,21 @@ void TEditor::Render() const {
 
 bool TEditor::Pressed(int AKey) const {
   const size_t k = static_cast<size_t>(AKey) & 511;
-  return FKeysNow[k] && !FKeysOld[k];
+  return Down(AKey) && !FKeysOld[k];
 }
 
 void TEditor::PollKeys() {
   FKeysOld = FKeysNow;
-  for (int key : WatchedKeys()) FKeysNow[static_cast<size_t>(key) & 511] = platform::KeyDown(key);
+  for (int key : WatchedKeys()) {
+    const size_t k = static_cast<size_t>(key) & 511;
+    FKeysNow[k] = platform::KeyDown(key);
+    if (!FKeysNow[k]) FKeysStale[k] = false;
+  }
 }
 
-void TEditor::Say(const std::string& ACp1251) {
+void TEditor::Say(const std::string& ACp1251, int32_t ATicks) {
   FMessage = ACp1251;
-  FMessageTicks = cMessageTicks;
+  FMessageTicks = ATicks;
 }
 
 void TEditor::Changed() {
@@ -245,7 +266,10 @@ void TEditor::Leave() {
 
 bool TEditor::CloseRequested() {
   if (!FActive || FCloseAnswered) return true;
-  FPlayTest.Stop();
+  if (FPlayTest.Active()) {
+    FPlayTest.Stop();
+    EndPlayTest(TPlayTest::poLeft);
+  }
   if (!FUndo.Changed()) return true;
   FCloseAfterLeave = true;
   FPanel = epLeave;
@@ -287,7 +311,7 @@ void TEditor::Update() {
   if (FPanel == epHelp) {
     if (Pressed(vkF1) || Pressed(vkEscape)) FPanel = epNone;
   } else if (FPanel == epProperties) {
-    UpdateProperties(shift);
+    if (!ctrl) UpdateProperties(shift);
   } else {
     if (!ctrl) {
       if (Pressed(vkF1)) {
@@ -604,5 +628,6 @@ void TEditor::EndPlayTest(TPlayTest::TOutcome AOutcome) {
     case TPlayTest::poDied: Say(cEdDied.Text()); break;
     default: Say(cEdBackFromTest.Text()); break;
   }
+  FKeysStale = FKeysNow;
   Reload();
 }

@@ -75,7 +75,11 @@ class TEditor {
   int32_t DraggedDecor() const { return FDragDecor; }
   TPoint DraggedDecorPlace() const { return FDragPlace; }
   const std::vector<TLevelProblem>& Problems() const { return FProblems; }
-  const std::string& Message() const { return FMessage; }
+  // What the last action said, while it shows (empty after).
+  const std::string& Message() const {
+    static const std::string none;
+    return FMessageTicks > 0 ? FMessage : none;
+  }
   TProperty Property() const { return FProperty; }
   // The text being typed into the chosen property, when typing.
   const std::optional<std::string>& Typing() const { return FTyping; }
@@ -115,6 +119,8 @@ class TEditor {
   TPoint FPointer;
   // Keys as they were at the last tick, to see presses and releases.
   std::array<bool, 512> FKeysNow{}, FKeysOld{};
+  // Keys still held from a play test (D, the arrows): they do nothing until let go.
+  std::array<bool, 512> FKeysStale{};
   // The stroke or rectangle under way: the button (0 none, 1 left, 2 right), where it began.
   int32_t FButton = 0;
   bool FRectangle = false;
@@ -132,10 +138,13 @@ class TEditor {
   bool FReload = false;
   TPlayTest FPlayTest;
 
-  bool Down(int AKey) const { return FKeysNow[static_cast<size_t>(AKey) & 511]; }
+  bool Down(int AKey) const {
+    const size_t k = static_cast<size_t>(AKey) & 511;
+    return FKeysNow[k] && !FKeysStale[k];
+  }
   bool Pressed(int AKey) const;
   void PollKeys();
-  void Say(const std::string& ACp1251);
+  void Say(const std::string& ACp1251, int32_t ATicks = 300);
   void Changed();
   void Reload();
   void Leave();

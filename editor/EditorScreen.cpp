@@ -49,7 +49,9 @@ std::string Fit(const std::string& ACp1251, size_t AColumns) {
   return ACp1251.substr(0, AColumns > 0 ? AColumns - 1 : 0) + "~";
 }
 
-int32_t Centred(const std::string& ACp1251) { return std::max(0, (640 - 8 * static_cast<int32_t>(ACp1251.size())) / 2); }
+int32_t Centred(const std::string& ACp1251) {
+  return std::max(0, (640 - 8 * static_cast<int32_t>(ACp1251.size())) / 2);
+}
 
 // The colour a cell kind stands for on the palette and the level map.
 TShade CellShade(char ACell) {
@@ -213,8 +215,10 @@ void TEditorScreen::DrawPalette() const {
     if (!list.Shown(i)) continue;
     const int32_t y = list.RowTop(i);
     const bool chosen = cells[i] == e.Cell();
-    if (chosen) Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(), TShade{1.0f, 0.85f, 0.5f, 0.22f});
-    else if (static_cast<int32_t>(i) == hover) Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(), TShade{1.0f, 1.0f, 1.0f, 0.08f});
+    const bool hot = static_cast<int32_t>(i) == hover;
+    if (chosen || hot)
+      Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(),
+           chosen ? TShade{1.0f, 0.85f, 0.5f, 0.22f} : TShade{1.0f, 1.0f, 1.0f, 0.08f});
     Text(RowKey(i), a.Left + 4, y + 1, i < 10 ? cText : cDim);
     Band(a.Left + 16, y + 2, 14, 14, CellShade(cells[i]));
     Text(std::string(1, cells[i]), a.Left + 19, y + 1, TShade{0.0f, 0.0f, 0.0f, 1.0f});
@@ -256,7 +260,9 @@ void TEditorScreen::DrawTopLine() const {
   if (e.History().Changed()) line += cEdChanged.Text();
   line += Utf8ToCp1251(" · ");
   if (e.Tool() == TEditor::etCells) line += cEdCellsTool.Text() + ": " + CellName(e.Cell());
-  else line += cEdDecorsTool.Text() + ": " + (e.DecorChoice() < e.DecorNames().size() ? e.DecorNames()[e.DecorChoice()] : "-");
+  else
+    line += cEdDecorsTool.Text() + ": " +
+            (e.DecorChoice() < e.DecorNames().size() ? e.DecorNames()[e.DecorChoice()] : std::string("-"));
   Text(Fit(line, 62), 4, 1, cText);
   const TPoint c = e.View().CellAt(e.Pointer());
   const TPoint p = e.View().ToLevel(e.Pointer());

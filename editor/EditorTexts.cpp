@@ -59,7 +59,8 @@ const TFixedText cEdDecorsCaption("Декор (F2)", "Decors (F2)");
 namespace {
 
 const TFixedText cHelp[] = {
-    {"1..9, 0: клетка палитры (Shift: следующие десять) · [ ]: соседняя", "1..9, 0: palette cell (Shift: the next ten) · [ ]: the one before / after"},
+    {"1..9, 0: клетка палитры (Shift: следующие десять) · [ ]: соседняя",
+     "1..9, 0: palette cell (Shift: the next ten) · [ ]: the one before / after"},
     {"Щелчок по палитре справа: выбрать клетку", "Click on the palette at the right: choose a cell"},
     {"ЛКМ: рисовать · ПКМ: стереть до задней стены", "LMB: paint · RMB: erase to back wall"},
     {"Shift+перетаскивание: залить прямоугольник", "Shift+drag: fill a rectangle"},
@@ -67,7 +68,8 @@ const TFixedText cHelp[] = {
     {"Стрелки, WASD: прокрутка (Shift: быстрее)", "Arrows, WASD: scroll (Shift: faster)"},
     {"Колесо, средняя кнопка с перетаскиванием: прокрутка", "Wheel, middle button drag: scroll"},
     {"F2: декор · ЛКМ: поставить (сетка 8 px, Shift: 1 px)", "F2: decors · LMB: place (8 px grid, Shift: 1 px)"},
-    {"    перетащить: двигать · Delete: убрать под указателем", "    drag: move · Delete: remove the one under the pointer"},
+    {"    перетащить: двигать · Delete: убрать под указателем",
+     "    drag: move · Delete: remove the one under the pointer"},
     {"F3: свойства: размер, три цвета, KillEmAll", "F3: properties: size, the three colours, KillEmAll"},
     {"Ctrl+Z: отменить · Ctrl+Y, Ctrl+Shift+Z: повторить", "Ctrl+Z: undo · Ctrl+Y, Ctrl+Shift+Z: redo"},
     {"Ctrl+S: сохранить в папку модов", "Ctrl+S: save into the mod folder"},

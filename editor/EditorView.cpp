@@ -15,10 +15,11 @@ int32_t ClampAxis(int32_t V, int32_t ALevelPixels, int32_t AScreen, int32_t AMar
   return std::clamp(V, lo, hi);
 }
 
-// The game's camera: the left edge wins over the right one, unless the level is narrower.
+// The game's camera stops at the level's edges; a level narrower than the screen stands in
+// its middle, clear of the palette at the right.
 int32_t CameraAxis(int32_t V, int32_t ALevelPixels, int32_t AScreen) {
   const int32_t span = ALevelPixels - AScreen;
-  return span < 0 ? span : std::clamp(V, 0, span);
+  return span < 0 ? span / 2 : std::clamp(V, 0, span);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class TEditorView {
   TPoint Scroll() const { return FScroll; }
   void SetScroll(TPoint AScroll);
   // Shows level point ACentre in the middle of the screen as far as the game's camera would:
-  // never past the level's edges, a small level at the right and bottom.
+  // never past the level's edges; a level smaller than the screen in its middle.
   void CentreOn(TPoint ACentre);
   void ScrollBy(int32_t dX, int32_t dY) { SetScroll(TPoint{FScroll.X + dX, FScroll.Y + dY}); }
 

@@ -31,7 +31,8 @@ void TPlayTest::Start(int32_t ANumber, const std::string& ALevelBytes, uint32_t 
   const std::string title = "Grimhollow play test of " + LevelResName(ANumber) +
                             "; grimhollow-sim --mod THE_MOD_FOLDER --input THIS_FILE replays it";
   FRecorder.OpenInMemory(
-      FormatScriptStart(title, ASeed, TheGame.ShowIntro, TheGame.LastLevel(), ANumber, ANumber > 0 ? AFeet : std::nullopt));
+      FormatScriptStart(title, ASeed, TheGame.ShowIntro, TheGame.LastLevel(), ANumber,
+                        ANumber > 0 ? AFeet : std::nullopt));
   FActive = true;
 }
 

@@ -3,7 +3,10 @@
 opens a new level; the mouse paints a floor (Shift+drag), the spawn, a heart and the exit;
 Ctrl+S saves it into the mod folder; Shift+F5 play-tests it from the cell under the pointer
 while D is held, to the exit; Ctrl+P writes the proof beside the level; and
-`grimhollow-sim --mod` replays the proof to the exit. Screenshots of every step are kept.
+`grimhollow-sim --mod` replays the proof to the exit. Closing the window with an edit not saved
+asks first. Then E on the pause screen of level 1 opens that level in the editor; one cell
+painted and saved on leaving is the only difference from the shipped level. Screenshots of
+every step are kept.
 
 Usage: editor_e2e.py GRIMHOLLOW_EXECUTABLE GRIMHOLLOW_SIM ARTEFACT_FOLDER
 Without a DISPLAY it runs itself again under xvfb-run."""
@@ -14,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from window_e2e import Failure, Game, check, geometry, screenshot, wait_for, xdotool
+from window_e2e import Failure, Game, check, geometry, screenshot, send_close_request, wait_for, xdotool
 
 LEVEL = 9
 # Cells of the new level (20 x 15, rock around the edge): a floor on row 13, the hero's start,
@@ -145,7 +148,21 @@ def edit_play_and_prove(exe, sim, appdata, artefacts):
         check(f"# Level={LEVEL}" in proof and "# Seed=" in proof, "the proof does not say its level and seed")
         spawn_x, spawn_y = 32 * START[0] + 16, 32 * START[1] + 31
         check(f"# Spawn={spawn_x},{spawn_y}" in proof, f"the proof does not start at the Shift+F5 cell: {proof!r}")
-        game.close()
+
+        # An edit not saved: closing the window asks first, and N leaves without saving.
+        with open(level_file, "rb") as f:
+            saved = f.read()
+        screen.chord(KEY_ROCK)
+        screen.click_cell((5, 5))
+        send_close_request(game.window)
+        time.sleep(1.0)
+        check(game.proc.poll() is None, "the window closed with an edit not saved")
+        shot(game, appdata, artefacts, "7-leave-prompt")
+        screen.chord("n")
+        code = game.wait_for_exit()
+        check(code == 0, f"exit code {code} after leaving without saving")
+        with open(level_file, "rb") as f:
+            check(f.read() == saved, "leaving without saving changed the saved level")
 
     pack = os.path.join(os.path.dirname(exe), "Grimhollow.scd")
     run = subprocess.run([sim, "--pack", pack, "--mod", mods, "--input", proof_file, "--times"],
@@ -162,6 +179,42 @@ def edit_play_and_prove(exe, sim, appdata, artefacts):
     print(f"replayed: {run.stdout.strip()}")
 
 
+def edit_from_the_pause_screen(exe, appdata, artefacts):
+    mods = os.path.join(appdata, "Grimhollow", "mods")
+    with Game(exe, appdata, os.path.join(artefacts, "pause.log"), args=["--level", "1"]) as game:
+        game.wait_for_caption()
+        xdotool("windowfocus", "--sync", game.window)
+        time.sleep(2.0)
+        screen = Screen(game)
+        screen.chord("Escape")
+        screen.chord("e")
+        time.sleep(0.5)
+        shot(game, appdata, artefacts, "8-editing-level-1-from-the-pause-screen")
+        screen.chord("5")  # lava
+        xdotool("mousemove", "--window", game.window, int(320 * screen.scale), int(240 * screen.scale))
+        time.sleep(0.3)
+        xdotool("mousedown", 1)
+        time.sleep(0.3)
+        xdotool("mouseup", 1)
+        time.sleep(0.3)
+        screen.chord("Escape")
+        screen.chord("y")
+        wait_for("level 1 saved into the mod folder", lambda: os.path.isfile(os.path.join(mods, "Level1")), timeout=10)
+        time.sleep(1.0)
+        shot(game, appdata, artefacts, "9-level-1-again-with-the-edit")
+        game.close()
+    shipped = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "levels", "Level1")
+    with open(shipped, "rb") as f:
+        before = f.read().decode("cp1251").splitlines()
+    with open(os.path.join(mods, "Level1"), "rb") as f:
+        after = f.read().decode("cp1251").splitlines()
+    check(len(before) == len(after), f"the saved level 1 has {len(after)} lines, the shipped one {len(before)}")
+    changed = [(y, x, after[y][x]) for y in range(len(before)) for x in range(max(len(before[y]), len(after[y])))
+               if before[y][x:x + 1] != after[y][x:x + 1]]
+    check(len(changed) == 1 and changed[0][2] == "~", f"expected one cell turned to lava, found {changed}")
+    print(f"edited from the pause screen: cell {changed[0][1]},{changed[0][0]} is lava")
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     if len(args) != 3:
@@ -175,14 +228,16 @@ def main():
     appdata = tempfile.mkdtemp(prefix="grimhollow-e2e-")
     try:
         edit_play_and_prove(exe, sim, appdata, artefacts)
+        edit_from_the_pause_screen(exe, appdata, artefacts)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
-        log = os.path.join(artefacts, "editor.log")
-        if os.path.isfile(log):
-            with open(log, errors="replace") as f:
-                print("--- editor.log (last lines)\n" + "".join(f.readlines()[-20:]), file=sys.stderr)
+        for name in ("editor.log", "pause.log"):
+            log = os.path.join(artefacts, name)
+            if os.path.isfile(log):
+                with open(log, errors="replace") as f:
+                    print(f"--- {name} (last lines)\n" + "".join(f.readlines()[-20:]), file=sys.stderr)
         return 1
-    print("editor: painted, saved, play-tested to the exit and proved: ok")
+    print("editor: painted, saved, play-tested to the exit and proved; edited from the pause screen: ok")
     return 0
 
 

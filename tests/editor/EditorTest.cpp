@@ -40,7 +40,8 @@ TEST(EditorView, ThePointersCellFollowsTheScrollOnBothSidesOfTheOrigin) {
   for (const Case& c : cases) {
     view.SetScroll(c.Scroll);
     ASSERT_EQ(view.Scroll(), c.Scroll);
-    EXPECT_EQ(view.CellAt(c.Screen), c.Cell) << c.Scroll.X << "," << c.Scroll.Y << " at " << c.Screen.X << "," << c.Screen.Y;
+    EXPECT_EQ(view.CellAt(c.Screen), c.Cell)
+        << c.Scroll.X << "," << c.Scroll.Y << " at " << c.Screen.X << "," << c.Screen.Y;
     EXPECT_EQ(view.ToScreen(view.ToLevel(c.Screen)), c.Screen);
   }
 }
@@ -52,11 +53,11 @@ TEST(EditorView, TheScrollStopsAMarginPastTheEdgesAndCentringStopsAtThem) {
   EXPECT_EQ(wide.Scroll(), (TPoint{-TEditorView::csMargin, 960 - 480 + TEditorView::csMargin}));
   wide.CentreOn(TPoint{16, 950});
   EXPECT_EQ(wide.Scroll(), (TPoint{0, 480}));
-  // A level smaller than the screen sits at its right and bottom, as the game shows it.
+  // A level smaller than the screen stands in its middle.
   TEditorView small;
   small.SetLevelSize(10, 5);  // 320 x 160
   small.CentreOn(TPoint{0, 0});
-  EXPECT_EQ(small.Scroll(), (TPoint{-320, -320}));
+  EXPECT_EQ(small.Scroll(), (TPoint{-160, -160}));
   small.SetScroll(TPoint{9999, -9999});
   EXPECT_EQ(small.Scroll(), (TPoint{TEditorView::csMargin, -320 - TEditorView::csMargin}));
 }
@@ -325,6 +326,74 @@ TEST_F(EditorScreenLogic, LeavingWithUnsavedEditsAsksFirst) {
   Press({vkY});
   EXPECT_EQ(Left.size(), 3u);
   EXPECT_EQ(testing_support::ReadTextFile(Mod + "/Level1").substr(2 * 10 + 3, 1), "#");
+}
+
+TEST_F(EditorScreenLogic, APlayTestRunsTheGameOnTheEditsAndEscComesBackToTheSameView) {
+  PointAtCell(3, 2);
+  Press({vkLButton});
+  const TPoint view = Editor.View().Scroll();
+  Press({vkF5});
+  ASSERT_TRUE(Editor.Playing());
+  EXPECT_EQ(TheGame.State(), gsGame);
+  EXPECT_EQ(Level.Items[3][2].Type_Id, liSolid) << "the play test is not of the unsaved level";
+  const int32_t start = Player.Position.X;
+  Held.insert(vkD);
+  Tick(40);
+  EXPECT_GT(Player.Position.X, start);
+  Press({vkEscape});
+  EXPECT_FALSE(Editor.Playing());
+  // D is still held from the game: it does not scroll until it is let go.
+  Tick(10);
+  EXPECT_EQ(Editor.View().Scroll(), view);
+  EXPECT_EQ(Editor.Document().Cell(3, 2), '#');
+  EXPECT_TRUE(Editor.History().Changed());
+  EXPECT_TRUE(Editor.PlayTest().Proof().empty()) << "a run left by Esc is no proof";
+  Held.erase(vkD);
+  Tick();
+  Held.insert(vkD);
+  Tick(3);
+  EXPECT_NE(Editor.View().Scroll(), view);
+}
+
+TEST_F(EditorScreenLogic, WithReturnOnDeathADeathInAPlayTestComesBackToTheEditor) {
+  Choose('~');
+  PointAtCell(4, 4);
+  Press({vkLButton});
+  Press({vkF6});
+  ASSERT_TRUE(Editor.ReturnOnDeath());
+  // Shift+F5 starts the hero in the lava under the pointer.
+  Held.insert({vkShift, vkF5});
+  Tick();
+  Held.clear();
+  ASSERT_TRUE(Editor.Playing());
+  EXPECT_EQ(Level.RespX, SpawnPointOfCell(4, 4).X);
+  for (int i = 0; i < 300 && Editor.Playing(); ++i) Tick();
+  EXPECT_FALSE(Editor.Playing());
+  EXPECT_EQ(Editor.Document().Cell(4, 4), '~');
+  // Without it the game goes on after a death.
+  Press({vkF6});
+  Press({vkShift, vkF5});
+  Tick(300);
+  EXPECT_TRUE(Editor.Playing());
+}
+
+TEST_F(EditorScreenLogic, AModLevelBeyondTheLimitsIsRefusedAndABrokenOneSaysWhatItCouldNotRead) {
+  Editor.Discard();
+  std::filesystem::create_directories(Mod);
+  testing_support::WriteTextFile(Mod + "/Level2", "#\r\nWidth=5000\r\nHeight=4\r\n");
+  Storage->ModFolder()->Scan();
+  std::string error;
+  // The game plays without that file, but the editor must not offer a new level in its place.
+  EXPECT_FALSE(Editor.Open(2, std::nullopt, error));
+  EXPECT_NE(error.find("Level2"), std::string::npos) << error;
+  EXPECT_NE(error.find("4096"), std::string::npos) << error;
+  EXPECT_FALSE(Editor.Active());
+  testing_support::WriteTextFile(Mod + "/Level2", "#####\r\n#@.x\r\nWidth=5\r\nHeight=2\r\n");
+  Storage->ModFolder()->Scan();
+  ASSERT_TRUE(Editor.Open(2, std::nullopt, error)) << error;
+  EXPECT_NE(Editor.Message().find("grid row 1 has 4 cells"), std::string::npos) << Editor.Message();
+  EXPECT_EQ(Editor.Document().Cell(4, 1), ' ');
+  EXPECT_EQ(Level.Width, 5);
 }
 
 TEST_F(EditorScreenLogic, SavingGoesIntoTheModFolderAndAFailureKeepsTheEdits) {
