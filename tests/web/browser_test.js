@@ -78,7 +78,7 @@ async function main() {
     }
   }
   fs.mkdirSync(artefacts, { recursive: true });
-  const session = await page_tools.open(webFolder, artefacts);
+  const session = await page_tools.open(webFolder, artefacts, 'browser');
   const { page, check, step } = session;
   try {
     step('first load: the intro');
