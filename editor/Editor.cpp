@@ -551,6 +551,10 @@ void TEditor::UpdateDecors(bool AShift) {
 }
 
 void TEditor::Undo(bool ARedo) {
+  // A stroke under way ends here: its later cells must not join a step from before it.
+  FButton = 0;
+  FStrokeStarted = false;
+  FDragDecor = -1;
   const std::string what = ARedo ? FUndo.RedoDescription() : FUndo.UndoDescription();
   if (!(ARedo ? FUndo.Redo(FDoc) : FUndo.Undo(FDoc))) {
     Say((ARedo ? cEdNothingToRedo : cEdNothingToUndo).Text());
