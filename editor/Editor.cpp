@@ -478,6 +478,8 @@ void TEditor::UpdateMouse(bool AShift, bool ACtrl) {
     }
     return;
   }
+  // The top and bottom lines are no part of the level: a click there starts nothing.
+  if (idle && (FPointer.Y < csTopLine || FPointer.Y >= csBottomLine)) return;
   if (FTool == etCells) UpdateCells(AShift);
   else UpdateDecors(AShift);
 }
