@@ -478,6 +478,8 @@ void TEditor::UpdateMouse(bool AShift, bool ACtrl) {
     }
     return;
   }
+  // The top and bottom lines are no part of the level: a click there starts nothing.
+  if (idle && (FPointer.Y < csTopLine || FPointer.Y >= csBottomLine)) return;
   if (FTool == etCells) UpdateCells(AShift);
   else UpdateDecors(AShift);
 }
@@ -551,6 +553,10 @@ void TEditor::UpdateDecors(bool AShift) {
 }
 
 void TEditor::Undo(bool ARedo) {
+  // A stroke under way ends here: its later cells must not join a step from before it.
+  FButton = 0;
+  FStrokeStarted = false;
+  FDragDecor = -1;
   const std::string what = ARedo ? FUndo.RedoDescription() : FUndo.UndoDescription();
   if (!(ARedo ? FUndo.Redo(FDoc) : FUndo.Undo(FDoc))) {
     Say((ARedo ? cEdNothingToRedo : cEdNothingToUndo).Text());

@@ -22,6 +22,8 @@ class TEditor {
   // Enemies take a random tint when they are made: every load of the shown level starts the
   // generator here, so that an edit does not repaint them.
   static constexpr uint32_t csShowSeed = 1;
+  // The screen rows the top line and the problem line take.
+  static constexpr int32_t csTopLine = 18, csBottomLine = 462;
 
   enum TTool : uint8_t { etCells, etDecors };
   enum TPanel : uint8_t { epNone, epHelp, epProperties, epLeave };

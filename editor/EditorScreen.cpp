@@ -255,7 +255,7 @@ void TEditorScreen::DrawDecorList() const {
 
 void TEditorScreen::DrawTopLine() const {
   const TEditor& e = FEditor;
-  Band(0, 0, 640, 18, cPanel);
+  Band(0, 0, 640, TEditor::csTopLine, cPanel);
   std::string line = cEdTitle.Text() + std::to_string(e.Number());
   if (e.History().Changed()) line += cEdChanged.Text();
   line += Utf8ToCp1251(" · ");
@@ -281,7 +281,7 @@ void TEditorScreen::DrawBottomLines() const {
     Band(0, 444, 640, 18, cPanel);
     Text(Fit(message, 79), 4, 445, e.Message().empty() ? cDim : cChosen);
   }
-  Band(0, 462, 640, 18, cPanel);
+  Band(0, TEditor::csBottomLine, 640, 480 - TEditor::csBottomLine, cPanel);
   const std::vector<TLevelProblem>& problems = e.Problems();
   if (problems.empty()) {
     Text(cEdNoProblems.Text(), 4, 463, cGood);

@@ -31,7 +31,7 @@ const TFixedText cEdLeaveQuestion("Уровень изменён и не сох�
 const TFixedText cEdLeaveKeys("Y: сохранить и выйти · N: выйти без сохранения · Esc: остаться",
                               "Y: save and leave · N: leave without saving · Esc: stay");
 const TFixedText cEdPropertiesCaption("-= СВОЙСТВА УРОВНЯ =-", "-= LEVEL PROPERTIES =-");
-const TFixedText cEdPropertiesKeys("W/S: выбор · A/D: шаг (Shift: 16) · Enter: ввести число · F3/Esc: закрыть",
+const TFixedText cEdPropertiesKeys("W/S: выбор · A/D: шаг (Shift: 16) · Enter: число · F3/Esc: закрыть",
                                    "W/S: select · A/D: step (Shift: 16) · Enter: type it · F3/Esc: close");
 const TFixedText cEdPropertyNames[] = {
     {"Ширина", "Width"},

@@ -214,9 +214,13 @@ TEST_F(EditorScreenLogic, ShiftDragFillsARectangleOnReleaseAndTheRightButtonEras
   Held.erase(vkShift);
   for (int32_t y : {1, 2, 3}) EXPECT_EQ(Row(y), "#.~~~~.#") << y;
   EXPECT_EQ(Editor.History().UndoCount(), 1u);
+  PointAtCell(0, 1);
+  Press({vkRButton});
+  EXPECT_EQ(Row(1), "..~~~~.#");
+  // Row 0 lies under the top line: a click there is no edit.
   PointAtCell(0, 0);
   Press({vkRButton});
-  EXPECT_EQ(Row(0), ".#######");
+  EXPECT_EQ(Row(0), "########");
   // Outside the grid nothing is painted and nothing joins the history.
   PointAtCell(-2, 1);
   Press({vkLButton});
