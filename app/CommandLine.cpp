@@ -24,11 +24,13 @@ struct TNumberOption {
   const char* Name;
   int32_t TCommandLine::*Field;
   const char* What;
+  int64_t Min;
 };
 
 // Plain decimal numbers only, read by the same parser as the tools' numbers.
 const TNumberOption NumberOptions[] = {
-    {"--level", &TCommandLine::StartLevel, "a level number"},
+    {"--level", &TCommandLine::StartLevel, "a level number", 1},
+    {"--edit", &TCommandLine::EditLevel, "a level number", 0},
 };
 
 }  // namespace
@@ -37,6 +39,7 @@ const char* GameVersion() { return GRIMHOLLOW_VERSION; }
 
 const char* CommandLineUsage() {
   return "usage: Grimhollow [--pack PATH] [--mod DIR] [--record FILE] [--play FILE] [--level N]\n"
+         "       Grimhollow [--pack PATH] [--mod DIR] --edit N\n"
          "       Grimhollow --help | --version\n"
          "  --pack PATH     start with the resource pack PATH instead of Grimhollow.scd\n"
          "  --mod DIR       take the mod's files from DIR instead of mods/ in the settings folder\n"
@@ -44,6 +47,8 @@ const char* CommandLineUsage() {
          "  --play FILE     play a recorded input script in the window (Esc quits)\n"
          "  --level N       start in level N (a plain decimal number, 1 or more) instead of the\n"
          "                  intro or the menu; a level the pack lacks starts the menu\n"
+         "  --edit N        open level N (0 is the menu) in the level editor, from the mod folder\n"
+         "                  when it has the level, else from the pack; a new level when neither has it\n"
          "  --help          print this text and exit\n"
          "  --version       print the version and exit\n";
 }
@@ -59,8 +64,9 @@ TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandL
       if (std::strcmp(arg, o.Name) == 0) number = &o;
     if (number) {
       int64_t value = 0;
-      if (i + 1 >= argc || !ParseDecimal(argv[i + 1], 1, INT32_MAX, value)) {
-        Error = std::string(arg) + " needs " + number->What + " from 1 to " + std::to_string(INT32_MAX) +
+      if (i + 1 >= argc || !ParseDecimal(argv[i + 1], number->Min, INT32_MAX, value)) {
+        Error = std::string(arg) + " needs " + number->What + " from " + std::to_string(number->Min) + " to " +
+                std::to_string(INT32_MAX) +
                 (i + 1 < argc ? ", not " + QuoteToken(argv[i + 1]) : std::string());
         return TCommandLineAction::Error;
       }
@@ -83,6 +89,11 @@ TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandL
   }
   if (!Out.RecordPath.empty() && !Out.PlayPath.empty()) {
     Error = "--record and --play cannot be used together";
+    return TCommandLineAction::Error;
+  }
+  // The editor's play tests make their own recordings; a start in a level is the editor's to choose.
+  if (Out.EditLevel >= 0 && (!Out.RecordPath.empty() || !Out.PlayPath.empty() || Out.StartLevel > 0)) {
+    Error = "--edit cannot be used with --record, --play or --level";
     return TCommandLineAction::Error;
   }
   return TCommandLineAction::Run;

@@ -9,6 +9,7 @@ struct TCommandLine {
   std::string PlayPath;    // --play FILE: take the input from a recorded script
   std::string ModPath;     // --mod DIR: take the mod from DIR instead of mods/ in the settings folder
   int32_t StartLevel = 0;  // --level N: start in level N instead of the intro or the menu
+  int32_t EditLevel = -1;  // --edit N: open level N in the level editor (0, the menu, included)
 };
 
 enum class TCommandLineAction { Run, Help, Version, Error };

@@ -11,8 +11,10 @@
 #include "app/GameOptionsHost.h"
 #include "app/PackSearch.h"
 #include "app/Services.h"
+#include "editor/Editor.h"
 #include "engine/KeyBindings.h"
 #include "engine/Notice.h"
+#include "engine/Text.h"
 #include "engine/Utils.h"
 #include "game/FixedTexts.h"
 #include "game/Game.h"
@@ -22,6 +24,7 @@
 #include "platform/Gamepad.h"
 #include "platform/Memory.h"
 #include "platform/Paths.h"
+#include "render/Camera.h"
 #include "render/uOGL.h"
 
 TFMain* FMain = nullptr;
@@ -36,6 +39,38 @@ constexpr int32_t LogicalScreenWidth = 640, LogicalScreenHeight = 480;
 constexpr int32_t FullClientWidth = 1280, FullClientHeight = 960;
 constexpr int32_t MinOuterWidth = 680, MinOuterHeight = 500;
 bool SettingsRefused = false;  // Settings.ini was there but could not be used
+bool EditingFromPause = false;  // the editor was opened from a level's pause screen
+bool PointerHidden = true;
+
+// Opens the editor on level ANumber; a level it cannot edit is said on stderr and on screen.
+bool OpenEditor(int32_t ANumber, std::optional<TPoint> AView) {
+  std::string error;
+  if (Editor.Open(ANumber, AView, error)) return true;
+  if (error.empty()) return false;
+  platform::DebugOutput("Grimhollow: cannot edit level " + std::to_string(ANumber) + ": " + error);
+  ShowNotice(Utf8ToCp1251(error));
+  return false;
+}
+
+// Back from the editor: to the level it was opened from, started afresh with the edits the
+// game now reads, or to the menu.
+void EditorLeft(int32_t ANumber) {
+  if (Editor.CloseAnswered()) {
+    FMain->Close();
+    return;
+  }
+  if (EditingFromPause && ANumber > 0) StartInLevel(ANumber, "Grimhollow");
+  else TheGame.SetGameState(gsMenu);
+  EditingFromPause = false;
+}
+
+// The system pointer shows while the editor is worked by the mouse; the game draws its own sight.
+void ShowPointerForEditor() {
+  const bool hidden = !Editor.Active() || Editor.Playing();
+  if (hidden == PointerHidden) return;
+  PointerHidden = hidden;
+  platform::SetPointerHidden(hidden);
+}
 
 int32_t ClientWidthOf() {
   int32_t w, h;
@@ -113,6 +148,13 @@ void TFMain::FormCreate() {
   const int32_t startLevel = Demo.StartLevel(CommandLine.StartLevel);
   Demo.Begin(CommandLine.RecordPath, seed, startLevel);
   if (startLevel > 0) StartInLevel(startLevel, "Grimhollow");
+  Editor.OnLeave = EditorLeft;
+  // A recorded or replayed run must not be interrupted by editing.
+  if (!Demo.Running())
+    PauseEditAction = [] {
+      if (OpenEditor(Level.CurrentLevel, Camera.GetUpperLeft())) EditingFromPause = true;
+    };
+  if (CommandLine.EditLevel >= 0) OpenEditor(CommandLine.EditLevel, std::nullopt);
 }
 
 void TFMain::AppEveIdle() {
@@ -135,6 +177,8 @@ void TFMain::AppEveIdle() {
 }
 
 bool TFMain::FormCloseQuery() {
+  // Unsaved edits are asked about first; the answer closes the window.
+  if (!Editor.CloseRequested()) return false;
   const bool canClose = !OGL || !OGL->Active;
   Demo.Finish();
   if (Settings) {
@@ -164,12 +208,14 @@ void TFMain::FormResize() {
 
 void TFMain::AppEveActivate() {
   if (Sound) Sound->StartAll();
-  platform::SetPointerHidden(true);
+  PointerHidden = !Editor.Active() || Editor.Playing();
+  platform::SetPointerHidden(PointerHidden);
 }
 
 void TFMain::AppEveDeactivate() {
   if (Sound) Sound->PauseAll();
   platform::SetPointerHidden(false);
+  PointerHidden = false;
   // Switching to another window must not get the hero killed; a demo's play is its input's.
   if (TheGame.State() == gsGame && !Demo.Running() && PauseOnFocusLossSetting(Settings)) Level.OpenPause();
 }
@@ -196,7 +242,8 @@ void TFMain::FormMouseWheel(int32_t WheelDelta) { MouseWheelDelta = WheelDelta; 
 void RenderProc() {
   OGL->Clear();
   OGL->Blend(blSub);
-  TheGame.Render();
+  if (Editor.Active()) Editor.Render();
+  else TheGame.Render();
 }
 
 void UpdateProc() {
@@ -212,7 +259,9 @@ void UpdateProc() {
   Input.Update(p, wheel);
   MouseWheelDelta = 0;
   Demo.AfterInput();
-  TheGame.Update();
+  if (Editor.Active()) Editor.Update();
+  else TheGame.Update();
+  ShowPointerForEditor();
 }
 
 int RunApplication() {

@@ -6,6 +6,7 @@
 #include "engine/LevelFile.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "platform/Files.h"
 
 const std::vector<TEditorCellKind> EditorCellKinds = {
     {'.', "back wall", "задняя стена"},
@@ -42,6 +43,11 @@ namespace {
 
 bool IsTriggerDigit(char C) { return C >= '1' && C <= '9'; }
 
+std::string WithoutLineBreaks(std::string S) {
+  std::erase_if(S, [](char C) { return C == '\r' || C == '\n'; });
+  return S;
+}
+
 // The text before a line's first "=", or nothing (false) for a line without one.
 bool KeyName(const std::string& ALine, std::string& AName) {
   const size_t eq = ALine.find('=');
@@ -54,10 +60,12 @@ bool IsDecorKey(const std::string& AName) { return AName.size() >= 5 && SameText
 
 // Where a key stands in the shipped levels' key order; -1 for a key outside it.
 int KeyRank(const std::string& AName) {
-  static const char* const order[] = {"Width", "Height", "KillEmAll", "BackWallColor", "SideWallColor", "PlatformColor"};
+  static const char* const order[] = {"Width", "Height", "KillEmAll", "BackWallColor", "SideWallColor",
+                                      "PlatformColor"};
   for (int i = 0; i < 6; ++i)
     if (SameText(AName, order[i])) return i;
-  if (AName.size() == 5 && SameText(AName.substr(0, 4), "Trig") && IsTriggerDigit(AName[4])) return 6 + (AName[4] - '1');
+  if (AName.size() == 5 && SameText(AName.substr(0, 4), "Trig") && IsTriggerDigit(AName[4]))
+    return 6 + (AName[4] - '1');
   if (IsDecorKey(AName)) return 15;
   return -1;
 }
@@ -89,14 +97,30 @@ bool TEditLevel::Load(const std::string& ABytes, std::string& Error) {
   FRows.assign(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(rows));
   FTail.assign(lines.begin() + static_cast<ptrdiff_t>(rows), lines.end());
   FFinalLineEnd = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+  FHeight = h;
   Refresh();
   CollectReadProblems();
   return true;
 }
 
 bool TEditLevel::LoadFromStorage(TStorage& AStorage, int32_t ANumber, std::string& Error) {
+  const std::string resName = LevelResName(ANumber);
+  // The mod folder's own file, even one the game passes over for the pack's: editing the
+  // pack's level instead would overwrite the file at the first save.
+  TModFolder* mod = AStorage.ModFolder();
+  if (!AStorage.HasOverride(resName) && mod && mod->Has(resName)) {
+    const std::string path = mod->PathOf(resName);
+    std::string bytes, why;
+    if (platform::ReadWholeFile(path, TModFolder::csMaxFileSize, bytes, why) != platform::TFileRead::Read) {
+      Error = "cannot read " + path + (why.empty() ? std::string() : ": " + why);
+      return false;
+    }
+    if (Load(bytes, Error)) return true;
+    Error = path + ": " + Error;
+    return false;
+  }
   TMemoryStream ms;
-  if (!AStorage.GetRes(LevelResName(ANumber), ms)) {
+  if (!AStorage.GetRes(resName, ms)) {
     Error = "there is no level " + std::to_string(ANumber) + " in the mod folder or the pack";
     return false;
   }
@@ -113,23 +137,24 @@ TEditLevel TEditLevel::NewLevel(int32_t AWidth, int32_t AHeight) {
   }
   level.FTail = {"Width=" + std::to_string(AWidth), "Height=" + std::to_string(AHeight), "KillEmAll=False",
                  "BackWallColor=(84,92,80)", "SideWallColor=(223,210,178)", "PlatformColor=(160,124,80)"};
+  level.FHeight = AHeight;
   level.Refresh();
   return level;
 }
 
+std::vector<std::string> TEditLevel::Lines() const {
+  std::vector<std::string> lines = FRows;
+  // Lines after a short grid would be read as its rows: missing rows are written empty.
+  if (!FTail.empty() && lines.size() < static_cast<size_t>(FHeight)) lines.resize(static_cast<size_t>(FHeight));
+  lines.insert(lines.end(), FTail.begin(), FTail.end());
+  return lines;
+}
+
 std::string TEditLevel::Save() const {
   std::string out;
-  size_t lines = 0;
-  auto put = [&out, &lines](const std::string& ALine) {
-    if (lines++ > 0) out += "\r\n";
-    out += ALine;
-  };
-  for (const std::string& row : FRows) put(row);
-  // Lines after a short grid would be read as its rows: missing rows are written empty.
-  if (!FTail.empty())
-    for (size_t y = FRows.size(); y < static_cast<size_t>(std::max(FHeight, 0)); ++y) put(std::string());
-  for (const std::string& line : FTail) put(line);
-  if (lines > 0 && FFinalLineEnd) out += "\r\n";
+  const std::vector<std::string> lines = Lines();
+  for (size_t i = 0; i < lines.size(); ++i) out += (i > 0 ? "\r\n" : "") + lines[i];
+  if (!lines.empty() && FFinalLineEnd) out += "\r\n";
   return out;
 }
 
@@ -143,7 +168,8 @@ TCellUndo TEditLevel::SetCell(int32_t x, int32_t y, char ACell) {
   TCellUndo undo;
   undo.Old = Cell(x, y);
   undo.OldRowCount = FRows.size();
-  undo.OldRowLength = static_cast<size_t>(y) < FRows.size() ? static_cast<int64_t>(FRows[static_cast<size_t>(y)].size()) : -1;
+  undo.OldRowLength =
+      static_cast<size_t>(y) < FRows.size() ? static_cast<int64_t>(FRows[static_cast<size_t>(y)].size()) : -1;
   if (!InGrid(x, y)) return undo;
   if (static_cast<size_t>(y) >= FRows.size()) FRows.resize(static_cast<size_t>(y) + 1);
   std::string& row = FRows[static_cast<size_t>(y)];
@@ -173,16 +199,17 @@ bool TEditLevel::HasKey(const std::string& AKey) const {
 }
 
 void TEditLevel::SetKey(const std::string& AKey, const std::string& AValue) {
+  const std::string value = WithoutLineBreaks(AValue);
   std::string name;
   for (std::vector<std::string>* lines : {&FRows, &FTail})
     for (std::string& line : *lines)
       if (KeyName(line, name) && SameText(name, AKey)) {
-        line = name + "=" + AValue;
+        line = name + "=" + value;
         Refresh();
         return;
       }
   const size_t at = InsertionPoint(KeyRank(AKey));
-  FTail.insert(FTail.begin() + static_cast<ptrdiff_t>(at), AKey + "=" + AValue);
+  FTail.insert(FTail.begin() + static_cast<ptrdiff_t>(at), AKey + "=" + value);
   Refresh();
 }
 
@@ -245,8 +272,8 @@ void TEditLevel::SetDecors(const std::vector<TEditDecor>& ADecors) {
   }
   std::vector<std::string> block;
   for (size_t i = 0; i < ADecors.size(); ++i)
-    block.push_back("Decor" + std::to_string(i + 1) + "=" + ADecors[i].Name + "@(" + std::to_string(ADecors[i].X) +
-                    "," + std::to_string(ADecors[i].Y) + ")");
+    block.push_back("Decor" + std::to_string(i + 1) + "=" + WithoutLineBreaks(ADecors[i].Name) + "@(" +
+                    std::to_string(ADecors[i].X) + "," + std::to_string(ADecors[i].Y) + ")");
   FTail = std::move(tail);
   if (at < 0) at = static_cast<ptrdiff_t>(InsertionPoint(KeyRank("Decor")));
   FTail.insert(FTail.begin() + at, block.begin(), block.end());
@@ -256,7 +283,8 @@ void TEditLevel::SetDecors(const std::vector<TEditDecor>& ADecors) {
 std::vector<char> TEditLevel::PaletteCells(bool AMenuLevel) const {
   std::set<unsigned char> used;
   for (const std::string& row : FRows)
-    for (size_t x = 0; x < row.size() && x < static_cast<size_t>(FWidth); ++x) used.insert(static_cast<unsigned char>(row[x]));
+    for (size_t x = 0; x < row.size() && x < static_cast<size_t>(FWidth); ++x)
+      used.insert(static_cast<unsigned char>(row[x]));
   std::vector<char> cells;
   for (const TEditorCellKind& kind : EditorCellKinds)
     if (!IsTriggerDigit(kind.Cell) || AMenuLevel || HasTrigger(kind.Cell - '0') ||
@@ -269,7 +297,8 @@ std::vector<char> TEditLevel::PaletteCells(bool AMenuLevel) const {
 
 std::string TEditLevel::SizeProblem(int64_t AWidth, int64_t AHeight) {
   if (AWidth < 1 || AHeight < 1)
-    return "a grid of " + std::to_string(AWidth) + " x " + std::to_string(AHeight) + " cells; a side must be at least 1";
+    return "a grid of " + std::to_string(AWidth) + " x " + std::to_string(AHeight) +
+           " cells; a side must be at least 1";
   return GridSizeProblem(AWidth, AHeight);
 }
 
@@ -280,7 +309,6 @@ void TEditLevel::SetTail(const std::vector<std::string>& ATail) {
 
 void TEditLevel::Refresh() {
   FWidth = std::max(0, StrToIntDef(Key("Width"), 0));
-  FHeight = std::max(0, StrToIntDef(Key("Height"), 0));
   FDecors.clear();
   TEditDecor decor;
   for (const std::string& line : FTail)
@@ -294,8 +322,13 @@ void TEditLevel::CollectReadProblems() {
     std::string value;
     int32_t n = 0;
     if (!HasKey(key)) say(std::string(key) + " is missing: the game reads 0");
-    else if (!TryStrToInt(value = Key(key), n)) say(std::string(key) + " is not a number (" + QuoteToken(value) + "): the game reads 0");
+    else if (!TryStrToInt(value = Key(key), n))
+      say(std::string(key) + " is not a number (" + QuoteToken(value) + "): the game reads 0");
   }
+  std::string rowKey;
+  for (size_t y = 0; y < FRows.size(); ++y)
+    if (KeyName(FRows[y], rowKey) && KeyRank(rowKey) >= 0 && KeyRank(rowKey) < 15)
+      say("grid row " + std::to_string(y) + " is also read as the key " + rowKey + ": the grid is missing lines");
   if (FRows.size() < static_cast<size_t>(FHeight))
     say("the grid has " + std::to_string(FRows.size()) + " rows but Height says " + std::to_string(FHeight) +
         ": the missing rows are back wall");

@@ -48,15 +48,20 @@ class TEditLevel {
   // False, with Error and the document unchanged, only for a grid beyond the game's limits;
   // everything else loads as far as the game's loader reads it and lands in ReadProblems.
   bool Load(const std::string& ABytes, std::string& Error);
-  // Level ANumber as the game would read it (mod folder first, then the pack). False with
-  // Error when there is no such level or its grid is refused.
+  // Level ANumber as the game would read it (an override, the mod folder, then the pack). A
+  // mod file the game passes over is still the one opened: False with Error (naming the file)
+  // when it cannot be read or its grid is beyond the limits, as when there is no such level.
   bool LoadFromStorage(TStorage& AStorage, int32_t ANumber, std::string& Error);
   // A new level of that size: rock around the edge, back wall inside, the default theme.
   static TEditLevel NewLevel(int32_t AWidth, int32_t AHeight);
   // The file's bytes: code page 1251, lines ending in CR LF.
   std::string Save() const;
+  // The file's lines as the game splits them (what LevelProblems reads).
+  std::vector<std::string> Lines() const;
 
   int32_t Width() const { return FWidth; }
+  // The number of grid rows: Height as the file said it at load, or as the last resize set
+  // it. (An edit of a grid row that is also the Height line does not move the grid.)
   int32_t Height() const { return FHeight; }
   // The byte at (x, y) as the game reads it: past a short row or a missing row, " ".
   char Cell(int32_t x, int32_t y) const;
@@ -71,7 +76,8 @@ class TEditLevel {
   std::string Key(const std::string& AKey) const;
   bool HasKey(const std::string& AKey) const;
   // Changes the key's line in place, or adds it in the shipped levels' key order. Width and
-  // Height change through TResizeLevel, which moves the grid with them.
+  // Height change through TResizeLevel, which moves the grid with them. Line breaks in AValue
+  // are dropped: they would split the line into lines the game reads otherwise.
   void SetKey(const std::string& AKey, const std::string& AValue);
 
   std::string ThemeColorText(TThemeColorKey AKey) const;
@@ -86,7 +92,7 @@ class TEditLevel {
   bool HasTrigger(int32_t ADigit) const;
 
   const std::vector<TEditDecor>& Decors() const { return FDecors; }
-  // Rewrite every decor line as Decor1..DecorN in list order.
+  // Rewrite every decor line as Decor1..DecorN in list order (line breaks in names dropped).
   void SetDecors(const std::vector<TEditDecor>& ADecors);
 
   // The grid bytes the palette offers, in order: every known kind (the triggers only where the
@@ -107,6 +113,8 @@ class TEditLevel {
   std::vector<std::string>& MutableRows() { return FRows; }
   // Call after changing rows through MutableRows.
   void RowsChanged() { Refresh(); }
+  // For TResizeLevel, which writes the Height key with it.
+  void SetGridHeight(int32_t AHeight) { FHeight = AHeight; }
 
  private:
   std::vector<std::string> FRows;  // the first Height lines (fewer when the file is short)

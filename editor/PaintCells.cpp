@@ -25,9 +25,8 @@ void TPaintCells::Add(int32_t x, int32_t y, char ACell) {
 void TPaintCells::Do(TEditLevel& ALevel) {
   if (!FDone) {
     // Cells outside the grid and cells that already hold the byte are no edit.
-    std::erase_if(FChanges, [&ALevel](const TChange& C) {
-      return !ALevel.InGrid(C.X, C.Y) || ALevel.Cell(C.X, C.Y) == C.New;
-    });
+    std::erase_if(FChanges,
+                  [&ALevel](const TChange& C) { return !ALevel.InGrid(C.X, C.Y) || ALevel.Cell(C.X, C.Y) == C.New; });
     FDone = true;
   }
   for (TChange& change : FChanges) change.Before = ALevel.SetCell(change.X, change.Y, change.New);

@@ -1,13 +1,29 @@
 #include "editor/ResizeLevel.h"
 
 #include "editor/EditLevel.h"
+#include "engine/Text.h"
+
+namespace {
+
+bool IsSizeKeyLine(const std::string& ALine) {
+  const size_t eq = ALine.find('=');
+  return eq != std::string::npos && (SameText(ALine.substr(0, eq), "Width") || SameText(ALine.substr(0, eq), "Height"));
+}
+
+}  // namespace
 
 TResizeLevel::TResizeLevel(int32_t AWidth, int32_t AHeight) : FWidth(AWidth), FHeight(AHeight) {}
 
 void TResizeLevel::Do(TEditLevel& ALevel) {
+  // A size the game would refuse is no edit; the screen says why before it gets here.
+  if (!TEditLevel::SizeProblem(FWidth, FHeight).empty()) {
+    FEmpty = true;
+    return;
+  }
   std::vector<std::string>& rows = ALevel.MutableRows();
   const size_t w = static_cast<size_t>(FWidth), h = static_cast<size_t>(FHeight);
   if (!FDone) {
+    FOldHeight = ALevel.Height();
     FTailBefore = ALevel.Tail();
     FRows.clear();
     for (const std::string& row : rows) {
@@ -21,21 +37,28 @@ void TResizeLevel::Do(TEditLevel& ALevel) {
   }
   rows.resize(h);
   for (std::string& row : rows) row.resize(w, '.');
+  ALevel.SetGridHeight(FHeight);
   ALevel.RowsChanged();
   if (!FDone) {
+    for (size_t y = 0; y < rows.size(); ++y)
+      if (IsSizeKeyLine(rows[y])) FKeyRowsBefore.emplace_back(y, rows[y]);
     ALevel.SetKey("Width", std::to_string(FWidth));
     ALevel.SetKey("Height", std::to_string(FHeight));
+    for (const auto& [y, text] : FKeyRowsBefore) FKeyRowsAfter.emplace_back(y, rows[y]);
     FTailAfter = ALevel.Tail();
     FDone = true;
-    FEmpty = FTailAfter == FTailBefore && FRows.size() == h;
+    FEmpty = FTailAfter == FTailBefore && FKeyRowsAfter == FKeyRowsBefore && FRows.size() == h && FOldHeight == FHeight;
     for (const TRowCut& cut : FRows) FEmpty = FEmpty && cut.OldLength == w;
   } else {
+    for (const auto& [y, text] : FKeyRowsAfter) rows[y] = text;
     ALevel.SetTail(FTailAfter);
   }
 }
 
 void TResizeLevel::Undo(TEditLevel& ALevel) {
+  if (!FDone) return;
   std::vector<std::string>& rows = ALevel.MutableRows();
+  for (const auto& [y, text] : FKeyRowsBefore) rows[y] = text;
   const size_t kept = std::min(rows.size(), FRows.size());
   rows.resize(FRows.size());
   for (size_t y = 0; y < FRows.size(); ++y) {
@@ -47,6 +70,7 @@ void TResizeLevel::Undo(TEditLevel& ALevel) {
       row += FRows[y].Cut;
     }
   }
+  ALevel.SetGridHeight(FOldHeight);
   ALevel.SetTail(FTailBefore);
 }
 

@@ -3,6 +3,7 @@
 // back every cut cell. Decors are left where they are, inside the grid or not.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/EditCommand.h"
@@ -23,8 +24,12 @@ class TResizeLevel : public TEditCommand {
     std::string Cut;  // the old bytes past the new width
   };
   int32_t FWidth, FHeight;
+  int32_t FOldHeight = 0;
   bool FEmpty = false;
   std::vector<TRowCut> FRows;  // one per old row
   std::vector<std::string> FTailBefore, FTailAfter;
+  // Grid rows that are also the Width or Height line (a broken file), before and after the
+  // new size was written into them.
+  std::vector<std::pair<size_t, std::string>> FKeyRowsBefore, FKeyRowsAfter;
   bool FDone = false;
 };

@@ -1,7 +1,10 @@
 #pragma once
-// A command that changes only the lines after the grid (keys and decors): undo puts those
-// lines back exactly as they were, whatever the edit rewrote.
+// A command that changes the lines after the grid (keys and decors): undo puts those lines
+// back exactly as they were, whatever the edit rewrote. In a broken file a key's line can
+// stand among the grid rows; such rows are put back too.
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/EditCommand.h"
@@ -10,7 +13,7 @@ class TTailEdit : public TEditCommand {
  public:
   void Do(TEditLevel& ALevel) override;
   void Undo(TEditLevel& ALevel) override;
-  bool Empty() const override { return FBefore == FAfter; }
+  bool Empty() const override { return FBefore == FAfter && FRowsBefore.empty(); }
 
  protected:
   // The edit itself, run once; redo restores its result.
@@ -19,4 +22,5 @@ class TTailEdit : public TEditCommand {
  private:
   bool FDone = false;
   std::vector<std::string> FBefore, FAfter;
+  std::vector<std::pair<size_t, std::string>> FRowsBefore, FRowsAfter;  // grid rows the edit changed
 };

@@ -44,6 +44,6 @@ class TUndoStack {
  private:
   size_t FLimit;
   std::vector<std::unique_ptr<TEditCommand>> FSteps;
-  size_t FNext = 0;             // steps before this one are done
-  ptrdiff_t FSaved = 0;         // the step count of the saved state, -1 when no longer reachable
+  size_t FNext = 0;      // steps before this one are done
+  ptrdiff_t FSaved = 0;  // the step count of the saved state, -1 when no longer reachable
 };

@@ -78,6 +78,7 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBind
   ListChoose.UpdateState(FixedDown({vkReturn, vkSpace}, vkReturn));
   ListBack.UpdateState(FixedDown({vkEscape, vkBack}, vkBack));
   ListClick.UpdateState(FixedDown({vkLButton}, 0));
+  Edit.UpdateState(FixedDown({vkE}, 0));
   HeldKey.UpdateState(static_cast<int32_t>(platform::FirstHeldKey()));
 
   MouseX.UpdateState(AMouseCoord.X);

@@ -34,6 +34,7 @@ struct TInput {
   // A and B do the same.
   TInputElement Options, ListUp, ListDown, ListLeft, ListRight, ListChoose, ListBack;
   TInputElement ListClick;  // the left mouse button, whatever fires
+  TInputElement Edit;       // E on the pause screen: edit the level being played, where the game allows it
   // A key or mouse button held down, for "press the new key" (iState; 0: none).
   TInputElement HeldKey;
   int32_t MouseWheelDelta = 0;

@@ -102,7 +102,8 @@ bool ParseStartLine(const std::string& Line, ScriptStart& Start, std::string& Wh
     int64_t x = 0, y = 0;
     if (comma == std::string::npos || !ParseDecimal(Trim(value.substr(0, comma)), 0, cMaxCoordinate, x) ||
         !ParseDecimal(Trim(value.substr(comma + 1)), 0, cMaxCoordinate, y)) {
-      Why = "Spawn needs X,Y in level pixels from 0 to " + std::to_string(cMaxCoordinate) + ", not " + QuoteToken(value);
+      Why = "Spawn needs X,Y in level pixels from 0 to " + std::to_string(cMaxCoordinate) + ", not " +
+            QuoteToken(value);
       return false;
     }
     Start.Spawn = TPoint{static_cast<int32_t>(x), static_cast<int32_t>(y)};

@@ -37,7 +37,8 @@ std::string LevelTextSizeProblem(const std::string& ABytes) {
 
 TDecorLine SplitDecorLine(const std::string& ALine, std::string& Key, std::string& Name, std::string& Position) {
   const size_t eq = ALine.find('=');
-  if (eq == std::string::npos || eq < 5 || !SameText(std::string_view(ALine).substr(0, 5), "Decor")) return TDecorLine::None;
+  if (eq == std::string::npos || eq < 5 || !SameText(std::string_view(ALine).substr(0, 5), "Decor"))
+    return TDecorLine::None;
   Key = ALine.substr(0, eq);
   const std::string value = ALine.substr(eq + 1);
   const size_t at = value.find('@');

@@ -8,12 +8,8 @@
 #include "platform/Paths.h"
 
 void TScriptRecorder::Open(const std::string& Path, const std::string& Start) {
-  if (FOut) std::fclose(FOut);
-  FOut = nullptr;
+  Reset();
   FPath = Path;
-  FPending = ScriptStep{};
-  FMouseWritten = false;
-  FTicks = 0;
   std::string why;
   FOut = platform::CreateRegularFile(Path, why);
   if (!FOut) {
@@ -22,6 +18,22 @@ void TScriptRecorder::Open(const std::string& Path, const std::string& Start) {
     return;
   }
   Write(Start);
+}
+
+void TScriptRecorder::OpenInMemory(const std::string& Start) {
+  Reset();
+  FInMemory = true;
+  Write(Start);
+}
+
+void TScriptRecorder::Reset() {
+  if (FOut) std::fclose(FOut);
+  FOut = nullptr;
+  FInMemory = false;
+  FText.clear();
+  FPending = ScriptStep{};
+  FMouseWritten = false;
+  FTicks = 0;
 }
 
 void TScriptRecorder::Record(const ScriptStep& Tick) {
@@ -42,6 +54,7 @@ void TScriptRecorder::Close(const std::string& End) {
   Write(End);
   if (FOut) std::fclose(FOut);
   FOut = nullptr;
+  FInMemory = false;
 }
 
 void TScriptRecorder::WritePending() {
@@ -55,6 +68,10 @@ void TScriptRecorder::WritePending() {
 
 void TScriptRecorder::Write(const std::string& Text) {
   if (!Recording()) return;
+  if (FInMemory) {
+    FText += Text;
+    return;
+  }
   if (std::fwrite(Text.data(), 1, Text.size(), FOut) == Text.size() && std::fflush(FOut) == 0) return;
   platform::DebugOutput("Grimhollow: cannot write the recording \"" + EscapeForMessage(FPath) +
                         "\": " + std::strerror(errno));

@@ -14,6 +14,8 @@ class TScriptRecorder {
   // pipe or a device in its place, is reported once on stderr; nothing more is recorded and
   // the run goes on.
   void Open(const std::string& Path, const std::string& Start);
+  // The same into memory: Text() holds the script written so far, and keeps it after Close.
+  void OpenInMemory(const std::string& Start);
   // Adds one tick.
   void Record(const ScriptStep& Tick);
   // Writes the pending line and End (comment lines), and closes the file.
@@ -25,15 +27,19 @@ class TScriptRecorder {
   }
   TScriptRecorder(const TScriptRecorder&) = delete;
   TScriptRecorder& operator=(const TScriptRecorder&) = delete;
-  bool Recording() const { return FOut != nullptr; }
+  bool Recording() const { return FOut != nullptr || FInMemory; }
+  const std::string& Text() const { return FText; }
   int64_t Ticks() const { return FTicks; }
 
  private:
+  void Reset();
   void Write(const std::string& Text);
   void WritePending();
 
   std::string FPath;
   std::FILE* FOut = nullptr;
+  bool FInMemory = false;
+  std::string FText;
   ScriptStep FPending;
   bool FMouseWritten = false;
   TPoint FMouse;  // where the lines written so far left the mouse

@@ -195,7 +195,8 @@ void TStorage::ClearOverrides() { FOverrides.clear(); }
 std::vector<std::string> TStorage::OverrideNames() const {
   std::vector<std::string> names;
   for (const auto& entry : FOverrides) names.push_back(entry.first);
-  std::sort(names.begin(), names.end(), [](const std::string& A, const std::string& B) { return UpperAscii(A) < UpperAscii(B); });
+  std::sort(names.begin(), names.end(),
+            [](const std::string& A, const std::string& B) { return UpperAscii(A) < UpperAscii(B); });
   return names;
 }
 

@@ -129,7 +129,8 @@ bool IsPointText(const std::string& AString) {
   const std::string inner = t.substr(1, t.size() - 2);
   const size_t comma = inner.find(',');
   int32_t v = 0;
-  return comma != std::string::npos && TryStrToInt(inner.substr(0, comma), v) && TryStrToInt(inner.substr(comma + 1), v);
+  return comma != std::string::npos && TryStrToInt(inner.substr(0, comma), v) &&
+         TryStrToInt(inner.substr(comma + 1), v);
 }
 
 bool IsColorText(const std::string& AString) {

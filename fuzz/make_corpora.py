@@ -57,6 +57,7 @@ def main():
         levels = {n: d for n, d in files.items() if re.match(r"Level\d+$", n)}
         for n, d in levels.items():
             write(os.path.join(a.out, "level"), n, d)
+            write(os.path.join(a.out, "edit_level"), n, d)
         for n, d in files.items():
             if n.lower().endswith(".wav"):
                 # The first part of each sound is enough to reach every branch of the decoder.

@@ -39,6 +39,16 @@ void TDecors::ReloadTexts() {
   }
 }
 
+void TDecors::ShowFirstFrames() {
+  for (TDecorItem& d : Decor) {
+    TSequence& s = d.Seq;
+    if (s.Frame != 0 || !s.Active || s.Count <= 0) continue;
+    // A linked decor shows the frame of its variable at once; any other starts at its first.
+    if (s.AutoTrigLink > 0) s.Update(1);
+    else s.Reset(1);
+  }
+}
+
 void TDecors::Update() {
   if (Decor.empty()) return;
   for (TDecorItem& d : Decor) {

@@ -27,6 +27,9 @@ struct TDecors {
   int32_t GetIdxByUID(int32_t aUID) const;
   int32_t IdByName(const std::string& AName) const;
   void Update();
+  // Puts each decor that runs by itself at the frame it first shows, without playing a sound
+  // or moving anything else on: a still picture of a level that has not been played.
+  void ShowFirstFrames();
   void Render();
   // Reads the frames of every decor that draws text again, in the current language; each
   // keeps its position, frame and timing.

@@ -11,6 +11,9 @@ struct TGame {
   int32_t FLastLevel = 0;
   // The player has opened the help once: the menu stops pointing at its key. [Game] HelpSeen.
   bool HelpSeen = false;
+  // False: level loads leave the player's progress (LastLevel and the settings) alone, for
+  // loads that only show a level or try it out.
+  bool RecordProgress = true;
 
   // Builds the camera, shots, decors, level, intro and player and picks the first state.
   // Run on the global record: later steps (the menu load) reach back into TheGame.

@@ -145,7 +145,7 @@ bool TLevel::Load(int32_t ANumber) {
   }
 
   CurrentLevel = ANumber;
-  if (ANumber > 0) {
+  if (ANumber > 0 && TheGame.RecordProgress) {
     TheGame.SetLastLevel(ANumber);
     TheGame.SaveState();
   }

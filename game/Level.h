@@ -2,6 +2,7 @@
 // The level: the cell grid read from a pack resource, its theme, triggers, respawn point
 // and hearts; the geometry queries over the grid; the per-tick update and the drawing.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ struct TLevel {
   // One tick and one frame.
   void Update();
   void Render();
+  // The level without the hero, the HUD or any screen over it: the tiles, the decors, the
+  // enemies and the shots as they stand, through the camera.
+  void RenderScene() const;
   // What never moves while the level lasts: the tiles of every cell that can touch Area (world
   // pixels) and, in the menu, its pictures; through the camera.
   void RenderTiles(const TWorldRect& Area) const;
@@ -107,6 +111,9 @@ bool StartInLevel(int32_t ANumber, const std::string& AProgram, std::optional<TP
 
 // Where the hero's feet stand when he starts in cell (x, y): the bottom-centre pixel.
 inline TPoint SpawnPointOfCell(int32_t x, int32_t y) { return TPoint{32 * x + 16, 32 * y + 31}; }
+
+// What E on the pause screen does (the main window sets it); without it E does nothing.
+extern std::function<void()> PauseEditAction;
 
 // A layout stamp no earlier call returned.
 uint64_t NewLayout();

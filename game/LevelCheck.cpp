@@ -69,7 +69,9 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
   // but one it reaches may still need a jump the hero cannot make.
   auto walkable = [&cell](int32_t x, int32_t y) { return cell(x, y) != '#' && cell(x, y) != '|'; };
   std::vector<uint8_t> reached(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  auto at = [width](int32_t x, int32_t y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x); };
+  auto at = [width](int32_t x, int32_t y) {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  };
   std::vector<std::pair<int32_t, int32_t>> todo{spawns.back()};
   reached[at(spawns.back().first, spawns.back().second)] = 1;
   while (!todo.empty()) {
@@ -83,9 +85,12 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
     }
   }
   for (const auto& [x, y] : hearts)
-    if (!reached[at(x, y)]) say("has a heart \"*\" at cell " + CellText(x, y) + " that the respawn point cannot reach", x, y);
-  if (!exits.empty() && std::none_of(exits.begin(), exits.end(), [&](const auto& E) { return reached[at(E.first, E.second)]; }))
-    say("has no exit \"x\" that the respawn point can reach (" + CellText(exits.front().first, exits.front().second) + ")",
+    if (!reached[at(x, y)])
+      say("has a heart \"*\" at cell " + CellText(x, y) + " that the respawn point cannot reach", x, y);
+  if (!exits.empty() &&
+      std::none_of(exits.begin(), exits.end(), [&](const auto& E) { return reached[at(E.first, E.second)]; }))
+    say("has no exit \"x\" that the respawn point can reach (" + CellText(exits.front().first, exits.front().second) +
+            ")",
         exits.front().first, exits.front().second);
   return problems;
 }

@@ -21,6 +21,8 @@
 #include "render/Camera.h"
 #include "render/OGL.h"
 
+std::function<void()> PauseEditAction;
+
 namespace {
 
 bool FlagSet(int32_t Id) { return Global && Global->Vars[Id].BoolFlag; }
@@ -125,6 +127,8 @@ void TLevel::Update() {
     if (FHelpScroll > limit) FHelpScroll = limit;
     if (Input.Options.isKeyUp()) {
       OptionsScreen.Open();
+    } else if (PauseEditAction && Input.Edit.isKeyUp()) {
+      PauseEditAction();
     } else if (Input.Pause.isPressed(60)) {
       State = lsPlay;
     } else if (TheGame.State() == gsGame && Input.ToMenu.isPressed(60)) {
@@ -294,7 +298,7 @@ void TLevel::RenderTiles(const TWorldRect& Area) const {
     }
 
   // The menu's pictures never move either.
-  if (TheGame.State() == gsMenu) {
+  if (CurrentLevel == 0) {
     OGL->Blend(blSub);
     OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
     CamSprite(spr, Title_Id, (640 - AtlasWidth(Title_Id)) / 2, 48);
@@ -307,18 +311,36 @@ void TLevel::RenderTiles(const TWorldRect& Area) const {
   }
 }
 
+namespace {
+
+// What never moves comes from the cache when it can serve.
+void RenderFixed(const TLevel& L) {
+  const TPoint ul = Camera.GetUpperLeft();
+  const auto tiles = [&L](const TWorldRect& Area) { L.RenderTiles(Area); };
+  if (!OGL->FixedLayers().Show(L.Layout, ul, OGL->PixelScale(), tiles))
+    L.RenderTiles(TWorldRect{ul.X, ul.Y, ul.X + 640, ul.Y + 480});
+  OGL->Blend(blSub);
+  OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void RenderActors() {
+  Decors.Render();
+  Enemies.Render();
+  Shots.Render();
+}
+
+}  // namespace
+
+void TLevel::RenderScene() const {
+  if (!OGL) return;
+  RenderFixed(*this);
+  RenderActors();
+}
+
 void TLevel::Render() {
   if (!OGL) return;
   const TSprites& spr = OGL->Sprites();
-
-  // What never moves comes from the cache when it can serve.
-  const TPoint ul = Camera.GetUpperLeft();
-  const auto tiles = [this](const TWorldRect& Area) { RenderTiles(Area); };
-  if (!OGL->FixedLayers().Show(Layout, ul, OGL->PixelScale(), tiles))
-    RenderTiles(TWorldRect{ul.X, ul.Y, ul.X + 640, ul.Y + 480});
-
-  OGL->Blend(blSub);
-  OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
+  RenderFixed(*this);
 
   if (TheGame.State() == gsMenu) {
     if (seqMenuDoors.dY() == 1) {
@@ -334,9 +356,7 @@ void TLevel::Render() {
     RenderMenuTimes();
   }
 
-  Decors.Render();
-  Enemies.Render();
-  Shots.Render();
+  RenderActors();
   RenderGhost();
   Player.Render();
   RenderHud();

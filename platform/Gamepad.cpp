@@ -11,9 +11,36 @@
 #include "platform/Keys.h"
 #include "platform/Paths.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// SDL gives every browser gamepad its "Standard Gamepad" layout, even one whose buttons the
+// browser itself could not place (a mapping other than "standard"); that one is ignored here as
+// an unknown controller is on the desktop. SDL names a pad by the browser's id, trimmed.
+EM_JS(int, BrowserPadIsStandard, (const char* Name), {
+  const name = UTF8ToString(Name);
+  const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+  return pads.some(function (pad) {
+    if (!pad || pad.mapping !== 'standard') return false;
+    const id = pad.id.trim();
+    return id === name || id.endsWith(name);
+  }) ? 1 : 0;
+});
+#endif
+
 namespace platform {
 
 namespace {
+
+bool HasKnownMapping(int DeviceIndex) {
+  if (!SDL_IsGameController(DeviceIndex)) return false;
+#ifdef __EMSCRIPTEN__
+  const char* name = SDL_JoystickNameForIndex(DeviceIndex);
+  return name && BrowserPadIsStandard(name);
+#else
+  return true;
+#endif
+}
 
 // Stick and trigger positions run from -32768 to 32767 (triggers 0 to 32767).
 constexpr int WalkThreshold = 16000;
@@ -63,7 +90,7 @@ void SyncDevices(PadState& S) {
     if (id < 0 || S.Ignored.count(id)) continue;
     if (std::any_of(S.Open.begin(), S.Open.end(), [id](SDL_GameController* Pad) { return InstanceOf(Pad) == id; }))
       continue;
-    if (!SDL_IsGameController(i)) {
+    if (!HasKnownMapping(i)) {
       Ignore(S, id, i, "has no known button mapping");
       continue;
     }

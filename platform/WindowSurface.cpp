@@ -29,7 +29,16 @@ int WatchExposure(void*, SDL_Event* Event) {
 
 }  // namespace
 
+std::string WhyNoWindowSurface() {
+#ifdef __EMSCRIPTEN__
+  return "the page's canvas is drawn by WebGL alone";
+#else
+  return "";
+#endif
+}
+
 std::string OpenWindowSurface(uintptr_t Window) {
+  if (std::string why = WhyNoWindowSurface(); !why.empty()) return why;
   CloseWindowSurface();
   auto* window = reinterpret_cast<SDL_Window*>(Window);
   if (!window) return "there is no window";

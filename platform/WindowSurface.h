@@ -17,6 +17,9 @@ struct SurfacePixels {
   bool Fresh = false;
 };
 
+// Empty where a window's pixels can be written directly, otherwise why not: a browser page's
+// canvas is drawn by WebGL and cannot be written as memory as well.
+std::string WhyNoWindowSurface();
 // Starts writing Window's pixels directly. Empty when done, otherwise why not.
 std::string OpenWindowSurface(uintptr_t Window);
 bool WindowSurfaceOpen();

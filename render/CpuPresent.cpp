@@ -9,7 +9,9 @@
 std::string TCpuPresent::Start(uintptr_t Window) {
   if (FRunning) return "";
   if (!Framebuffers().Complete()) return "the context has no framebuffer objects";
-  std::string why = platform::MoveGLContextOffscreen();
+  std::string why = platform::WhyNoWindowSurface();
+  if (!why.empty()) return why;
+  why = platform::MoveGLContextOffscreen();
   if (!why.empty()) return why;
   why = platform::OpenWindowSurface(Window);
   if (!why.empty()) {

@@ -19,6 +19,7 @@
 #include "platform/Memory.h"
 #include "platform/Page.h"
 #include "platform/Window.h"
+#include "platform/WindowSurface.h"
 #include "platform/Paths.h"
 #include "render/Camera.h"
 #include "render/GLFramebuffers.h"
@@ -150,7 +151,7 @@ void TOGL::FUpdate() {
 
 bool TOGL::OffersPresent(TPresentPath APath) const {
   if (!FHasContext) return false;
-  return APath == ppGL || Framebuffers().Complete();
+  return APath == ppGL || (Framebuffers().Complete() && platform::WhyNoWindowSurface().empty());
 }
 
 bool TOGL::ChoosePresent(TPresentChoice AChoice) {

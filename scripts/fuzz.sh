@@ -52,7 +52,7 @@ fi
 max_len() {
   case "$1" in
     png|pack) echo 32768 ;;
-    wav|level|atlas_index) echo 16384 ;;
+    wav|level|edit_level|atlas_index) echo 16384 ;;
     values) echo 512 ;;
     *) echo 4096 ;;
   esac

@@ -6,8 +6,9 @@
 
 WEB_LIBRARY_PACKAGES=(libsdl2 libpng1.6 zlib)
 WEB_CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/grimhollow-web"
-# The compiles run at the lowest priority unless GRIMHOLLOW_WEB_NICE says otherwise.
-WEB_NICE="${GRIMHOLLOW_WEB_NICE:-19}"
+# The compiles run at the normal priority, as the native ones do; GRIMHOLLOW_WEB_NICE lowers it
+# (on 15 cores under a load of 7 to 17, nice 19 made no measurable difference to the times).
+WEB_NICE="${GRIMHOLLOW_WEB_NICE:-0}"
 # The browser test's modules (puppeteer-core, pinned in tests/web/package-lock.json: 25 needs
 # Node 22, 24 runs on the Node 18 and 20 of Debian) live in the cache too, keyed by the lock.
 WEB_TEST_PACKAGE="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"
@@ -81,13 +82,13 @@ fetch_source() {
   return 1
 }
 
-# Compiles every C file given into objects under $1 (two at a time, at WEB_NICE)
-# and archives them into $2.
+# Compiles every C file given into objects under $1 (one per core, at WEB_NICE) and archives
+# them into $2.
 compile_library() {
   local objects="$1" archive="$2"
   shift 2
   mkdir -p "$objects"
-  printf '%s\n' "$@" | nice -n "$WEB_NICE" xargs -P 2 -I{} sh -c \
+  printf '%s\n' "$@" | nice -n "$WEB_NICE" xargs -P "$(nproc)" -I{} sh -c \
     'o="$0/$(echo "$1" | md5sum | cut -c1-16).o"
       if [ ! -f "$o" ]; then emcc $WEB_LIBRARY_CFLAGS -c "$1" -o "$o.tmp" && mv "$o.tmp" "$o"; fi' "$objects" {}
   mkdir -p "$(dirname "$archive")"

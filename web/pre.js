@@ -19,6 +19,7 @@
     overlay.className = failed ? 'failed' : '';
     statusLine.textContent = text;
     document.getElementById('bar').hidden = true;
+    notice.hidden = true;
   }
 
   function showNotice(text) {
@@ -118,6 +119,40 @@
     request.send();
   }
 
+  // The page's address stands in for the command line: ?level=N starts in level N, read by
+  // the game's own parser as --level N would be.
+  function argumentsFromAddress() {
+    var list = [];
+    var query = new URLSearchParams(window.location.search);
+    if (query.has('level')) list.push('--level', query.get('level'));
+    return list;
+  }
+
+  // What the game writes to stderr (a damaged pack, an ignored gamepad, a bad argument) is
+  // shown in the page too, as a notice while it plays or in place of the game when it ends
+  // with an error. The runtime's own warnings stay in the console.
+  var gameStarted = false;
+  var errorLines = [];
+  var lastNoticeAt = 0;
+  Module['printErr'] = function (text) {
+    console.warn(text);
+    if (!gameStarted || /^WARNING: using emscripten/.test(text)) return;
+    errorLines.push(text);
+    // A fault repeated every frame must not keep replacing what the first line said.
+    var now = Date.now();
+    if (now - lastNoticeAt > 8000) {
+      lastNoticeAt = now;
+      showNotice('Grimhollow: ' + text.replace(/^Grimhollow: /, ''));
+    }
+  };
+  Module['quit'] = function (code, toThrow) {
+    if (code !== 0 && overlay.className !== 'failed') {
+      showOverlay(errorLines.join('\n') || 'Grimhollow ended with code ' + code + '.', true);
+    }
+    throw toThrow;
+  };
+
+  Module['arguments'] = argumentsFromAddress();
   Module['canvas'] = document.getElementById('canvas');
   Module['page'] = {
     saveUserFiles: saveUserFiles,
@@ -127,6 +162,7 @@
     ended: function () { showOverlay('Grimhollow has ended. Reload the page to play again.', false); }
   };
   Module['onRuntimeInitialized'] = function () {
+    gameStarted = true;
     if (!window.grimhollowHasWebGL) return;
     overlay.hidden = true;
     Module['canvas'].focus();

@@ -12,6 +12,7 @@ struct Case {
   TCommandLineAction Action;
   std::string Pack, Record, Play;
   int32_t Level = 0;
+  int32_t Edit = -1;
 };
 
 TCommandLineAction Parse(const std::vector<const char*>& Args, TCommandLine& Out, std::string& Error) {
@@ -41,6 +42,14 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
       {{"--level"}, A::Error, "", "", ""},
       {{"--level", "2147483647"}, A::Run, "", "", "", INT32_MAX},
       {{"--level", "007"}, A::Run, "", "", "", 7},
+      // The editor opens the menu, level 0, too; a play test makes its own recordings.
+      {{"--edit", "9", "--mod", "m"}, A::Run, "", "", "", 0, 9},
+      {{"--edit", "0"}, A::Run, "", "", "", 0, 0},
+      {{"--edit", "-1"}, A::Error, "", "", ""},
+      {{"--edit"}, A::Error, "", "", ""},
+      {{"--edit", "3", "--level", "2"}, A::Error, "", "", ""},
+      {{"--edit", "3", "--record", "r.txt"}, A::Error, "", "", ""},
+      {{"--play", "p.txt", "--edit", "3"}, A::Error, "", "", ""},
   };
   for (const Case& c : cases) {
     TCommandLine out;
@@ -54,6 +63,7 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
       EXPECT_EQ(out.RecordPath, c.Record) << where;
       EXPECT_EQ(out.PlayPath, c.Play) << where;
       EXPECT_EQ(out.StartLevel, c.Level) << where;
+      EXPECT_EQ(out.EditLevel, c.Edit) << where;
     }
   }
 }

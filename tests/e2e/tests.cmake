@@ -30,3 +30,7 @@ set_tests_properties(e2e.options PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK
 add_test(NAME e2e.no_display
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/no_display.py $<TARGET_FILE:Grimhollow>)
 set_tests_properties(e2e.no_display PROPERTIES LABELS e2e TIMEOUT 120)
+add_test(NAME e2e.editor
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/editor_e2e.py $<TARGET_FILE:Grimhollow>
+          $<TARGET_FILE:grimhollow-sim> ${CMAKE_BINARY_DIR}/artefacts)
+set_tests_properties(e2e.editor PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)

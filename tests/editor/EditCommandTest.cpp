@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/DecorEdit.h"
@@ -48,15 +49,21 @@ TEST(EditCommands, EveryKindUndoesToTheOriginalBytesAndRedoesToTheEditedOnes) {
       {"grow", [](const TEditLevel&) { return std::make_unique<TResizeLevel>(9, 7); }},
       {"shrink", [](const TEditLevel&) { return std::make_unique<TResizeLevel>(3, 2); }},
       {"wider and lower", [](const TEditLevel&) { return std::make_unique<TResizeLevel>(8, 2); }},
-      {"theme colour", [](const TEditLevel&) {
+      {"theme colour",
+       [](const TEditLevel&) {
          return std::make_unique<TSetLevelKey>(TSetLevelKey::ThemeColor(tcBackWall, TRGBA{1, 2, 3, 255}));
        }},
-      {"new theme colour key", [](const TEditLevel&) {
+      {"new theme colour key",
+       [](const TEditLevel&) {
          return std::make_unique<TSetLevelKey>(TSetLevelKey::ThemeColorText(tcPlatform, "(9,9,9)"));
        }},
       {"KillEmAll", [](const TEditLevel&) { return std::make_unique<TSetLevelKey>(TSetLevelKey::KillEmAll(true)); }},
-      {"trigger word", [](const TEditLevel&) { return std::make_unique<TSetLevelKey>(TSetLevelKey::Trigger(3, "%Quit")); }},
-      {"add a decor", [](const TEditLevel&) { return std::make_unique<TDecorEdit>(TDecorEdit::Add({"Skulls.dec", 8, 16})); }},
+      {"trigger word",
+       [](const TEditLevel&) { return std::make_unique<TSetLevelKey>(TSetLevelKey::Trigger(3, "%Quit")); }},
+      {"add a decor",
+       [](const TEditLevel&) {
+         return std::make_unique<TDecorEdit>(TDecorEdit::Add({"Skulls.dec", 8, 16}));
+       }},
       {"move a decor", [](const TEditLevel&) { return std::make_unique<TDecorEdit>(TDecorEdit::Move(1, 100, 40)); }},
       {"remove a decor", [](const TEditLevel&) { return std::make_unique<TDecorEdit>(TDecorEdit::Remove(0)); }},
   };
@@ -112,6 +119,10 @@ TEST(EditCommands, EditsThatChangeNothingAreNotRecorded) {
   EXPECT_FALSE(stack.Push(level, TDecorEdit::Remove(7)));
   EXPECT_FALSE(stack.CanUndo());
   EXPECT_EQ(level.Save(), kLevel);
+  // A size the game would refuse is no edit at all.
+  for (const auto& [w, h] : {std::pair{0, 4}, std::pair{-3, 2}, std::pair{4097, 1}, std::pair{2048, 1024}})
+    EXPECT_FALSE(stack.Push(level, TResizeLevel(w, h))) << w << " x " << h;
+  EXPECT_EQ(level.Save(), kLevel);
   // The same size is still an edit where it pads short rows.
   EXPECT_TRUE(stack.Push(level, TResizeLevel(6, 4)));
   EXPECT_FALSE(stack.Push(level, TResizeLevel(6, 4)));
@@ -137,8 +148,36 @@ TEST(EditCommands, ResizeKeepsTheTopLeftAndUndoOfAShrinkRestoresTheCutCells) {
   // The Width and Height lines stay where they stood.
   stack.Redo(level);
   stack.Redo(level);
-  EXPECT_EQ(level.Save(), "###\r\n#@.\r\nWidth=3\r\nHeight=2\r\nMood=grim\r\nBackWallColor=(84,92,80)\r\n"
-                          "decor3 = Torch.dec@(32,64)\r\nDecor4=Chain.dec@(96,0)\r\n");
+  EXPECT_EQ(level.Save(),
+            "###\r\n#@.\r\nWidth=3\r\nHeight=2\r\nMood=grim\r\nBackWallColor=(84,92,80)\r\n"
+            "decor3 = Torch.dec@(32,64)\r\nDecor4=Chain.dec@(96,0)\r\n");
+}
+
+TEST(EditCommands, ResizingAGridThatHoldsItsOwnSizeLinesUndoesExactly) {
+  // Height says 5, so the game reads the Width and Height lines as grid rows 2 and 3 as well.
+  const std::string bytes = "#@x#\r\n#..#\r\nWidth=4\r\nHeight=5\r\nMood=x\r\n";
+  TEditLevel level = Loaded(bytes);
+  bool said = false;
+  for (const std::string& p : level.ReadProblems())
+    said = said || p.find("grid row 2 is also read as the key Width") == 0;
+  EXPECT_TRUE(said);
+  TUndoStack stack;
+  ASSERT_TRUE(stack.Push(level, TResizeLevel(6, 5)));
+  EXPECT_EQ(level.Width(), 6);
+  EXPECT_EQ(level.Height(), 5);
+  const std::string edited = level.Save();
+  stack.Undo(level);
+  EXPECT_EQ(level.Save(), bytes);
+  stack.Redo(level);
+  EXPECT_EQ(level.Save(), edited);
+
+  // A key whose line is a grid row is changed there, where the game finds it, and put back.
+  TEditLevel keyed = Loaded("#@x#\r\nMood=x\r\nWidth=4\r\nHeight=3\r\n");
+  TUndoStack keyedStack;
+  ASSERT_TRUE(keyedStack.Push(keyed, TSetLevelKey("Mood", "grim")));
+  EXPECT_EQ(keyed.Rows()[1], "Mood=grim");
+  keyedStack.Undo(keyed);
+  EXPECT_EQ(keyed.Save(), "#@x#\r\nMood=x\r\nWidth=4\r\nHeight=3\r\n");
 }
 
 TEST(UndoStack, AStrokeMergesIntoOneStepAndANewPushAfterUndoClearsRedo) {

@@ -56,7 +56,8 @@ TEST(EditLevelRoundTrip, OtherLineEndingsAndByteOrderMarksAreWrittenAsCodePage12
   } cases[] = {
       {"LF", "#@x#\nWidth=4\nHeight=1\nTrig1=\xC4\xE2\xE5\xF0\xFC\n"},
       {"CR", "#@x#\rWidth=4\rHeight=1\rTrig1=\xC4\xE2\xE5\xF0\xFC\r"},
-      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF#@x#\r\nWidth=4\r\nHeight=1\r\nTrig1=" + std::string("Дверь") + "\n"},
+      {"UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBF#@x#\r\nWidth=4\r\nHeight=1\r\nTrig1=" + std::string("Дверь") + "\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Loaded(c.Bytes).Save(), crlf) << c.What;
   // A file whose last line has no ending keeps it that way.
@@ -87,13 +88,22 @@ TEST(EditLevelRead, BrokenLevelsLoadAsTheGameReadsThemAndSayWhatWasNotRead) {
     int32_t Width, Height;
     std::vector<std::string> Said;
   } cases[] = {
-      {"short rows and missing rows", "#@x\n#\nWidth=3\nHeight=5\n", 3, 5,
+      {"short rows and missing rows",
+       "#@x\n#\nWidth=3\nHeight=5\n",
+       3,
+       5,
        {"grid row 1 has 1 cells", "the grid has 4 rows"}},
       {"Height missing", "#@x#\nWidth=4\n", 4, 0, {"Height is missing"}},
       {"Width not a number", "#@x#\nWidth=four\nHeight=1\n", 0, 1, {"Width is not a number"}},
-      {"bad colour", "#@x#\nWidth=4\nHeight=1\nBackWallColor=(300,1)\nSideWallColor=red\nPlatformColor=(1,2,3)\n", 4, 1,
+      {"bad colour",
+       "#@x#\nWidth=4\nHeight=1\nBackWallColor=(300,1)\nSideWallColor=red\nPlatformColor=(1,2,3)\n",
+       4,
+       1,
        {"BackWallColor is not a colour", "SideWallColor is not a colour"}},
-      {"decor lines without @ or position", "#@x#\nWidth=4\nHeight=1\nDecor1=Torch.dec\nDecor2=Torch.dec@here\n", 4, 1,
+      {"decor lines without @ or position",
+       "#@x#\nWidth=4\nHeight=1\nDecor1=Torch.dec\nDecor2=Torch.dec@here\n",
+       4,
+       1,
        {"(Decor1) has no \"@\"", "(Decor2) has the position"}},
       {"KillEmAll not a boolean", "#@x#\nWidth=4\nHeight=1\nKillEmAll=maybe\n", 4, 1, {"KillEmAll is not"}},
   };
@@ -139,7 +149,8 @@ TEST(EditLevelKeys, AKeyIsChangedInPlaceOrAddedInTheShippedKeyOrder) {
       {"in place, its name's letter case kept", "Width=4\nHeight=1\nkillemall=False\nMood=x\n", "KillEmAll", "True",
        "Width=4\nHeight=1\nkillemall=True\nMood=x\n"},
       {"after the keys before it", "Width=4\nHeight=1\nMood=x\nPlatformColor=(1,2,3)\nDecor1=A.dec@(0,0)\n",
-       "SideWallColor", "(4,5,6)", "Width=4\nHeight=1\nSideWallColor=(4,5,6)\nMood=x\nPlatformColor=(1,2,3)\nDecor1=A.dec@(0,0)\n"},
+       "SideWallColor", "(4,5,6)",
+       "Width=4\nHeight=1\nSideWallColor=(4,5,6)\nMood=x\nPlatformColor=(1,2,3)\nDecor1=A.dec@(0,0)\n"},
       {"a trigger before the decors", "Width=4\nHeight=1\nPlatformColor=(1,2,3)\nDecor1=A.dec@(0,0)\n", "Trig2",
        "%Door", "Width=4\nHeight=1\nPlatformColor=(1,2,3)\nTrig2=%Door\nDecor1=A.dec@(0,0)\n"},
       {"before the first key after it", "Mood=x\nHeight=1\nWidth=4\n", "KillEmAll", "True",
@@ -155,9 +166,20 @@ TEST(EditLevelKeys, AKeyIsChangedInPlaceOrAddedInTheShippedKeyOrder) {
   }
 }
 
+TEST(EditLevelKeys, AKeyAddedToAShortGridComesAfterEmptyRowsAndALineBreakCannotSplitIt) {
+  // Every line of this file is a grid row for the game; a key written right after them
+  // would be read as the fourth row.
+  TEditLevel level = Loaded("#@x\nWidth=3\nHeight=5\n");
+  level.SetKey("Trig1", "%New\r\nWidth=99");
+  EXPECT_EQ(level.Save(), Crlf("#@x\nWidth=3\nHeight=5\n\n\nTrig1=%NewWidth=99\n"));
+  EXPECT_EQ(level.Lines(), SplitLines(level.Save()));
+  EXPECT_EQ(level.Width(), 3);
+}
+
 TEST(EditLevelDecors, DecorLinesAreReadAsTheGameDoesAndRewrittenNumberedInOrder) {
-  TEditLevel level = Loaded("#@x#\nWidth=4\nHeight=1\ndecor7 = Torch.dec @ ( 3,4) \nMood=x\nDecor2=Bad\n"
-                            "Decor9=Chain.dec@(5 ,6)\n");
+  TEditLevel level = Loaded(
+      "#@x#\nWidth=4\nHeight=1\ndecor7 = Torch.dec @ ( 3,4) \nMood=x\nDecor2=Bad\n"
+      "Decor9=Chain.dec@(5 ,6)\n");
   ASSERT_EQ(level.Decors().size(), 2u);
   EXPECT_EQ(level.Decors()[0], (TEditDecor{"Torch.dec", 3, 4}));
   // The game's parser reads "5 " as 0, and the editor shows what the game will do.
@@ -192,7 +214,8 @@ TEST(EditLevelStorage, LoadsFromTheModFolderBeforeThePack) {
   using namespace testing_support;
   const std::string mod = MakeTempDir();
   WriteTextFile(mod + "/Level2", "#@x#\nWidth=4\nHeight=1\n");
-  TStorage pack(WriteTestPack({TextEntry("Level1", "@x\nWidth=2\nHeight=1\n"), TextEntry("Level2", "x@\nWidth=2\nHeight=1\n")}));
+  TStorage pack(
+      WriteTestPack({TextEntry("Level1", "@x\nWidth=2\nHeight=1\n"), TextEntry("Level2", "x@\nWidth=2\nHeight=1\n")}));
   ASSERT_TRUE(pack.LoadResource());
   pack.UseModFolder(mod, true, [](const std::string&) {});
   TEditLevel level;
@@ -203,6 +226,18 @@ TEST(EditLevelStorage, LoadsFromTheModFolderBeforeThePack) {
   EXPECT_EQ(level.Cell(1, 0), 'x');
   EXPECT_FALSE(level.LoadFromStorage(pack, 3, error));
   EXPECT_NE(error.find("no level 3"), std::string::npos) << error;
+
+  // A mod level too large for the game is refused, not swapped for the pack's level.
+  WriteTextFile(mod + "/Level1", "@x\nWidth=5000\nHeight=1\n");
+  pack.ModFolder()->Scan();
+  TEditLevel refused = TEditLevel::NewLevel(3, 3);
+  EXPECT_FALSE(refused.LoadFromStorage(pack, 1, error));
+  EXPECT_NE(error.find(mod + "/Level1: the level has a grid of 5000 x 1 cells"), std::string::npos) << error;
+  EXPECT_EQ(refused.Width(), 3);
+  // An unsaved document in a play test is what the game reads.
+  pack.SetOverride("Level1", "@x.\nWidth=3\nHeight=1\n");
+  ASSERT_TRUE(refused.LoadFromStorage(pack, 1, error)) << error;
+  EXPECT_EQ(refused.Cell(2, 0), '.');
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace {
 
 std::string Describe(const std::vector<TLevelProblem>& AProblems) {
   std::string s;
-  for (const TLevelProblem& p : AProblems) s += "  " + p.Message + " at (" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")\n";
+  for (const TLevelProblem& p : AProblems)
+    s += "  " + p.Message + " at (" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")\n";
   return s;
 }
 
@@ -24,8 +25,8 @@ TEST(LevelCheck, FindsWhatStopsALevelBeingPlayed) {
     int32_t X, Y;
   } cases[] = {
       {"all fine", "######\n#@.*x#\n######\nWidth=6\nHeight=3\n", 1, "", -1, -1},
-      {"a platform, lava and an enemy are in the way but not walls", "########\n#@-~w*x#\n########\nWidth=8\nHeight=3\n",
-       1, "", -1, -1},
+      {"a platform, lava and an enemy are in the way but not walls",
+       "########\n#@-~w*x#\n########\nWidth=8\nHeight=3\n", 1, "", -1, -1},
       {"no spawn", "######\n#..*x#\n######\nWidth=6\nHeight=3\n", 1, "has no respawn point", -1, -1},
       {"two spawns", "######\n#@.@x#\n######\nWidth=6\nHeight=3\n", 1, "has 2 respawn points", 1, 1},
       {"no exit", "######\n#@.*.#\n######\nWidth=6\nHeight=3\n", 1, "it cannot be finished", -1, -1},
@@ -35,12 +36,12 @@ TEST(LevelCheck, FindsWhatStopsALevelBeingPlayed) {
        "heart \"*\" at cell (5, 1) that the respawn point cannot reach", 5, 1},
       {"a heart behind an invisible wall", "#######\n#@x.|*#\n#######\nWidth=7\nHeight=3\n", 1,
        "cell (5, 1) that the respawn point cannot reach", 5, 1},
-      {"the exit walled off", "######\n#@*#x#\n######\nWidth=6\nHeight=3\n", 1, "no exit \"x\" that the respawn point can reach",
-       4, 1},
+      {"the exit walled off", "######\n#@*#x#\n######\nWidth=6\nHeight=3\n", 1,
+       "no exit \"x\" that the respawn point can reach", 4, 1},
       {"the fill follows the last spawn, the one the game uses", "#######\n#@*#@x#\n#######\nWidth=7\nHeight=3\n", 1,
        "cell (2, 1) that the respawn point cannot reach", 2, 1},
-      {"a short row reads as open space", "######\n#@\n#*.x#\n######\nWidth=6\nHeight=4\n", 1, "grid row 1 has 2 cells", 2,
-       1},
+      {"a short row reads as open space", "######\n#@\n#*.x#\n######\nWidth=6\nHeight=4\n", 1, "grid row 1 has 2 cells",
+       2, 1},
       {"fewer rows than Height", "@x\nWidth=2\nHeight=5\n", 1, "has 3 lines but Height says 5", -1, -1},
       {"too large", "@x\nWidth=5000\nHeight=2\n", 1, "a grid of 5000 x 2 cells", -1, -1},
       {"too many cells", "@x\nWidth=2000\nHeight=2000\n", 1, "a grid of 2000 x 2000 cells", -1, -1},

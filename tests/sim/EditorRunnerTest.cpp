@@ -43,9 +43,7 @@ TEST(EditorRunner, ALevelBuiltByTheEditorsCommandsIsPlayedToItsExit) {
   stack.Push(level, TPaintCells(5, 4, '*'));
   stack.Push(level, TPaintCells(10, 4, 'x'));
   ASSERT_TRUE(stack.Push(level, TSetLevelKey::ThemeColor(tcBackWall, TRGBA{60, 60, 70, 255})));
-  std::vector<std::string> lines = level.Rows();
-  lines.insert(lines.end(), level.Tail().begin(), level.Tail().end());
-  ASSERT_TRUE(LevelProblems(lines, number).empty()) << LevelProblems(lines, number).front().Message;
+  ASSERT_TRUE(LevelProblems(level.Lines(), number).empty()) << LevelProblems(level.Lines(), number).front().Message;
   ASSERT_EQ(SaveLevelFile(pack, number, level.Save()), "");
 
   const struct {
@@ -55,8 +53,8 @@ TEST(EditorRunner, ALevelBuiltByTheEditorsCommandsIsPlayedToItsExit) {
     bool Finished;
   } cases[] = {
       {"from the level's spawn", "", SpawnPointOfCell(2, 4), true},
-      {"from past the heart", "# Spawn=" + std::to_string(SpawnPointOfCell(7, 4).X) + "," +
-                                  std::to_string(SpawnPointOfCell(7, 4).Y) + "\n",
+      {"from past the heart",
+       "# Spawn=" + std::to_string(SpawnPointOfCell(7, 4).X) + "," + std::to_string(SpawnPointOfCell(7, 4).Y) + "\n",
        SpawnPointOfCell(7, 4), false},
   };
   for (const auto& c : cases) {

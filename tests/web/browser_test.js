@@ -1,9 +1,11 @@
 #!/usr/bin/env node
-// The browser build in headless Chromium: the page loads from a local server, Esc skips the
-// intro, the hero walks into the New Game door, level 1 is drawn with its HUD, walking on takes
-// the first heart, and after a reload the menu comes straight back (the settings kept in
-// IndexedDB) and the Continue door leads into level 1 again. Any console error or warning
-// but the known ones fails the test. Screenshots are kept in the artefact folder.
+// The browser build in headless Chromium: the page loads from a local server, the first key
+// lets the sound play, Esc skips the intro, the hero walks into the New Game door, level 1 is
+// drawn with its HUD, the sight follows the pointer through the letterbox, Print Screen
+// downloads a BMP, walking on takes the first heart and is heard, and after a reload the menu
+// comes straight back (the settings kept in IndexedDB) and the Continue door leads into
+// level 1 again. Any console error or warning but the known ones fails the test. Screenshots
+// are kept in the artefact folder.
 //
 // Usage: browser_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
 'use strict';
@@ -15,12 +17,17 @@ const page_tools = require('./page_tools');
 const USER_FOLDER = '/home/web_user/.config/Grimhollow';
 const SETTINGS = USER_FOLDER + '/Settings.ini';
 
-// Walks from the menu's spawn point up to the Continue door, in 16 ms ticks: a jump after 52
-// to 92 ticks of walking, then 30 to 60 more, lands in that door; without a level to continue
-// the same walk stays in the menu, so reaching a level proves the Continue door opened.
+// Walks from the menu's spawn point up to the Continue door, in 16 ms ticks: a jump after 48
+// to 92 ticks of walking, held 6 to 14 ticks and followed by 24 to 44 more, lands in that door;
+// without a level to continue the same walk stays in the menu, so reaching a level proves the
+// Continue door opened. The keys are held long enough to outlast a slow frame, since the game
+// reads them once a frame.
 const WALK_BEFORE_JUMP_TICKS = 72;
-const WALK_AFTER_JUMP_TICKS = 44;
+const JUMP_TICKS = 10;
+const WALK_AFTER_JUMP_TICKS = 34;
 const TICK_MS = 16;
+// Where the pointer is put, in screen units: open wall in level 1, far from the hero.
+const SIGHT_AT = [560, 80];
 
 async function settings(page) {
   return page.evaluate((file) => {
@@ -58,6 +65,24 @@ async function audioState(page) {
   });
 }
 
+// Keeps the loudest sample the audio device has played from now on, in window.loudest.
+async function listenToSound(page) {
+  return page.evaluate(() => {
+    const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+    if (!node || !node.onaudioprocess) return false;
+    const play = node.onaudioprocess;
+    window.loudest = 0;
+    node.onaudioprocess = (event) => {
+      play(event);
+      const samples = event.outputBuffer.getChannelData(0);
+      for (let i = 0; i < samples.length; ++i) window.loudest = Math.max(window.loudest, Math.abs(samples[i]));
+    };
+    return true;
+  });
+}
+
+const loudestSound = (page) => page.evaluate(() => window.loudest);
+
 async function main() {
   const [webFolder, artefacts] = process.argv.slice(2);
   if (!webFolder || !artefacts) {
@@ -71,7 +96,7 @@ async function main() {
     }
   }
   fs.mkdirSync(artefacts, { recursive: true });
-  const session = await page_tools.open(webFolder, artefacts);
+  const session = await page_tools.open(webFolder, artefacts, 'browser');
   const { page, check, step } = session;
   try {
     step('first load: the intro');
@@ -109,7 +134,27 @@ async function main() {
           `level 1 looks empty: ${JSON.stringify(before.playArea)}`);
     await session.shot('web-4-level1');
 
-    step('walking on takes the first heart');
+    step('the sight follows the pointer through the letterbox; Print Screen downloads the picture');
+    await session.pointAt(SIGHT_AT[0], SIGHT_AT[1]);
+    await session.waitForScreen('level', 'level 1 still', 5000);
+    await page_tools.waitFor('the sight where the pointer is',
+                             async () => (await session.look()).sight.green > 0.05, 5000);
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'grimhollow-downloads-'));
+    try {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await session.press('F12');
+      const picture = await page_tools.waitFor('the screenshot downloaded', async () =>
+        fs.readdirSync(downloads).find((name) => /^Grimhollow .*\.bmp$/.test(name)), 10000);
+      const bytes = fs.readFileSync(path.join(downloads, picture));
+      check(bytes.subarray(0, 2).toString() === 'BM' && bytes.length > 640 * 480 * 3,
+            `the download ${picture} is no screenshot (${bytes.length} bytes)`);
+    } finally {
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }
+
+    step('walking on takes the first heart, and it is heard');
+    check(await listenToSound(page), 'SDL\'s audio node was not found');
     await page.keyboard.down('KeyD');
     const taken = await page_tools.waitFor('the heart counter changed', async () => {
       const now = await session.look();
@@ -117,6 +162,7 @@ async function main() {
     }, 10000);
     await page.keyboard.up('KeyD');
     check(taken.kind === 'level', 'the heart ended the level');
+    await page_tools.waitFor('sound from the page', async () => await loudestSound(page) > 0.05, 3000);
     await session.shot('web-5-heart');
 
     step('reload: the settings come back from IndexedDB');
@@ -138,7 +184,7 @@ async function main() {
     await page.keyboard.down('KeyD');
     await page_tools.sleep(WALK_BEFORE_JUMP_TICKS * TICK_MS);
     await page.keyboard.down('KeyW');
-    await page_tools.sleep(2 * TICK_MS);
+    await page_tools.sleep(JUMP_TICKS * TICK_MS);
     await page.keyboard.up('KeyW');
     await page_tools.sleep(WALK_AFTER_JUMP_TICKS * TICK_MS);
     await page.keyboard.up('KeyD');

@@ -89,7 +89,7 @@ function measureInPage(png, regions) {
       for (const [name, [x, y, w, h]] of Object.entries(regions)) {
         const data = context.getImageData(x, y, w, h).data;
         const luma = [];
-        let sum = 0, bright = 0, red = 0;
+        let sum = 0, bright = 0, red = 0, green = 0;
         for (let i = 0; i < data.length; i += 4) {
           const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
           const l = 0.299 * r + 0.587 * g + 0.114 * b;
@@ -97,11 +97,12 @@ function measureInPage(png, regions) {
           sum += l;
           if (l > 150) bright += 1;
           if (r > 80 && r > 2.5 * g && r > 2.5 * b) red += 1;
+          if (g > 80 && g > 1.5 * r && g > 1.5 * b) green += 1;
         }
         const count = luma.length;
         const mean = sum / count;
         const spread = Math.sqrt(luma.reduce((s, l) => s + (l - mean) * (l - mean), 0) / count);
-        result[name] = { mean, spread, bright: bright / count, red: red / count, luma };
+        result[name] = { mean, spread, bright: bright / count, red: red / count, green: green / count, luma };
       }
       resolve(result);
     };
@@ -120,6 +121,7 @@ const REGIONS = {
   menuKeys: [420, 458, 140, 16],
   logo: [160, 50, 320, 60],
   bottom: [0, 430, 640, 50],
+  sight: [552, 72, 16, 16],
 };
 
 // Which screen a measurement shows.
@@ -160,7 +162,8 @@ async function frameRate(page, ms) {
   return samples.length ? samples[Math.floor(samples.length / 2)] : 0;
 }
 
-async function open(webFolder, artefacts) {
+// Name marks the console log kept in the artefact folder.
+async function open(webFolder, artefacts, name) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'grimhollow-chromium-'));
   const { server, url } = await serve(webFolder);
   let browser;
@@ -172,7 +175,11 @@ async function open(webFolder, artefacts) {
   }
   const page = await browser.newPage();
   const session = {
-    page, url, failures: [], figures: {}, log: [],
+    page, url, failures: [], figures: {}, log: [], expected: [],
+    // Console lines and failed requests matching Pattern are part of what is being tested.
+    allow(pattern) {
+      session.expected.push(pattern);
+    },
     check(condition, message) {
       if (!condition) session.failures.push(message);
     },
@@ -200,33 +207,44 @@ async function open(webFolder, artefacts) {
         throw new Error(`${error.message}; the screen was ${describe(last)}`);
       }
     },
+    // Moves the pointer to a point of the game's screen, through the letterbox around it.
+    async pointAt(x, y) {
+      const box = await (await page.$('#canvas')).boundingBox();
+      const scale = Math.min(box.width / 640, box.height / 480);
+      await page.mouse.move(box.x + (box.width - 640 * scale) / 2 + x * scale,
+                            box.y + (box.height - 480 * scale) / 2 + y * scale, { steps: 4 });
+    },
     async shot(name) {
       await page.screenshot({ path: path.join(artefacts, `${name}.png`) });
     },
-    // A key held for a few frames, so that the game sees it down and then up.
+    // A key held for a few frames, so that the game sees it down and then up even while
+    // software rendering keeps the frame rate low.
     async press(key) {
       await page.keyboard.down(key);
-      await sleep(60);
+      await sleep(150);
       await page.keyboard.up(key);
     },
     async close() {
-      fs.writeFileSync(path.join(artefacts, 'web-console.log'), session.log.join('\n') + '\n');
+      fs.writeFileSync(path.join(artefacts, `web-${name}-console.log`), session.log.join('\n') + '\n');
       await browser.close().catch(() => {});
       server.kill();
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+  const fault = (text) => {
+    if (!session.expected.some((pattern) => pattern.test(text))) session.failures.push(text);
+  };
   page.on('console', (message) => {
     const text = message.text();
     session.log.push(`${message.type()}: ${text}`);
     if (['error', 'warn', 'warning', 'assert'].includes(message.type()) && !KNOWN_WARNINGS.includes(text)) {
-      session.failures.push(`console ${message.type()}: ${text}`);
+      fault(`console ${message.type()}: ${text}`);
     }
   });
-  page.on('pageerror', (error) => session.failures.push(`page error: ${error.message}`));
-  page.on('requestfailed', (request) => session.failures.push(`request failed: ${request.url()}`));
+  page.on('pageerror', (error) => fault(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => fault(`request failed: ${request.url()}`));
   page.on('response', (response) => {
-    if (response.status() >= 400) session.failures.push(`HTTP ${response.status()} for ${response.url()}`);
+    if (response.status() >= 400) fault(`HTTP ${response.status()} for ${response.url()}`);
   });
   return session;
 }

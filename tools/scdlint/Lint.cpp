@@ -233,7 +233,8 @@ class TLinter {
 
   void CheckLevel(const std::string& Name, long Number) {
     std::vector<std::string> lines = TextLines(Name);
-    for (const TLevelProblem& problem : LevelProblems(lines, static_cast<int32_t>(Number))) Report(Name, problem.Message);
+    for (const TLevelProblem& problem : LevelProblems(lines, static_cast<int32_t>(Number)))
+      Report(Name, problem.Message);
     const int32_t width = StrToIntDef(KeyValueDef(lines, "Width"), 0);
     const int32_t height = StrToIntDef(KeyValueDef(lines, "Height"), 0);
     if (width <= 0 || height <= 0) return;

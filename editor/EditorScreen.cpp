@@ -1,0 +1,371 @@
+#include "editor/EditorScreen.h"
+
+#include <algorithm>
+
+#include "editor/Editor.h"
+#include "editor/EditorTexts.h"
+#include "engine/Text.h"
+#include "game/Level.h"
+#include "game/NoticeLine.h"
+#include "render/OGL.h"
+
+namespace {
+
+struct TShade {
+  float R, G, B, A;
+};
+
+constexpr TShade cPanel{0.05f, 0.05f, 0.07f, 0.82f};
+constexpr TShade cText{0.85f, 0.8f, 0.7f, 1.0f};
+constexpr TShade cChosen{1.0f, 0.9f, 0.45f, 1.0f};
+constexpr TShade cDim{0.6f, 0.58f, 0.55f, 1.0f};
+constexpr TShade cBad{1.0f, 0.45f, 0.4f, 1.0f};
+constexpr TShade cGood{0.55f, 1.0f, 0.55f, 1.0f};
+
+void Band(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) {
+  if (Level.SolidWhite.Id <= 0 || W <= 0 || H <= 0) return;
+  OGL->Blend(blSub);
+  OGL->Color(C.R, C.G, C.B, C.A);
+  OGL->Sprites().DrawStatic(static_cast<uint32_t>(Level.SolidWhite.Id), X, Y, 0, W / 32.0, H / 32.0);
+}
+
+// An outline one pixel wide, inside the rectangle.
+void Frame(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) {
+  Band(X, Y, W, 1, C);
+  Band(X, Y + H - 1, W, 1, C);
+  Band(X, Y, 1, H, C);
+  Band(X + W - 1, Y, 1, H, C);
+}
+
+void Text(const std::string& ACp1251, int32_t X, int32_t Y, TShade C) {
+  OGL->Blend(blSub);
+  OGL->Color(C.R, C.G, C.B, C.A);
+  OGL->Sprites().TextOut(ACp1251, X, Y);
+}
+
+// At most AColumns characters, the cut marked with "~".
+std::string Fit(const std::string& ACp1251, size_t AColumns) {
+  if (ACp1251.size() <= AColumns) return ACp1251;
+  return ACp1251.substr(0, AColumns > 0 ? AColumns - 1 : 0) + "~";
+}
+
+int32_t Centred(const std::string& ACp1251) {
+  return std::max(0, (640 - 8 * static_cast<int32_t>(ACp1251.size())) / 2);
+}
+
+// The colour a cell kind stands for on the palette and the level map.
+TShade CellShade(char ACell) {
+  switch (ACell) {
+    case '#': return {0.55f, 0.5f, 0.45f, 1.0f};
+    case '.': return {0.18f, 0.16f, 0.2f, 1.0f};
+    case ' ': return {0.12f, 0.1f, 0.12f, 1.0f};
+    case '|': return {0.45f, 0.45f, 0.75f, 1.0f};
+    case '-': return {0.7f, 0.5f, 0.25f, 1.0f};
+    case '~': return {0.95f, 0.25f, 0.1f, 1.0f};
+    case '=': return {0.3f, 0.9f, 0.2f, 1.0f};
+    case '*': return {1.0f, 0.35f, 0.55f, 1.0f};
+    case '@': return {0.3f, 0.6f, 1.0f, 1.0f};
+    case 'x': return {1.0f, 0.9f, 0.2f, 1.0f};
+    case 'w': case 's': case 'S': case 'g': return {0.95f, 0.95f, 0.95f, 1.0f};
+    default:
+      if (ACell >= '1' && ACell <= '9') return {0.75f, 0.35f, 0.95f, 1.0f};
+      return {0.5f, 0.5f, 0.5f, 1.0f};
+  }
+}
+
+std::string CellName(char ACell) {
+  const TEditorCellKind* kind = FindEditorCellKind(ACell);
+  if (kind) return Utf8ToCp1251(CurrentLanguage() == lnEnglish ? kind->NameEn : kind->NameRu);
+  return cEdUnknownCell.Text() + "\"" + std::string(1, ACell) + "\"";
+}
+
+// The number key that chooses palette row I: 1..9, 0, then the same with Shift.
+std::string RowKey(size_t I) {
+  if (I >= 20) return " ";
+  const size_t k = I % 10;
+  return std::string(1, static_cast<char>(k == 9 ? '0' : '1' + k));
+}
+
+}  // namespace
+
+void TEditorScreen::DrawPlayTest() const {
+  if (!OGL) return;
+  Level.Render();
+  RenderNoticeLine();
+  const std::string line = cEdPlayLine.Text();
+  Band(0, 0, 640, 18, cPanel);
+  Text(line, Centred(line), 1, cChosen);
+}
+
+void TEditorScreen::Draw() const {
+  DrawLevel();
+  DrawOverlays();
+}
+
+void TEditorScreen::DrawLevel() const {
+  if (OGL) Level.RenderScene();
+}
+
+void TEditorScreen::DrawOverlays() const {
+  if (!OGL) return;
+  const TEditor& e = FEditor;
+  if (e.Grid()) DrawGrid();
+  if (e.Tool() == TEditor::etDecors) DrawDecorMarks();
+  DrawPointer();
+  if (e.Tool() == TEditor::etCells) DrawPalette();
+  else DrawDecorList();
+  DrawTopLine();
+  DrawBottomLines();
+  if (e.Minimap()) DrawMinimap();
+  switch (e.Panel()) {
+    case TEditor::epHelp: DrawHelp(); break;
+    case TEditor::epProperties: DrawProperties(); break;
+    case TEditor::epLeave: DrawLeavePrompt(); break;
+    default: break;
+  }
+  RenderNoticeLine();
+}
+
+void TEditorScreen::DrawGrid() const {
+  const TEditor& e = FEditor;
+  const TPoint origin = e.View().ToScreen(TPoint{0, 0});
+  const int32_t w = e.Document().Width() * 32, h = e.Document().Height() * 32;
+  constexpr TShade line{1.0f, 1.0f, 1.0f, 0.16f};
+  const int32_t top = std::max(0, origin.Y), bottom = std::min(480, origin.Y + h);
+  const int32_t left = std::max(0, origin.X), right = std::min(640, origin.X + w);
+  for (int32_t x = 0; x <= e.Document().Width(); ++x) {
+    const int32_t sx = origin.X + 32 * x;
+    if (sx >= 0 && sx < 640) Band(sx, top, 1, bottom - top, line);
+  }
+  for (int32_t y = 0; y <= e.Document().Height(); ++y) {
+    const int32_t sy = origin.Y + 32 * y;
+    if (sy >= 0 && sy < 480) Band(left, sy, right - left, 1, line);
+  }
+}
+
+void TEditorScreen::DrawPointer() const {
+  const TEditor& e = FEditor;
+  const TPoint origin = e.View().ToScreen(TPoint{0, 0});
+  // The level's edge, so that the space past it is never taken for back wall.
+  Frame(origin.X - 1, origin.Y - 1, e.Document().Width() * 32 + 2, e.Document().Height() * 32 + 2,
+        TShade{1.0f, 0.8f, 0.3f, 0.7f});
+  for (const TLevelProblem& p : e.Problems())
+    if (p.X >= 0 && p.Y >= 0) {
+      const TPoint s = e.View().ToScreen(TPoint{32 * p.X, 32 * p.Y});
+      Frame(s.X + 2, s.Y + 2, 28, 28, cBad);
+    }
+  if (e.Tool() != TEditor::etCells) return;
+  if (const std::optional<TRect> r = e.DragRectangle()) {
+    const TPoint s = e.View().ToScreen(TPoint{32 * r->Left, 32 * r->Top});
+    const int32_t w = 32 * (r->Right - r->Left + 1), h = 32 * (r->Bottom - r->Top + 1);
+    Band(s.X, s.Y, w, h, TShade{1.0f, 0.9f, 0.45f, 0.15f});
+    Frame(s.X, s.Y, w, h, cChosen);
+    return;
+  }
+  const TPoint c = e.View().CellAt(e.Pointer());
+  if (!e.Document().InGrid(c.X, c.Y)) return;
+  const TPoint s = e.View().ToScreen(TPoint{32 * c.X, 32 * c.Y});
+  Frame(s.X, s.Y, 32, 32, cChosen);
+  Frame(s.X + 1, s.Y + 1, 30, 30, TShade{0.0f, 0.0f, 0.0f, 0.6f});
+}
+
+void TEditorScreen::DrawDecorMarks() const {
+  const TEditor& e = FEditor;
+  const std::vector<TEditDecor>& decors = e.Document().Decors();
+  const int32_t under = e.DecorAt(e.Pointer());
+  for (size_t i = 0; i < decors.size(); ++i) {
+    const TRect box = e.DecorBox(decors[i].Name, TPoint{decors[i].X, decors[i].Y});
+    const TPoint s = e.View().ToScreen(TPoint{box.Left, box.Top});
+    const bool hot = static_cast<int32_t>(i) == under || static_cast<int32_t>(i) == e.DraggedDecor();
+    Frame(s.X, s.Y, box.Right - box.Left, box.Bottom - box.Top,
+          hot ? cChosen : TShade{0.4f, 0.85f, 1.0f, 0.55f});
+    const TPoint at = e.View().ToScreen(TPoint{decors[i].X, decors[i].Y});
+    Band(at.X - 2, at.Y - 2, 5, 5, hot ? cChosen : TShade{0.4f, 0.85f, 1.0f, 0.9f});
+  }
+  // The decor being moved, or the one a click would place, where it would go.
+  std::string name;
+  TPoint place;
+  if (e.DraggedDecor() >= 0) {
+    name = decors[static_cast<size_t>(e.DraggedDecor())].Name;
+    place = e.DraggedDecorPlace();
+  } else if (under < 0 && !e.DecorList().Contains(e.Pointer()) && e.DecorChoice() < e.DecorNames().size()) {
+    name = e.DecorNames()[e.DecorChoice()];
+    place = TEditorView::Snap(e.View().ToLevel(e.Pointer()), false);
+  } else {
+    return;
+  }
+  const TEditor::TDecorLook& look = e.Look(name);
+  const TPoint s = e.View().ToScreen(TPoint{place.X + look.Offset.X, place.Y + look.Offset.Y});
+  if (look.Sprite > 0) {
+    OGL->Blend(blSub);
+    OGL->Color(1.0f, 1.0f, 1.0f, 0.6f);
+    OGL->Sprites().DrawStatic(static_cast<uint32_t>(look.Sprite), s.X, s.Y, 0, 1, 1);
+  }
+  Frame(s.X, s.Y, look.Width, look.Height, cChosen);
+}
+
+void TEditorScreen::DrawPalette() const {
+  const TEditor& e = FEditor;
+  const TEditorList& list = e.PaletteList();
+  const TRect& a = list.Area();
+  Band(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top, cPanel);
+  const std::vector<char>& cells = e.Palette();
+  const int32_t hover = e.Minimap() ? -1 : list.RowAt(e.Pointer(), cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (!list.Shown(i)) continue;
+    const int32_t y = list.RowTop(i);
+    const bool chosen = cells[i] == e.Cell();
+    const bool hot = static_cast<int32_t>(i) == hover;
+    if (chosen || hot)
+      Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(),
+           chosen ? TShade{1.0f, 0.85f, 0.5f, 0.22f} : TShade{1.0f, 1.0f, 1.0f, 0.08f});
+    Text(RowKey(i), a.Left + 4, y + 1, i < 10 ? cText : cDim);
+    Band(a.Left + 16, y + 2, 14, 14, CellShade(cells[i]));
+    Text(std::string(1, cells[i]), a.Left + 19, y + 1, TShade{0.0f, 0.0f, 0.0f, 1.0f});
+    Text(Fit(CellName(cells[i]), static_cast<size_t>((a.Right - a.Left - 36) / 8)), a.Left + 34, y + 1,
+         chosen ? cChosen : cText);
+  }
+}
+
+void TEditorScreen::DrawDecorList() const {
+  const TEditor& e = FEditor;
+  const TEditorList& list = e.DecorList();
+  const TRect& a = list.Area();
+  Band(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top, cPanel);
+  const std::vector<std::string>& names = e.DecorNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!list.Shown(i)) continue;
+    const int32_t y = list.RowTop(i);
+    const bool chosen = i == e.DecorChoice();
+    if (chosen) Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(), TShade{1.0f, 0.85f, 0.5f, 0.22f});
+    const TEditor::TDecorLook& look = e.Look(names[i]);
+    if (look.Sprite > 0) {
+      // The first frame, shrunk to fit a 32-pixel square.
+      const double scale = std::min(1.0, 32.0 / std::max(look.Width, look.Height));
+      OGL->Blend(blSub);
+      OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
+      OGL->Sprites().DrawStatic(static_cast<uint32_t>(look.Sprite), a.Left + 4, y + 2, 0, scale, scale);
+    }
+    std::string name = names[i];
+    if (name.size() > 4 && SameText(name.substr(name.size() - 4), ".dec")) name.resize(name.size() - 4);
+    Text(Fit(name, static_cast<size_t>((a.Right - a.Left - 44) / 8)), a.Left + 40, y + 10, chosen ? cChosen : cText);
+  }
+  if (names.empty()) Text("-", a.Left + 40, a.Top + 10, cDim);
+}
+
+void TEditorScreen::DrawTopLine() const {
+  const TEditor& e = FEditor;
+  Band(0, 0, 640, TEditor::csTopLine, cPanel);
+  std::string line = cEdTitle.Text() + std::to_string(e.Number());
+  if (e.History().Changed()) line += cEdChanged.Text();
+  line += Utf8ToCp1251(" · ");
+  if (e.Tool() == TEditor::etCells) line += cEdCellsTool.Text() + ": " + CellName(e.Cell());
+  else
+    line += cEdDecorsTool.Text() + ": " +
+            (e.DecorChoice() < e.DecorNames().size() ? e.DecorNames()[e.DecorChoice()] : std::string("-"));
+  Text(Fit(line, 62), 4, 1, cText);
+  const TPoint c = e.View().CellAt(e.Pointer());
+  const TPoint p = e.View().ToLevel(e.Pointer());
+  const std::string where = e.Tool() == TEditor::etCells
+                                ? "(" + std::to_string(c.X) + "," + std::to_string(c.Y) + ")"
+                                : "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+  Text(where, 636 - 8 * static_cast<int32_t>(where.size()), 1, e.Document().InGrid(c.X, c.Y) ? cChosen : cDim);
+}
+
+void TEditorScreen::DrawBottomLines() const {
+  const TEditor& e = FEditor;
+  std::string message;
+  if (!e.Message().empty()) message = e.Message();
+  else if (e.HintShown()) message = cEdHint.Text();
+  if (!message.empty()) {
+    Band(0, 444, 640, 18, cPanel);
+    Text(Fit(message, 79), 4, 445, e.Message().empty() ? cDim : cChosen);
+  }
+  Band(0, TEditor::csBottomLine, 640, 480 - TEditor::csBottomLine, cPanel);
+  const std::vector<TLevelProblem>& problems = e.Problems();
+  if (problems.empty()) {
+    Text(cEdNoProblems.Text(), 4, 463, cGood);
+    return;
+  }
+  std::string line = "Level" + std::to_string(e.Number()) + " " + Utf8ToCp1251(problems.front().Message);
+  std::string more;
+  if (problems.size() > 1) more = cEdMoreProblems.Text() + std::to_string(problems.size() - 1) + ")";
+  line = Fit(line, 79 - more.size()) + more;
+  Text(line, 4, 463, cBad);
+}
+
+TEditorScreen::TMapPlace TEditorScreen::MapPlace(int32_t AWidth, int32_t AHeight) {
+  TMapPlace m;
+  m.Cell = std::clamp(std::min(560 / std::max(1, AWidth), 360 / std::max(1, AHeight)), 1, 12);
+  m.Left = (640 - m.Cell * AWidth) / 2;
+  m.Top = 40 + (380 - m.Cell * AHeight) / 2;
+  return m;
+}
+
+void TEditorScreen::DrawMinimap() const {
+  const TEditor& e = FEditor;
+  const TEditLevel& doc = e.Document();
+  const TMapPlace m = MapPlace(doc.Width(), doc.Height());
+  Band(32, 20, 576, 420, cPanel);
+  const std::string caption = cEdMinimapCaption.Text();
+  Text(caption, Centred(caption), 22, cChosen);
+  // Large levels get one band per run of equal cells in a row.
+  for (int32_t y = 0; y < doc.Height(); ++y) {
+    int32_t x = 0;
+    while (x < doc.Width()) {
+      const char c = doc.Cell(x, y);
+      int32_t run = 1;
+      while (x + run < doc.Width() && doc.Cell(x + run, y) == c) ++run;
+      if (c != '.' && c != ' ') Band(m.Left + x * m.Cell, m.Top + y * m.Cell, run * m.Cell, m.Cell, CellShade(c));
+      else Band(m.Left + x * m.Cell, m.Top + y * m.Cell, run * m.Cell, m.Cell, CellShade('.'));
+      x += run;
+    }
+  }
+  // What the screen shows, on the map.
+  const TPoint s = e.View().Scroll();
+  const int32_t vx = m.Left + s.X * m.Cell / 32, vy = m.Top + s.Y * m.Cell / 32;
+  Frame(vx, vy, 20 * m.Cell, 15 * m.Cell, cChosen);
+}
+
+void TEditorScreen::DrawHelp() const {
+  Band(0, 0, 640, 480, TShade{0.03f, 0.03f, 0.05f, 0.92f});
+  const std::string caption = cEdHelpCaption.Text();
+  Text(caption, Centred(caption), 8, cChosen);
+  const std::vector<std::string> lines = EditorHelpLines();
+  for (size_t i = 0; i < lines.size(); ++i) Text(Fit(lines[i], 78), 8, 36 + 20 * static_cast<int32_t>(i), cText);
+}
+
+void TEditorScreen::DrawProperties() const {
+  const TEditor& e = FEditor;
+  Band(40, 40, 560, 400, TShade{0.03f, 0.03f, 0.05f, 0.92f});
+  Frame(40, 40, 560, 400, TShade{1.0f, 0.85f, 0.5f, 0.5f});
+  const std::string caption = cEdPropertiesCaption.Text();
+  Text(caption, Centred(caption), 50, cChosen);
+  for (int32_t row = 0; row < TEditor::prCount; ++row) {
+    const auto p = static_cast<TEditor::TProperty>(row);
+    const int32_t y = 82 + 26 * row;
+    const bool chosen = p == e.Property();
+    if (chosen) Band(56, y - 4, 528, 24, TShade{1.0f, 0.85f, 0.5f, 0.15f});
+    Text(cEdPropertyNames[row].Text(), 64, y, chosen ? cChosen : cText);
+    std::string value = chosen && e.Typing() ? *e.Typing() + "_" : e.PropertyValue(p);
+    if (!(chosen && e.Typing()) && p != TEditor::prKillEmAll) value = "< " + value + " >";
+    Text(value, 400, y, chosen ? cChosen : cText);
+    // The colour itself beside its three rows, as the level will show it.
+    if (p == TEditor::prBackG || p == TEditor::prSideG || p == TEditor::prPlatG) {
+      const TThemeColorKey key = p == TEditor::prBackG ? tcBackWall : p == TEditor::prSideG ? tcSideWall : tcPlatform;
+      const TRGBA c = e.Document().ThemeColor(key);
+      Band(520, y - 26, 48, 72, TShade{c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, 1.0f});
+      Frame(520, y - 26, 48, 72, cDim);
+    }
+  }
+  const std::string keys = cEdPropertiesKeys.Text();
+  Text(Fit(keys, 68), std::max(48, Centred(keys)), 412, cDim);
+}
+
+void TEditorScreen::DrawLeavePrompt() const {
+  Band(40, 180, 560, 100, TShade{0.03f, 0.03f, 0.05f, 0.95f});
+  Frame(40, 180, 560, 100, cChosen);
+  const std::string question = cEdLeaveQuestion.Text(), keys = cEdLeaveKeys.Text();
+  Text(question, Centred(question), 204, cChosen);
+  Text(Fit(keys, 68), std::max(48, Centred(keys)), 240, cText);
+}

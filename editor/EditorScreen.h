@@ -1,0 +1,44 @@
+#pragma once
+// Draws the editor over the level the game has drawn: the grid, the pointer's cell, the
+// palette or the decor list, the top and bottom lines, and the panels (help, properties,
+// level map, the leave prompt), in the game's atlas and font on the 640 x 480 screen.
+#include <cstdint>
+#include <string>
+
+#include "engine/Values.h"
+
+class TEditor;
+
+class TEditorScreen {
+ public:
+  explicit TEditorScreen(const TEditor& AEditor) : FEditor(AEditor) {}
+  // The level as the game draws it, then every overlay.
+  void Draw() const;
+  // Only the level, without the hero, the HUD or an overlay.
+  void DrawLevel() const;
+  // The game during a play test, with a line that says how to come back.
+  void DrawPlayTest() const;
+  // Only the overlays.
+  void DrawOverlays() const;
+
+  // The level map's place on the screen and its cell size in pixels.
+  struct TMapPlace {
+    int32_t Left = 0, Top = 0, Cell = 1;
+  };
+  static TMapPlace MapPlace(int32_t AWidth, int32_t AHeight);
+
+ private:
+  const TEditor& FEditor;
+
+  void DrawGrid() const;
+  void DrawPointer() const;
+  void DrawDecorMarks() const;
+  void DrawPalette() const;
+  void DrawDecorList() const;
+  void DrawTopLine() const;
+  void DrawBottomLines() const;
+  void DrawMinimap() const;
+  void DrawHelp() const;
+  void DrawProperties() const;
+  void DrawLeavePrompt() const;
+};

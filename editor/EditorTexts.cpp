@@ -1,0 +1,92 @@
+#include "editor/EditorTexts.h"
+
+const TFixedText cEdTitle("Редактор: уровень ", "Editor: level ");
+const TFixedText cEdChanged(" *не сохранён*", " *not saved*");
+const TFixedText cEdCellsTool("клетки", "cells");
+const TFixedText cEdDecorsTool("декор", "decors");
+const TFixedText cEdHint("F1: все клавиши · ЛКМ: рисовать · ПКМ: стереть · F5: играть · Ctrl+S: сохранить",
+                         "F1: all keys · LMB: paint · RMB: erase · F5: play · Ctrl+S: save");
+const TFixedText cEdNoProblems("Уровень можно пройти", "Nothing stops the level being played");
+const TFixedText cEdMoreProblems(" (ещё ", " (+");
+const TFixedText cEdSaved("Сохранено в папку модов", "Saved into the mod folder");
+const TFixedText cEdSaveFailed("Не сохранено: ", "Not saved: ");
+const TFixedText cEdNothingToUndo("Нечего отменять", "Nothing to undo");
+const TFixedText cEdNothingToRedo("Нечего повторять", "Nothing to redo");
+const TFixedText cEdUndone("Отменено: ", "Undone: ");
+const TFixedText cEdRedone("Повторено: ", "Redone: ");
+const TFixedText cEdNoSpawn("Нет точки появления \"@\": Shift+F5 начнёт под указателем",
+                            "No spawn \"@\": Shift+F5 starts under the pointer");
+const TFixedText cEdOutsideGrid("Указатель вне уровня", "The pointer is outside the level");
+const TFixedText cEdPlayLine("Проверка уровня · Esc: назад в редактор", "Play test · Esc: back to the editor");
+const TFixedText cEdReachedExit("Выход достигнут за ", "Exit reached in ");
+const TFixedText cEdBackFromTest("Проверка прервана", "Play test left");
+const TFixedText cEdDied("Герой погиб", "The hero died");
+const TFixedText cEdNoProof("Ни одна проверка ещё не дошла до выхода", "No play test has reached the exit yet");
+const TFixedText cEdProofStale("Уровень изменился после проверки: сохраните и пройдите снова",
+                               "The level changed since that run: save, then play it to the exit again");
+const TFixedText cEdProofSaved("Доказательство записано: ", "Proof written: ");
+const TFixedText cEdReturnOnDeathOn("Возврат при гибели: вкл", "Return on death: on");
+const TFixedText cEdReturnOnDeathOff("Возврат при гибели: выкл", "Return on death: off");
+const TFixedText cEdLeaveQuestion("Уровень изменён и не сохранён.", "The level has changes that are not saved.");
+const TFixedText cEdLeaveKeys("Y: сохранить и выйти · N: выйти без сохранения · Esc: остаться",
+                              "Y: save and leave · N: leave without saving · Esc: stay");
+const TFixedText cEdPropertiesCaption("-= СВОЙСТВА УРОВНЯ =-", "-= LEVEL PROPERTIES =-");
+const TFixedText cEdPropertiesKeys("W/S: выбор · A/D: шаг (Shift: 16) · Enter: число · F3/Esc: закрыть",
+                                   "W/S: select · A/D: step (Shift: 16) · Enter: type it · F3/Esc: close");
+const TFixedText cEdPropertyNames[] = {
+    {"Ширина", "Width"},
+    {"Высота", "Height"},
+    {"Задняя стена: красный", "Back wall: red"},
+    {"Задняя стена: зелёный", "Back wall: green"},
+    {"Задняя стена: синий", "Back wall: blue"},
+    {"Скалы: красный", "Rock and walls: red"},
+    {"Скалы: зелёный", "Rock and walls: green"},
+    {"Скалы: синий", "Rock and walls: blue"},
+    {"Платформы: красный", "Platforms: red"},
+    {"Платформы: зелёный", "Platforms: green"},
+    {"Платформы: синий", "Platforms: blue"},
+    {"Убить всех (KillEmAll)", "Kill them all (KillEmAll)"},
+};
+const TFixedText cEdYes("да", "yes");
+const TFixedText cEdNo("нет", "no");
+const TFixedText cEdSizeRefused("Размер не принят: ", "Size refused: ");
+const TFixedText cEdCouldNotRead("Не прочитано: ", "Could not read: ");
+const TFixedText cEdUnknownCell("неизвестно ", "unknown ");
+const TFixedText cEdHelpCaption("-= РЕДАКТОР: КЛАВИШИ =-", "-= EDITOR KEYS =-");
+const TFixedText cEdMinimapCaption("Карта уровня (Tab: закрыть)", "Level map (Tab: close)");
+const TFixedText cEdDecorsCaption("Декор (F2)", "Decors (F2)");
+
+namespace {
+
+const TFixedText cHelp[] = {
+    {"1..9, 0: клетка палитры (Shift: следующие десять) · [ ]: соседняя",
+     "1..9, 0: palette cell (Shift: the next ten) · [ ]: the one before / after"},
+    {"Щелчок по палитре справа: выбрать клетку", "Click on the palette at the right: choose a cell"},
+    {"ЛКМ: рисовать · ПКМ: стереть до задней стены", "LMB: paint · RMB: erase to back wall"},
+    {"Shift+перетаскивание: залить прямоугольник", "Shift+drag: fill a rectangle"},
+    {"G: сетка · Tab: карта уровня", "G: grid · Tab: level map"},
+    {"Стрелки, WASD: прокрутка (Shift: быстрее)", "Arrows, WASD: scroll (Shift: faster)"},
+    {"Колесо, средняя кнопка с перетаскиванием: прокрутка", "Wheel, middle button drag: scroll"},
+    {"F2: декор · ЛКМ: поставить (сетка 8 px, Shift: 1 px)", "F2: decors · LMB: place (8 px grid, Shift: 1 px)"},
+    {"    перетащить: двигать · Delete: убрать под указателем",
+     "    drag: move · Delete: remove the one under the pointer"},
+    {"F3: свойства: размер, три цвета, KillEmAll", "F3: properties: size, the three colours, KillEmAll"},
+    {"Ctrl+Z: отменить · Ctrl+Y, Ctrl+Shift+Z: повторить", "Ctrl+Z: undo · Ctrl+Y, Ctrl+Shift+Z: redo"},
+    {"Ctrl+S: сохранить в папку модов", "Ctrl+S: save into the mod folder"},
+    {"F5: играть от точки появления", "F5: play from the spawn"},
+    {"Shift+F5: играть от клетки под указателем", "Shift+F5: play from the cell under the pointer"},
+    {"    Esc в игре: назад в редактор", "    Esc while playing: back to the editor"},
+    {"F6: возврат в редактор при гибели (вкл/выкл)", "F6: return to the editor on death (on/off)"},
+    {"Ctrl+P: записать доказательство (проход до выхода)", "Ctrl+P: save proof (the last run to the exit)"},
+    {"L: язык · M: звук · F12: снимок экрана", "L: language · M: sound · F12: screenshot"},
+    {"F1: эта справка · Esc: выйти из редактора", "F1: this help · Esc: leave the editor"},
+    {"Нижняя строка: что мешает пройти уровень", "The bottom line: what stops the level being played"},
+};
+
+}  // namespace
+
+std::vector<std::string> EditorHelpLines() {
+  std::vector<std::string> lines;
+  for (const TFixedText& t : cHelp) lines.push_back(t.Text());
+  return lines;
+}

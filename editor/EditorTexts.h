@@ -1,0 +1,46 @@
+#pragma once
+// The editor's own strings in both languages, and its help page.
+#include <vector>
+
+#include "engine/Language.h"
+
+extern const TFixedText cEdTitle;          // before the level's number in the top line
+extern const TFixedText cEdChanged;        // after it while the document differs from the saved file
+extern const TFixedText cEdCellsTool;
+extern const TFixedText cEdDecorsTool;
+extern const TFixedText cEdHint;           // the first-open hint line
+extern const TFixedText cEdNoProblems;
+extern const TFixedText cEdMoreProblems;   // "(+N more)" follows
+extern const TFixedText cEdSaved;
+extern const TFixedText cEdSaveFailed;     // before the reason
+extern const TFixedText cEdNothingToUndo;
+extern const TFixedText cEdNothingToRedo;
+extern const TFixedText cEdUndone;
+extern const TFixedText cEdRedone;
+extern const TFixedText cEdNoSpawn;        // F5 without a respawn point
+extern const TFixedText cEdOutsideGrid;    // Shift+F5 outside the grid
+extern const TFixedText cEdPlayLine;       // shown over the game during a play test
+extern const TFixedText cEdReachedExit;    // after the ticks
+extern const TFixedText cEdBackFromTest;
+extern const TFixedText cEdDied;
+extern const TFixedText cEdNoProof;
+extern const TFixedText cEdProofStale;
+extern const TFixedText cEdProofSaved;
+extern const TFixedText cEdReturnOnDeathOn;
+extern const TFixedText cEdReturnOnDeathOff;
+extern const TFixedText cEdLeaveQuestion;
+extern const TFixedText cEdLeaveKeys;
+extern const TFixedText cEdPropertiesCaption;
+extern const TFixedText cEdPropertiesKeys;
+extern const TFixedText cEdPropertyNames[];
+extern const TFixedText cEdYes;
+extern const TFixedText cEdNo;
+extern const TFixedText cEdSizeRefused;    // before the reason
+extern const TFixedText cEdCouldNotRead;   // before what the game could not read
+extern const TFixedText cEdUnknownCell;    // a grid byte without a meaning
+extern const TFixedText cEdHelpCaption;
+extern const TFixedText cEdMinimapCaption;
+extern const TFixedText cEdDecorsCaption;
+
+// The help page, one line each, in the current language (code page 1251).
+std::vector<std::string> EditorHelpLines();

@@ -1,0 +1,51 @@
+#include "editor/EditorView.h"
+
+#include <algorithm>
+
+namespace {
+
+int32_t FloorDiv(int32_t V, int32_t D) { return V >= 0 ? V / D : -((D - 1 - V) / D); }
+
+// The scroll range of one axis: a level narrower than the screen sits at its right (bottom)
+// as the game shows it, and the margin lets the view go a little past either edge.
+int32_t ClampAxis(int32_t V, int32_t ALevelPixels, int32_t AScreen, int32_t AMargin) {
+  const int32_t span = ALevelPixels - AScreen;
+  const int32_t lo = std::min(0, span) - AMargin;
+  const int32_t hi = std::max(0, span) + AMargin;
+  return std::clamp(V, lo, hi);
+}
+
+// The game's camera stops at the level's edges; a level narrower than the screen stands in
+// its middle, clear of the palette at the right.
+int32_t CameraAxis(int32_t V, int32_t ALevelPixels, int32_t AScreen) {
+  const int32_t span = ALevelPixels - AScreen;
+  return span < 0 ? span / 2 : std::clamp(V, 0, span);
+}
+
+}  // namespace
+
+void TEditorView::SetLevelSize(int32_t AWidth, int32_t AHeight) {
+  FWidth = AWidth;
+  FHeight = AHeight;
+  SetScroll(FScroll);
+}
+
+void TEditorView::SetScroll(TPoint AScroll) {
+  FScroll.X = ClampAxis(AScroll.X, FWidth * csCell, csScreenWidth, csMargin);
+  FScroll.Y = ClampAxis(AScroll.Y, FHeight * csCell, csScreenHeight, csMargin);
+}
+
+void TEditorView::CentreOn(TPoint ACentre) {
+  SetScroll(TPoint{CameraAxis(ACentre.X - csScreenWidth / 2, FWidth * csCell, csScreenWidth),
+                   CameraAxis(ACentre.Y - csScreenHeight / 2, FHeight * csCell, csScreenHeight)});
+}
+
+TPoint TEditorView::CellAt(TPoint AScreen) const {
+  const TPoint p = ToLevel(AScreen);
+  return TPoint{FloorDiv(p.X, csCell), FloorDiv(p.Y, csCell)};
+}
+
+TPoint TEditorView::Snap(TPoint ALevel, bool AToPixel) {
+  if (AToPixel) return ALevel;
+  return TPoint{FloorDiv(ALevel.X + 4, 8) * 8, FloorDiv(ALevel.Y + 4, 8) * 8};
+}

@@ -1,0 +1,443 @@
+// The editor's screen logic without a window: the pointer's cell under any scroll, the decor
+// snap, the lists, and the editor itself worked by scripted keys and mouse: strokes, the
+// Shift rectangle, decors, properties, undo, saving and the prompt before leaving.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editor/Editor.h"
+#include "editor/EditorList.h"
+#include "editor/EditorView.h"
+#include "engine/Input.h"
+#include "engine/LevelFile.h"
+#include "engine/Settings.h"
+#include "engine/Storage.h"
+#include "game/UMain.h"
+#include "platform/Keys.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using testing_support::TextEntry;
+
+int RightBracket() { return platform::KeyOfName("]"); }
+
+TEST(EditorView, ThePointersCellFollowsTheScrollOnBothSidesOfTheOrigin) {
+  TEditorView view;
+  view.SetLevelSize(40, 30);
+  struct Case {
+    TPoint Scroll, Screen, Cell;
+  } cases[] = {
+      {{0, 0}, {0, 0}, {0, 0}},        {{0, 0}, {31, 31}, {0, 0}},      {{0, 0}, {32, 63}, {1, 1}},
+      {{40, 8}, {0, 0}, {1, 0}},       {{40, 8}, {23, 23}, {1, 0}},     {{40, 8}, {24, 24}, {2, 1}},
+      {{-40, -20}, {0, 0}, {-2, -1}},  {{-40, -20}, {39, 19}, {-1, -1}}, {{-40, -20}, {40, 20}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    view.SetScroll(c.Scroll);
+    ASSERT_EQ(view.Scroll(), c.Scroll);
+    EXPECT_EQ(view.CellAt(c.Screen), c.Cell)
+        << c.Scroll.X << "," << c.Scroll.Y << " at " << c.Screen.X << "," << c.Screen.Y;
+    EXPECT_EQ(view.ToScreen(view.ToLevel(c.Screen)), c.Screen);
+  }
+}
+
+TEST(EditorView, TheScrollStopsAMarginPastTheEdgesAndCentringStopsAtThem) {
+  TEditorView wide;
+  wide.SetLevelSize(40, 30);  // 1280 x 960
+  wide.SetScroll(TPoint{-1000, 5000});
+  EXPECT_EQ(wide.Scroll(), (TPoint{-TEditorView::csMargin, 960 - 480 + TEditorView::csMargin}));
+  wide.CentreOn(TPoint{16, 950});
+  EXPECT_EQ(wide.Scroll(), (TPoint{0, 480}));
+  // A level smaller than the screen stands in its middle.
+  TEditorView small;
+  small.SetLevelSize(10, 5);  // 320 x 160
+  small.CentreOn(TPoint{0, 0});
+  EXPECT_EQ(small.Scroll(), (TPoint{-160, -160}));
+  small.SetScroll(TPoint{9999, -9999});
+  EXPECT_EQ(small.Scroll(), (TPoint{TEditorView::csMargin, -320 - TEditorView::csMargin}));
+}
+
+TEST(EditorView, DecorsSnapToTheNearestEightPixelsOrStayWhereThePointerIs) {
+  struct Case {
+    TPoint At;
+    bool ToPixel;
+    TPoint Place;
+  } cases[] = {
+      {{0, 0}, false, {0, 0}},     {{3, 4}, false, {0, 8}},   {{12, 19}, false, {16, 16}},
+      {{-3, -5}, false, {0, -8}},  {{-4, -12}, false, {0, -8}}, {{13, 19}, true, {13, 19}},
+      {{-5, 7}, true, {-5, 7}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TEditorView::Snap(c.At, c.ToPixel), c.Place) << c.At.X << "," << c.At.Y;
+}
+
+TEST(EditorList, RowsUnderThePointerFollowTheListsScroll) {
+  TEditorList list(TRect{500, 20, 640, 20 + 5 * 18}, 18);
+  ASSERT_EQ(list.Visible(), 5u);
+  EXPECT_EQ(list.RowAt(TPoint{510, 20}, 12), 0);
+  EXPECT_EQ(list.RowAt(TPoint{510, 20 + 18 * 4 + 17}, 12), 4);
+  EXPECT_EQ(list.RowAt(TPoint{499, 30}, 12), -1);
+  EXPECT_EQ(list.RowAt(TPoint{510, 20 + 18 * 2}, 2), -1);  // past the last row
+  list.Reveal(9, 12);
+  EXPECT_EQ(list.First(), 5u);
+  EXPECT_TRUE(list.Shown(9));
+  EXPECT_FALSE(list.Shown(4));
+  EXPECT_EQ(list.RowAt(TPoint{510, 20}, 12), 5);
+  list.ScrollBy(100, 12);
+  EXPECT_EQ(list.First(), 7u);
+  list.ScrollBy(-100, 12);
+  EXPECT_EQ(list.First(), 0u);
+}
+
+// Level 1 of the fixture: 8 x 6, the spawn and the exit on a floor.
+const std::vector<std::string> kRows = {"########", "#......#", "#......#", "#......#", "#@....x#", "########"};
+
+std::string LevelText(const std::vector<std::string>& ARows) {
+  std::string text;
+  for (const std::string& row : ARows) text += row + "\r\n";
+  return text + "Width=8\r\nHeight=6\r\nBackWallColor=(10,20,30)\r\nSideWallColor=(40,50,60)\r\n"
+                "PlatformColor=(70,80,90)\r\n";
+}
+
+// The editor on a small pack with a mod folder, worked by scripted keys and a scripted mouse.
+class EditorScreenLogic : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::StartServices({TextEntry("Level0", "#@x#\r\nWidth=4\r\nHeight=1\r\n"),
+                                    TextEntry("Level1", LevelText(kRows)),
+                                    TextEntry("Torch.dec", "Count=1\r\nContains=Sprite\r\n"),
+                                    TextEntry("Banner.dec", "Count=1\r\nContains=Sprite\r\n")});
+    Mod = testing_support::MakeTempDir() + "/mods";
+    Storage->UseModFolder(Mod, false, [](const std::string&) {});
+    platform::SetKeySource([this](int Vk) { return Held.count(Vk) > 0; });
+    Input = TInput{};
+    TheGame.Create();
+    Editor.OnLeave = [this](int32_t ANumber) { Left.push_back(ANumber); };
+    std::string error;
+    ASSERT_TRUE(Editor.Open(1, TPoint{0, 0}, error)) << error;
+  }
+  void TearDown() override {
+    Editor.OnLeave = nullptr;
+    Editor.Discard();
+    platform::SetKeySource(nullptr);
+    testing_support::StopServices();
+  }
+
+  void Tick(int ATicks = 1) {
+    for (int i = 0; i < ATicks; ++i) {
+      Input.Update(Mouse, Wheel);
+      Wheel = 0;
+      Editor.Update();
+    }
+  }
+  // Keys pressed together for a tick, then let go.
+  void Press(std::initializer_list<int> AKeys) {
+    for (int k : AKeys) Held.insert(k);
+    Tick();
+    for (int k : AKeys) Held.erase(k);
+    Tick();
+  }
+  void PointAtCell(int32_t x, int32_t y) {
+    const TPoint s = Editor.View().ToScreen(TPoint{32 * x + 16, 32 * y + 16});
+    Mouse = s;
+  }
+  std::string Row(int32_t y) const {
+    std::string row;
+    for (int32_t x = 0; x < Editor.Document().Width(); ++x) row += Editor.Document().Cell(x, y);
+    return row;
+  }
+  void Choose(char ACell) {
+    const std::vector<char>& palette = Editor.Palette();
+    const auto at = std::find(palette.begin(), palette.end(), ACell);
+    ASSERT_NE(at, palette.end());
+    const size_t i = static_cast<size_t>(at - palette.begin());
+    ASSERT_LT(i, 10u);
+    Press({i == 9 ? vk0 : vk1 + static_cast<int>(i)});
+    ASSERT_EQ(Editor.Cell(), ACell);
+  }
+
+  std::set<int> Held;
+  TPoint Mouse{100, 100};
+  int32_t Wheel = 0;
+  std::string Mod;
+  std::vector<int32_t> Left;
+};
+
+TEST_F(EditorScreenLogic, AStrokeLeavesNoGapsAndOneUndoTakesItBack) {
+  Choose('-');
+  PointAtCell(1, 1);
+  Held.insert(vkLButton);
+  Tick();
+  // The pointer jumps four cells in one tick; the cells between are painted too.
+  PointAtCell(5, 1);
+  Tick();
+  PointAtCell(5, 3);
+  Tick();
+  Held.erase(vkLButton);
+  Tick();
+  EXPECT_EQ(Row(1), "#-----.#");
+  EXPECT_EQ(Row(2), "#....-.#");
+  EXPECT_EQ(Row(3), "#....-.#");
+  EXPECT_EQ(Editor.History().UndoCount(), 1u);
+  Press({vkControl, vkZ});
+  EXPECT_EQ(Row(1), "#......#");
+  EXPECT_EQ(Row(3), "#......#");
+  // Ctrl+Y and Ctrl+Shift+Z both redo; the next stroke is a step of its own.
+  Press({vkControl, vkY});
+  EXPECT_EQ(Row(1), "#-----.#");
+  Press({vkControl, vkZ});
+  Press({vkControl, vkShift, vkZ});
+  EXPECT_EQ(Row(3), "#....-.#");
+  PointAtCell(6, 3);
+  Press({vkLButton});
+  EXPECT_EQ(Editor.History().UndoCount(), 2u);
+}
+
+TEST_F(EditorScreenLogic, ShiftDragFillsARectangleOnReleaseAndTheRightButtonErasesToBackWall) {
+  Choose('~');
+  Held.insert(vkShift);
+  PointAtCell(5, 3);
+  Held.insert(vkLButton);
+  Tick();
+  PointAtCell(2, 1);
+  Tick(3);
+  // Nothing is painted while the rectangle is dragged out; the screen shows where it goes.
+  EXPECT_EQ(Row(2), "#......#");
+  ASSERT_TRUE(Editor.DragRectangle().has_value());
+  EXPECT_EQ(*Editor.DragRectangle(), (TRect{2, 1, 5, 3}));
+  Held.erase(vkLButton);
+  Tick();
+  Held.erase(vkShift);
+  for (int32_t y : {1, 2, 3}) EXPECT_EQ(Row(y), "#.~~~~.#") << y;
+  EXPECT_EQ(Editor.History().UndoCount(), 1u);
+  PointAtCell(0, 1);
+  Press({vkRButton});
+  EXPECT_EQ(Row(1), "..~~~~.#");
+  // Row 0 lies under the top line: a click there is no edit.
+  PointAtCell(0, 0);
+  Press({vkRButton});
+  EXPECT_EQ(Row(0), "########");
+  // Outside the grid nothing is painted and nothing joins the history.
+  PointAtCell(-2, 1);
+  Press({vkLButton});
+  EXPECT_EQ(Editor.History().UndoCount(), 2u);
+}
+
+TEST_F(EditorScreenLogic, DecorsArePlacedSnappedMovedByDraggingAndRemovedWithDelete) {
+  Press({vkF2});
+  ASSERT_EQ(Editor.Tool(), TEditor::etDecors);
+  ASSERT_EQ(Editor.DecorNames(), (std::vector<std::string>{"Torch.dec", "Banner.dec"}));
+  Mouse = TPoint{45, 67};
+  Press({vkLButton});
+  ASSERT_EQ(Editor.Document().Decors().size(), 1u);
+  EXPECT_EQ(Editor.Document().Decors()[0], (TEditDecor{"Torch.dec", 48, 64}));
+  // Shift places to the pixel; ] chooses the next decor.
+  Press({RightBracket()});
+  Mouse = TPoint{150, 101};
+  Held.insert(vkShift);
+  Press({vkLButton});
+  Held.erase(vkShift);
+  ASSERT_EQ(Editor.Document().Decors().size(), 2u);
+  EXPECT_EQ(Editor.Document().Decors()[1], (TEditDecor{"Banner.dec", 150, 101}));
+  // Dragging the first one (its 16 x 16 box, no sprite) moves it by the pointer's way, snapped.
+  Mouse = TPoint{50, 70};
+  Held.insert(vkLButton);
+  Tick();
+  Mouse = TPoint{50 + 37, 70 + 2};
+  Tick(2);
+  EXPECT_EQ(Editor.Document().Decors()[0].X, 48) << "moved before the button was let go";
+  Held.erase(vkLButton);
+  Tick();
+  EXPECT_EQ(Editor.Document().Decors()[0], (TEditDecor{"Torch.dec", 88, 64}));
+  Mouse = TPoint{152, 103};
+  Press({vkDelete});
+  EXPECT_EQ(Editor.Document().Decors(), (std::vector<TEditDecor>{{"Torch.dec", 88, 64}}));
+  EXPECT_EQ(Editor.History().UndoCount(), 4u);
+}
+
+TEST_F(EditorScreenLogic, PropertiesStepAndTakeTypedNumbersAndASizeBeyondTheLimitsIsRefused) {
+  Press({vkF3});
+  ASSERT_EQ(Editor.Panel(), TEditor::epProperties);
+  Press({vkD});  // width 8 -> 9
+  EXPECT_EQ(Editor.Document().Width(), 9);
+  EXPECT_EQ(Row(1), "#......#.");
+  Press({vkS});  // height
+  Press({vkReturn});
+  for (int k : {vk1, vk0, vk0, vk0, vk0}) Press({k});
+  Press({vkReturn});
+  EXPECT_EQ(Editor.Document().Height(), 6);
+  EXPECT_NE(Editor.Message().find("4096"), std::string::npos) << Editor.Message();
+  // The back wall's green, stepped by 16 with Shift, then typed.
+  Press({vkS});
+  Press({vkS});
+  Held.insert(vkShift);
+  Press({vkD});
+  Held.erase(vkShift);
+  EXPECT_EQ(Editor.Document().ThemeColor(tcBackWall), (TRGBA{10, 36, 30, 255}));
+  Press({vkReturn});
+  for (int k : {int{vk1} + 2, int{vk0}, int{vk0}}) Press({k});
+  Press({vkReturn});
+  EXPECT_EQ(Editor.Document().ThemeColor(tcBackWall), (TRGBA{10, 255, 30, 255}));
+  // The level shown takes the colour at once.
+  EXPECT_EQ(Level.Theme.BackWallColor, (TRGBA{10, 255, 30, 255}));
+  Press({vkUp});
+  for (int i = 0; i < 3; ++i) Press({vkUp});  // wraps to KillEmAll
+  ASSERT_EQ(Editor.Property(), TEditor::prKillEmAll);
+  Press({vkReturn});
+  EXPECT_TRUE(Editor.Document().KillEmAll());
+  Press({vkEscape});
+  EXPECT_EQ(Editor.Panel(), TEditor::epNone);
+  EXPECT_EQ(Editor.History().UndoCount(), 4u);
+}
+
+TEST_F(EditorScreenLogic, LeavingWithUnsavedEditsAsksFirst) {
+  // Nothing changed: Esc leaves at once.
+  Press({vkEscape});
+  EXPECT_EQ(Left, (std::vector<int32_t>{1}));
+  EXPECT_FALSE(Editor.Active());
+
+  std::string error;
+  ASSERT_TRUE(Editor.Open(1, std::nullopt, error)) << error;
+  PointAtCell(3, 2);
+  Press({vkLButton});
+  Press({vkEscape});
+  EXPECT_EQ(Editor.Panel(), TEditor::epLeave);
+  EXPECT_EQ(Left.size(), 1u);
+  // Esc on the prompt goes back to editing; closing the window asks the same.
+  Press({vkEscape});
+  EXPECT_EQ(Editor.Panel(), TEditor::epNone);
+  EXPECT_FALSE(Editor.CloseRequested());
+  EXPECT_EQ(Editor.Panel(), TEditor::epLeave);
+  Press({vkEscape});
+  // Undoing back to the saved state needs no question.
+  Press({vkControl, vkZ});
+  EXPECT_TRUE(Editor.CloseRequested());
+  Press({vkControl, vkY});
+  Press({vkEscape});
+  Press({vkN});
+  EXPECT_EQ(Left.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(Mod + "/Level1")) << "N left without saving";
+
+  ASSERT_TRUE(Editor.Open(1, std::nullopt, error)) << error;
+  EXPECT_EQ(Editor.Document().Cell(3, 2), '.') << "the discarded edit came back";
+  PointAtCell(3, 2);
+  Press({vkLButton});
+  Press({vkEscape});
+  Press({vkY});
+  EXPECT_EQ(Left.size(), 3u);
+  EXPECT_EQ(testing_support::ReadTextFile(Mod + "/Level1").substr(2 * 10 + 3, 1), "#");
+}
+
+TEST_F(EditorScreenLogic, APlayTestRunsTheGameOnTheEditsAndEscComesBackToTheSameView) {
+  PointAtCell(3, 2);
+  Press({vkLButton});
+  const TPoint view = Editor.View().Scroll();
+  Press({vkF5});
+  ASSERT_TRUE(Editor.Playing());
+  EXPECT_EQ(TheGame.State(), gsGame);
+  EXPECT_EQ(Level.Items[3][2].Type_Id, liSolid) << "the play test is not of the unsaved level";
+  const int32_t start = Player.Position.X;
+  Held.insert(vkD);
+  Tick(40);
+  EXPECT_GT(Player.Position.X, start);
+  Press({vkEscape});
+  EXPECT_FALSE(Editor.Playing());
+  // D is still held from the game: it does not scroll until it is let go.
+  Tick(10);
+  EXPECT_EQ(Editor.View().Scroll(), view);
+  EXPECT_EQ(Editor.Document().Cell(3, 2), '#');
+  EXPECT_TRUE(Editor.History().Changed());
+  EXPECT_TRUE(Editor.PlayTest().Proof().empty()) << "a run left by Esc is no proof";
+  Held.erase(vkD);
+  Tick();
+  Held.insert(vkD);
+  Tick(3);
+  EXPECT_NE(Editor.View().Scroll(), view);
+}
+
+TEST_F(EditorScreenLogic, WithReturnOnDeathADeathInAPlayTestComesBackToTheEditor) {
+  Choose('~');
+  PointAtCell(4, 4);
+  Press({vkLButton});
+  Press({vkF6});
+  ASSERT_TRUE(Editor.ReturnOnDeath());
+  // Shift+F5 starts the hero in the lava under the pointer.
+  Held.insert({vkShift, vkF5});
+  Tick();
+  Held.clear();
+  ASSERT_TRUE(Editor.Playing());
+  EXPECT_EQ(Level.RespX, SpawnPointOfCell(4, 4).X);
+  for (int i = 0; i < 300 && Editor.Playing(); ++i) Tick();
+  EXPECT_FALSE(Editor.Playing());
+  EXPECT_EQ(Editor.Document().Cell(4, 4), '~');
+  // Without it the game goes on after a death.
+  Press({vkF6});
+  Press({vkShift, vkF5});
+  Tick(300);
+  EXPECT_TRUE(Editor.Playing());
+}
+
+TEST_F(EditorScreenLogic, AModLevelBeyondTheLimitsIsRefusedAndABrokenOneSaysWhatItCouldNotRead) {
+  Editor.Discard();
+  std::filesystem::create_directories(Mod);
+  testing_support::WriteTextFile(Mod + "/Level2", "#\r\nWidth=5000\r\nHeight=4\r\n");
+  Storage->ModFolder()->Scan();
+  std::string error;
+  // The game plays without that file, but the editor must not offer a new level in its place.
+  EXPECT_FALSE(Editor.Open(2, std::nullopt, error));
+  EXPECT_NE(error.find("Level2"), std::string::npos) << error;
+  EXPECT_NE(error.find("4096"), std::string::npos) << error;
+  EXPECT_FALSE(Editor.Active());
+  testing_support::WriteTextFile(Mod + "/Level2", "#####\r\n#@.x\r\nWidth=5\r\nHeight=2\r\n");
+  Storage->ModFolder()->Scan();
+  ASSERT_TRUE(Editor.Open(2, std::nullopt, error)) << error;
+  EXPECT_NE(Editor.Message().find("grid row 1 has 4 cells"), std::string::npos) << Editor.Message();
+  EXPECT_EQ(Editor.Document().Cell(4, 1), ' ');
+  EXPECT_EQ(Level.Width, 5);
+}
+
+TEST_F(EditorScreenLogic, SavingGoesIntoTheModFolderAndAFailureKeepsTheEdits) {
+  PointAtCell(2, 2);
+  Press({vkLButton});
+  Press({vkControl, vkS});
+  EXPECT_FALSE(Editor.History().Changed());
+  EXPECT_EQ(testing_support::ReadTextFile(Mod + "/Level1"), Editor.Document().Save());
+  // A mod folder that is a file cannot be written: said on screen, the edit kept and unsaved.
+  std::filesystem::remove_all(Mod);
+  testing_support::WriteTextFile(Mod, "not a folder");
+  Storage->ModFolder()->Scan();
+  PointAtCell(3, 2);
+  Press({vkLButton});
+  Press({vkControl, vkS});
+  EXPECT_TRUE(Editor.History().Changed());
+  EXPECT_EQ(Editor.Document().Cell(3, 2), '#');
+  EXPECT_NE(Editor.Message().find("Not saved"), std::string::npos) << Editor.Message();
+}
+
+TEST_F(EditorScreenLogic, TheEditorShowsTheDocumentThroughTheGamesLoaderWithoutRecordingProgress) {
+  TheGame.SetLastLevel(0);
+  Choose('*');
+  PointAtCell(3, 3);
+  Press({vkLButton});
+  // The game's level holds the unsaved heart; the player's progress is untouched.
+  EXPECT_EQ(Level.HeartCount, 1);
+  EXPECT_EQ(Level.CurrentLevel, 1);
+  EXPECT_EQ(TheGame.LastLevel(), 0);
+  EXPECT_FALSE(Settings->HasValue("Game", "LastLevel"));
+  // The problem line follows the edit: the heart is reachable, nothing stops the level.
+  EXPECT_TRUE(Editor.Problems().empty());
+  PointAtCell(1, 4);
+  Press({vkRButton});
+  ASSERT_FALSE(Editor.Problems().empty());
+  EXPECT_NE(Editor.Problems().front().Message.find("respawn"), std::string::npos);
+  Press({vkEscape});
+  Press({vkN});
+  EXPECT_TRUE(TheGame.RecordProgress);
+  EXPECT_FALSE(Storage->HasOverride("Level1")) << "the unsaved copy outlived the editor";
+}
+
+}  // namespace
