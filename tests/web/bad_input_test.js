@@ -61,7 +61,7 @@ const PACK_CASES = [
 
 async function packCase(webFolder, artefacts, c) {
   const folder = pageWithPack(webFolder, c.pack);
-  const session = await page_tools.open(folder, artefacts);
+  const session = await page_tools.open(folder, artefacts, c.name.replace(/ /g, '-'));
   try {
     for (const pattern of c.allow) session.allow(pattern);
     await session.page.goto(session.url);
@@ -79,7 +79,7 @@ async function packCase(webFolder, artefacts, c) {
 // the page shows the first thing it says about the rest.
 async function cutPack(webFolder, artefacts) {
   const folder = pageWithPack(webFolder, (pack) => pack.subarray(0, Math.floor(pack.length / 4)));
-  const session = await page_tools.open(folder, artefacts);
+  const session = await page_tools.open(folder, artefacts, 'cut-pack');
   try {
     session.allow(/runs past the end of the pack|error!|Error code/);
     await session.page.goto(session.url);
@@ -114,7 +114,7 @@ const STORAGE_CASES = [
 
 // The game plays and saves into the page's memory; the page says once that nothing lasts.
 async function storageCase(webFolder, artefacts, c) {
-  const session = await page_tools.open(webFolder, artefacts);
+  const session = await page_tools.open(webFolder, artefacts, c.name.replace(/ /g, '-'));
   const { page } = session;
   try {
     await page.evaluateOnNewDocument(countNotices);
@@ -141,7 +141,7 @@ async function storageCase(webFolder, artefacts, c) {
 // browser maps as standard; a pad it cannot map is ignored, with one line that says so.
 async function gamepadCase(webFolder, artefacts, mapping) {
   const name = mapping ? `a "${mapping}" gamepad` : 'a gamepad without a mapping';
-  const session = await page_tools.open(webFolder, artefacts);
+  const session = await page_tools.open(webFolder, artefacts, mapping ? 'gamepad' : 'gamepad-unmapped');
   const { page } = session;
   const ignoredLine = /the game controller "Test Pad.*" has no known button mapping; it is ignored/;
   try {

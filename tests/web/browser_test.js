@@ -2,10 +2,10 @@
 // The browser build in headless Chromium: the page loads from a local server, the first key
 // lets the sound play, Esc skips the intro, the hero walks into the New Game door, level 1 is
 // drawn with its HUD, the sight follows the pointer through the letterbox, Print Screen
-// downloads a BMP, walking on takes the first heart, and after a reload the menu comes
-// straight back (the settings kept in IndexedDB) and the Continue door leads into level 1
-// again. Any console error or warning but the known ones fails the test. Screenshots are kept
-// in the artefact folder.
+// downloads a BMP, walking on takes the first heart and is heard, and after a reload the menu
+// comes straight back (the settings kept in IndexedDB) and the Continue door leads into
+// level 1 again. Any console error or warning but the known ones fails the test. Screenshots
+// are kept in the artefact folder.
 //
 // Usage: browser_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
 'use strict';
@@ -65,6 +65,24 @@ async function audioState(page) {
   });
 }
 
+// Keeps the loudest sample the audio device has played from now on, in window.loudest.
+async function listenToSound(page) {
+  return page.evaluate(() => {
+    const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+    if (!node || !node.onaudioprocess) return false;
+    const play = node.onaudioprocess;
+    window.loudest = 0;
+    node.onaudioprocess = (event) => {
+      play(event);
+      const samples = event.outputBuffer.getChannelData(0);
+      for (let i = 0; i < samples.length; ++i) window.loudest = Math.max(window.loudest, Math.abs(samples[i]));
+    };
+    return true;
+  });
+}
+
+const loudestSound = (page) => page.evaluate(() => window.loudest);
+
 async function main() {
   const [webFolder, artefacts] = process.argv.slice(2);
   if (!webFolder || !artefacts) {
@@ -78,7 +96,7 @@ async function main() {
     }
   }
   fs.mkdirSync(artefacts, { recursive: true });
-  const session = await page_tools.open(webFolder, artefacts);
+  const session = await page_tools.open(webFolder, artefacts, 'browser');
   const { page, check, step } = session;
   try {
     step('first load: the intro');
@@ -135,7 +153,8 @@ async function main() {
       fs.rmSync(downloads, { recursive: true, force: true });
     }
 
-    step('walking on takes the first heart');
+    step('walking on takes the first heart, and it is heard');
+    check(await listenToSound(page), 'SDL\'s audio node was not found');
     await page.keyboard.down('KeyD');
     const taken = await page_tools.waitFor('the heart counter changed', async () => {
       const now = await session.look();
@@ -143,6 +162,7 @@ async function main() {
     }, 10000);
     await page.keyboard.up('KeyD');
     check(taken.kind === 'level', 'the heart ended the level');
+    await page_tools.waitFor('sound from the page', async () => await loudestSound(page) > 0.05, 3000);
     await session.shot('web-5-heart');
 
     step('reload: the settings come back from IndexedDB');

@@ -162,7 +162,8 @@ async function frameRate(page, ms) {
   return samples.length ? samples[Math.floor(samples.length / 2)] : 0;
 }
 
-async function open(webFolder, artefacts) {
+// Name marks the console log kept in the artefact folder.
+async function open(webFolder, artefacts, name) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'grimhollow-chromium-'));
   const { server, url } = await serve(webFolder);
   let browser;
@@ -224,7 +225,7 @@ async function open(webFolder, artefacts) {
       await page.keyboard.up(key);
     },
     async close() {
-      fs.writeFileSync(path.join(artefacts, 'web-console.log'), session.log.join('\n') + '\n');
+      fs.writeFileSync(path.join(artefacts, `web-${name}-console.log`), session.log.join('\n') + '\n');
       await browser.close().catch(() => {});
       server.kill();
       fs.rmSync(profile, { recursive: true, force: true });
