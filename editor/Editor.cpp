@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "editor/DecorEdit.h"
 #include "editor/EditorScreen.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr int32_t cReadProblemTicks = 3600;
 constexpr int32_t cScrollStep = 8, cFastScrollStep = 32;
 constexpr size_t cMaxTyped = 6;
+// What a menu door can lead to; the first, none, leaves the door shut.
+const char* const cTriggerWords[] = {"", "%NewGame", "%Continue", "%Intro", "%Exit"};
 
 int LeftBracketKey() {
   static const int key = platform::KeyOfName("[");
@@ -174,6 +177,7 @@ bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Er
   FPanning = false;
   FDragDecor = -1;
   FTyping.reset();
+  FProperty = prWidth;
   FCell = '#';
   FDecorNames = Storage->ResourceNamesEndingWith(".dec");
   FDecorChoice = 0;
@@ -392,9 +396,23 @@ void TEditor::UpdateProperties(bool AShift) {
     FPanel = epNone;
     return;
   }
-  if (Pressed(vkW) || Pressed(vkUp)) FProperty = static_cast<TProperty>((FProperty + prCount - 1) % prCount);
-  if (Pressed(vkS) || Pressed(vkDown)) FProperty = static_cast<TProperty>((FProperty + 1) % prCount);
+  const int32_t rows = PropertyRows();
+  if (FProperty >= rows) FProperty = prWidth;
+  if (Pressed(vkW) || Pressed(vkUp)) FProperty = static_cast<TProperty>((FProperty + rows - 1) % rows);
+  if (Pressed(vkS) || Pressed(vkDown)) FProperty = static_cast<TProperty>((FProperty + 1) % rows);
   const int32_t step = (Pressed(vkD) || Pressed(vkRight)) - (Pressed(vkA) || Pressed(vkLeft));
+  if (FProperty >= prTrig1) {
+    // A door leads where its word says: the words the menu knows, stepped through.
+    const int32_t digit = FProperty - prTrig1 + 1;
+    const std::string word = Trim(FDoc.Trigger(digit));
+    int32_t at = 0;
+    for (size_t i = 0; i < std::size(cTriggerWords); ++i)
+      if (SameText(word, cTriggerWords[i])) at = static_cast<int32_t>(i);
+    const int32_t count = static_cast<int32_t>(std::size(cTriggerWords));
+    if (step != 0 && FUndo.Push(FDoc, TSetLevelKey::Trigger(digit, cTriggerWords[(at + step + count) % count])))
+      Changed();
+    return;
+  }
   const int64_t current = StrToIntDef(PropertyValue(FProperty), 0);
   if (FProperty == prKillEmAll) {
     if (step != 0 || Pressed(vkReturn) || Pressed(vkSpace)) ApplyProperty(prKillEmAll, FDoc.KillEmAll() ? 0 : 1);
@@ -410,6 +428,10 @@ std::string TEditor::PropertyValue(TProperty ARow) const {
     case prHeight: return std::to_string(FDoc.Height());
     case prKillEmAll: return (FDoc.KillEmAll() ? cEdYes : cEdNo).Text();
     default: {
+      if (ARow >= prTrig1) {
+        const std::string word = Trim(FDoc.Trigger(ARow - prTrig1 + 1));
+        return word.empty() ? std::string("-") : word;
+      }
       TRGBA color = FDoc.ThemeColor(ColorOfRow(ARow));
       return std::to_string(Channel(color, ARow));
     }

@@ -27,11 +27,14 @@ class TEditor {
 
   enum TTool : uint8_t { etCells, etDecors };
   enum TPanel : uint8_t { epNone, epHelp, epProperties, epLeave };
-  // The rows of the properties panel.
+  // The rows of the properties panel; the trigger words only in the menu, level 0, whose doors
+  // they are.
   enum TProperty : uint8_t {
     prWidth, prHeight, prBackR, prBackG, prBackB, prSideR, prSideG, prSideB, prPlatR, prPlatG, prPlatB, prKillEmAll,
-    prCount
+    prTrig1, prTrig9 = prTrig1 + 8, prCount
   };
+  // How many rows the panel shows for this level.
+  int32_t PropertyRows() const { return FNumber == 0 ? prCount : prTrig1; }
 
   // Opens level ANumber as the game would read it (mod folder first, then the pack), a new
   // level when neither has it. AView: the level pixel at the screen's top-left, or the respawn

@@ -337,16 +337,23 @@ void TEditorScreen::DrawHelp() const {
 
 void TEditorScreen::DrawProperties() const {
   const TEditor& e = FEditor;
-  Band(40, 40, 560, 400, TShade{0.03f, 0.03f, 0.05f, 0.92f});
-  Frame(40, 40, 560, 400, TShade{1.0f, 0.85f, 0.5f, 0.5f});
+  const int32_t rows = e.PropertyRows();
+  // With the menu's nine door words the panel takes nearly the whole screen, in closer rows.
+  const bool tall = rows > TEditor::prTrig1;
+  const int32_t top = tall ? 20 : 40, height = tall ? 440 : 400, step = tall ? 18 : 26;
+  Band(40, top, 560, height, TShade{0.03f, 0.03f, 0.05f, 0.92f});
+  Frame(40, top, 560, height, TShade{1.0f, 0.85f, 0.5f, 0.5f});
   const std::string caption = cEdPropertiesCaption.Text();
-  Text(caption, Centred(caption), 50, cChosen);
-  for (int32_t row = 0; row < TEditor::prCount; ++row) {
+  Text(caption, Centred(caption), top + 8, cChosen);
+  for (int32_t row = 0; row < rows; ++row) {
     const auto p = static_cast<TEditor::TProperty>(row);
-    const int32_t y = 82 + 26 * row;
+    const int32_t y = top + (tall ? 34 : 42) + step * row;
     const bool chosen = p == e.Property();
-    if (chosen) Band(56, y - 4, 528, 24, TShade{1.0f, 0.85f, 0.5f, 0.15f});
-    Text(cEdPropertyNames[row].Text(), 64, y, chosen ? cChosen : cText);
+    if (chosen) Band(56, y - (step - 16) / 2, 528, step, TShade{1.0f, 0.85f, 0.5f, 0.15f});
+    const std::string name = row < TEditor::prTrig1
+                                 ? cEdPropertyNames[row].Text()
+                                 : cEdTriggerName.Text() + std::to_string(row - TEditor::prTrig1 + 1);
+    Text(name, 64, y, chosen ? cChosen : cText);
     std::string value = chosen && e.Typing() ? *e.Typing() + "_" : e.PropertyValue(p);
     if (!(chosen && e.Typing()) && p != TEditor::prKillEmAll) value = "< " + value + " >";
     Text(value, 400, y, chosen ? cChosen : cText);
@@ -354,12 +361,12 @@ void TEditorScreen::DrawProperties() const {
     if (p == TEditor::prBackG || p == TEditor::prSideG || p == TEditor::prPlatG) {
       const TThemeColorKey key = p == TEditor::prBackG ? tcBackWall : p == TEditor::prSideG ? tcSideWall : tcPlatform;
       const TRGBA c = e.Document().ThemeColor(key);
-      Band(520, y - 26, 48, 72, TShade{c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, 1.0f});
-      Frame(520, y - 26, 48, 72, cDim);
+      Band(520, y - step, 48, 3 * step - 4, TShade{c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, 1.0f});
+      Frame(520, y - step, 48, 3 * step - 4, cDim);
     }
   }
   const std::string keys = cEdPropertiesKeys.Text();
-  Text(Fit(keys, 68), std::max(48, Centred(keys)), 412, cDim);
+  Text(Fit(keys, 68), std::max(48, Centred(keys)), top + height - 28, cDim);
 }
 
 void TEditorScreen::DrawLeavePrompt() const {

@@ -47,6 +47,7 @@ const TFixedText cEdPropertyNames[] = {
     {"Платформы: синий", "Platforms: blue"},
     {"Убить всех (KillEmAll)", "Kill them all (KillEmAll)"},
 };
+const TFixedText cEdTriggerName("Дверь меню, слово триггера ", "Menu door, trigger word ");
 const TFixedText cEdYes("да", "yes");
 const TFixedText cEdNo("нет", "no");
 const TFixedText cEdSizeRefused("Размер не принят: ", "Size refused: ");
@@ -70,7 +71,8 @@ const TFixedText cHelp[] = {
     {"F2: декор · ЛКМ: поставить (сетка 8 px, Shift: 1 px)", "F2: decors · LMB: place (8 px grid, Shift: 1 px)"},
     {"    перетащить: двигать · Delete: убрать под указателем",
      "    drag: move · Delete: remove the one under the pointer"},
-    {"F3: свойства: размер, три цвета, KillEmAll", "F3: properties: size, the three colours, KillEmAll"},
+    {"F3: свойства: размер, три цвета, KillEmAll, двери меню",
+     "F3: properties: size, the three colours, KillEmAll, the menu's doors"},
     {"Ctrl+Z: отменить · Ctrl+Y, Ctrl+Shift+Z: повторить", "Ctrl+Z: undo · Ctrl+Y, Ctrl+Shift+Z: redo"},
     {"Ctrl+S: сохранить в папку модов", "Ctrl+S: save into the mod folder"},
     {"F5: играть от точки появления", "F5: play from the spawn"},

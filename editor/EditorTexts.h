@@ -33,6 +33,7 @@ extern const TFixedText cEdLeaveKeys;
 extern const TFixedText cEdPropertiesCaption;
 extern const TFixedText cEdPropertiesKeys;
 extern const TFixedText cEdPropertyNames[];
+extern const TFixedText cEdTriggerName;    // before the digit of a menu door's trigger word
 extern const TFixedText cEdYes;
 extern const TFixedText cEdNo;
 extern const TFixedText cEdSizeRefused;    // before the reason

@@ -294,6 +294,34 @@ TEST_F(EditorScreenLogic, PropertiesStepAndTakeTypedNumbersAndASizeBeyondTheLimi
   EXPECT_EQ(Editor.History().UndoCount(), 4u);
 }
 
+TEST_F(EditorScreenLogic, TheMenusDoorWordsAreSteppedThroughTheWordsTheMenuKnows) {
+  // Only the menu has door rows.
+  Press({vkF3});
+  for (int i = 0; i < TEditor::prTrig1; ++i) Press({vkS});
+  EXPECT_EQ(Editor.Property(), TEditor::prWidth);
+  Press({vkEscape});
+  Editor.Discard();
+  std::string error;
+  ASSERT_TRUE(Editor.Open(0, std::nullopt, error)) << error;
+  Press({vkF3});
+  for (int i = 0; i < TEditor::prTrig1 + 2; ++i) Press({vkS});
+  ASSERT_EQ(Editor.Property(), TEditor::prTrig1 + 2);
+  EXPECT_EQ(Editor.PropertyValue(Editor.Property()), "-");
+  Press({vkD});
+  EXPECT_EQ(Editor.Document().Trigger(3), "%NewGame");
+  Press({vkD});
+  Press({vkD});
+  EXPECT_EQ(Editor.Document().Trigger(3), "%Intro");
+  Press({vkA});
+  EXPECT_EQ(Editor.PropertyValue(Editor.Property()), "%Continue");
+  // Back past none, round to the last word.
+  Press({vkA});
+  Press({vkA});
+  Press({vkA});
+  EXPECT_EQ(Editor.Document().Trigger(3), "%Exit");
+  EXPECT_EQ(Editor.History().UndoCount(), 7u);
+}
+
 TEST_F(EditorScreenLogic, LeavingWithUnsavedEditsAsksFirst) {
   // Nothing changed: Esc leaves at once.
   Press({vkEscape});
