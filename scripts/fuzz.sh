@@ -5,8 +5,9 @@
 #   scripts/fuzz.sh [--build DIR] [--seconds N] [--runs N] [--jobs N] [--workers N] [--timeout N] [--fresh] [TARGET...]
 # Defaults: build-asan, 10 seconds, 2 at a time, every target; --runs also stops a target
 # after N executions in all; --workers runs N processes of each target on its shared corpus,
-# each with its share of --runs and its own log, and adds up their counts; --fresh starts from the seeds alone and keeps no new inputs (the test
-# suite does so, so that its time does not grow with the corpus). --timeout (20 seconds) is
+# each with its share of --runs and its own log, and adds up their counts; --fresh starts
+# from the seeds alone and keeps no new inputs (the test suite does so, so that its time
+# does not grow with the corpus). --timeout (20 seconds) is
 # how long one input may run; libFuzzer measures it on the wall clock, so a process paused
 # for longer (SIGSTOP on a shared machine) ends with a timeout that the input does not
 # repeat when run alone. The long run, four hours or ten million executions a target:
