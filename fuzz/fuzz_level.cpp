@@ -29,6 +29,9 @@ size_t LevelSizeField = 0;
 // input, so it is done once and copied.
 TLevel CreatedLevel;
 TPlayer CreatedPlayer;
+// Its help text, the largest part of it, is moved into the run's level and back out instead
+// of copied: the game too keeps it from one level to the next.
+std::vector<std::string> CreatedHelp;
 // The decors', enemies' and shots' sequences, parsed once and kept from run to run: their
 // files are the pack's own and the same in every run, and what could differ (a colour named
 // after a level's variable) is never drawn here. Renewed now and then, so that the file names
@@ -48,6 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   LevelSizeField = 4 + sizeof(TStorageItems) * (entries.size() - 1) + offsetof(TStorageItems, Size);
   fuzz_support::StartServices(entries);
   CreatedLevel.Create();
+  CreatedHelp.swap(CreatedLevel.FHelp);
   CreatedPlayer.Create();
   return 0;
 }
@@ -69,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TheGame = TGame{};
   TheGame.FGameState = gsGame;
   Level = CreatedLevel;
+  Level.FHelp.swap(CreatedHelp);
   Player = CreatedPlayer;
   Level.Load(1);
   for (int tick = 0; tick < 10; ++tick) {
@@ -78,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // The run frees what it made: libFuzzer then sees as many frees as allocations and spends
   // no second run and heap scan on a suspected leak, while a real one still shows.
   TheGame = TGame{};
+  CreatedHelp.swap(Level.FHelp);
   Level = TLevel{};
   Player = TPlayer{};
   Decors = TDecors{};
