@@ -34,6 +34,8 @@ namespace {
 
 // What the file held that the game could not read stays on screen for a minute.
 constexpr int32_t cReadProblemTicks = 3600;
+// A run to the exit is said for twenty seconds: the player may look away while it ends.
+constexpr int32_t cExitMessageTicks = 1200;
 constexpr int32_t cScrollStep = 8, cFastScrollStep = 32;
 constexpr size_t cMaxTyped = 6;
 // What a menu door can lead to; the first, none, leaves the door shut.
@@ -651,7 +653,7 @@ void TEditor::StartPlayTest(bool AFromPointer) {
 void TEditor::EndPlayTest(TPlayTest::TOutcome AOutcome) {
   switch (AOutcome) {
     case TPlayTest::poExit:
-      Say(cEdReachedExit.Text() + FormatTicks(FPlayTest.ProofTicks()) + Utf8ToCp1251(" · Ctrl+P"));
+      Say(cEdReachedExit.Text() + FormatTicks(FPlayTest.ProofTicks()) + Utf8ToCp1251(" · Ctrl+P"), cExitMessageTicks);
       break;
     case TPlayTest::poDied: Say(cEdDied.Text()); break;
     default: Say(cEdBackFromTest.Text()); break;

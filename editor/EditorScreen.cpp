@@ -316,8 +316,7 @@ void TEditorScreen::DrawMinimap() const {
       const char c = doc.Cell(x, y);
       int32_t run = 1;
       while (x + run < doc.Width() && doc.Cell(x + run, y) == c) ++run;
-      if (c != '.' && c != ' ') Band(m.Left + x * m.Cell, m.Top + y * m.Cell, run * m.Cell, m.Cell, CellShade(c));
-      else Band(m.Left + x * m.Cell, m.Top + y * m.Cell, run * m.Cell, m.Cell, CellShade('.'));
+      Band(m.Left + x * m.Cell, m.Top + y * m.Cell, run * m.Cell, m.Cell, CellShade(c == ' ' ? '.' : c));
       x += run;
     }
   }

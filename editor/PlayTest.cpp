@@ -29,7 +29,7 @@ void TPlayTest::Start(int32_t ANumber, const std::string& ALevelBytes, uint32_t 
     StartInLevel(ANumber, "Grimhollow", AFeet);
   }
   const std::string title = "Grimhollow play test of " + LevelResName(ANumber) +
-                            "; grimhollow-sim --mod THE_MOD_FOLDER --input THIS_FILE replays it";
+                            "; grimhollow-sim --pack Grimhollow.scd --mod THE_MOD_FOLDER --input THIS_FILE replays it";
   FRecorder.OpenInMemory(
       FormatScriptStart(title, ASeed, TheGame.ShowIntro, TheGame.LastLevel(), ANumber,
                         ANumber > 0 ? AFeet : std::nullopt));
