@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Gamepad.h"
 #include "platform/Memory.h"
+#include "platform/Page.h"
 #include "platform/Paths.h"
 #include "render/Camera.h"
 #include "render/uOGL.h"
@@ -262,6 +263,7 @@ void UpdateProc() {
   if (Editor.Active()) Editor.Update();
   else TheGame.Update();
   ShowPointerForEditor();
+  platform::SetLeaveWarning(Editor.Active() && Editor.History().Changed());
 }
 
 int RunApplication() {

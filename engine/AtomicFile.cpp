@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/Page.h"
+
 void RemoveStaleTemporaries(const std::string& Folder, const std::string& FileName) {
   const std::string prefix = FileName + ".";
   const std::string suffix = ".tmp";
@@ -43,5 +45,8 @@ bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, int&
     Err = errno;
   }
   if (!ok) std::remove(temp.c_str());
+  // Every such file lives in the per-user folder (settings, ghosts, the mod folder's levels
+  // and proofs), which the browser keeps only once it is copied to its lasting store.
+  else platform::UserFilesChanged();
   return ok;
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 // Writes Bytes to Path; false with Err (an errno value) when any step failed, in which case
-// Path is left as it was and the temporary file is gone.
+// Path is left as it was and the temporary file is gone. A written file is handed on to the
+// browser's lasting store.
 bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, int& Err);
 
 // Removes "<FileName>.<pid>.tmp" files in Folder left by writers that were killed before their

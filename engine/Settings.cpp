@@ -162,7 +162,6 @@ bool TSettings::Save() {
   int err = 0;
   if (WriteFileAtomically(FSettingsFileName, text, err)) {
     FLastSaveError.clear();
-    platform::UserFilesChanged();
     return true;
   }
   // Closing the window saves twice (the close request and the close after the loop): one

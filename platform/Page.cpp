@@ -19,6 +19,13 @@ bool SavesEveryChange() { return true; }
 
 void UserFilesChanged() { PageCall("saveUserFiles", nullptr); }
 
+void SetLeaveWarning(bool Unsaved) {
+  static bool told = false;
+  if (Unsaved == told) return;
+  told = Unsaved;
+  PageCall("warnOnLeave", Unsaved ? "1" : "");
+}
+
 void OfferFile(const std::string& Path) { PageCall("offerFile", Path.c_str()); }
 
 void ShowPageMessage(const std::string& Text) { PageCall("showMessage", Text.c_str()); }
@@ -32,6 +39,8 @@ void ShowPageEnded() { PageCall("ended", nullptr); }
 bool SavesEveryChange() { return false; }
 
 void UserFilesChanged() {}
+
+void SetLeaveWarning(bool) {}
 
 void OfferFile(const std::string&) {}
 

@@ -10,6 +10,9 @@ namespace platform {
 bool SavesEveryChange();
 // The per-user files changed: the browser copies them into its lasting store (IndexedDB).
 void UserFilesChanged();
+// Whether closing or reloading the page now would lose work (unsaved editor changes): the
+// browser then asks before it leaves. Cheap to call every frame.
+void SetLeaveWarning(bool Unsaved);
 // Hands a file the game wrote to the player: the browser downloads it.
 void OfferFile(const std::string& Path);
 // Shows an unrecoverable error in the page itself.

@@ -13,6 +13,8 @@
   var saving = false;
   var saveAgain = false;
   var noticeTimer = 0;
+  var gameRunning = false;
+  var unsavedEdits = false;
 
   function showOverlay(text, failed) {
     overlay.hidden = false;
@@ -119,12 +121,13 @@
     request.send();
   }
 
-  // The page's address stands in for the command line: ?level=N starts in level N, read by
-  // the game's own parser as --level N would be.
+  // The page's address stands in for the command line: ?level=N starts in level N and ?edit=N
+  // opens level N in the editor, read by the game's own parser as --level N and --edit N are.
   function argumentsFromAddress() {
     var list = [];
     var query = new URLSearchParams(window.location.search);
     if (query.has('level')) list.push('--level', query.get('level'));
+    if (query.has('edit')) list.push('--edit', query.get('edit'));
     return list;
   }
 
@@ -146,6 +149,8 @@
     }
   };
   Module['quit'] = function (code, toThrow) {
+    gameRunning = false;
+    unsavedEdits = false;
     if (code !== 0 && overlay.className !== 'failed') {
       showOverlay(errorLines.join('\n') || 'Grimhollow ended with code ' + code + '.', true);
     }
@@ -159,10 +164,16 @@
     offerFile: offerFile,
     showMessage: function (text) { showOverlay(text, true); },
     fullScreen: function (on) { toggleFullScreen(!!on); },
-    ended: function () { showOverlay('Grimhollow has ended. Reload the page to play again.', false); }
+    warnOnLeave: function (on) { unsavedEdits = !!on; },
+    ended: function () {
+      gameRunning = false;
+      unsavedEdits = false;
+      showOverlay('Grimhollow has ended. Reload the page to play again.', false);
+    }
   };
   Module['onRuntimeInitialized'] = function () {
     gameStarted = true;
+    gameRunning = true;
     if (!window.grimhollowHasWebGL) return;
     overlay.hidden = true;
     Module['canvas'].focus();
@@ -173,16 +184,45 @@
     Module['preRun'] = [mountUserFolder, fetchPack];
   }
   Module['onAbort'] = function (what) {
+    gameRunning = false;
+    unsavedEdits = false;
     showOverlay('Grimhollow stopped because of an internal error:\n' + what, true);
   };
 
   document.getElementById('fullscreen').addEventListener('click', function () { toggleFullScreen(); });
-  // Space and the arrow keys belong to the game, not to scrolling.
-  window.addEventListener('keydown', function (event) {
-    if ([' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End']
-        .indexOf(event.key) >= 0) {
-      event.preventDefault();
-    }
+  // The game has the keyboard while it runs and nothing else on the page (the full-screen
+  // button) holds the focus.
+  function gameHasKeyboard() {
+    var focused = document.activeElement;
+    return gameRunning && (!focused || focused === document.body || focused === Module['canvas']);
+  }
+
+  // Any key can be bound to a control and the editor uses F1 to F6, Tab, Delete and Ctrl+S, P,
+  // Z and Y, so the browser acts on none of them: F5 reloading the page would lose the edits.
+  // SDL stops the function keys, Tab and Ctrl with a key itself, but not the letters, Delete,
+  // Enter or Alt with a key. Esc is left alone: it ends the browser's full screen.
+  function keepKeyFromBrowser(event) {
+    if (gameHasKeyboard() && event.key !== 'Escape') event.preventDefault();
+  }
+  window.addEventListener('keydown', keepKeyFromBrowser, { capture: true, passive: false });
+  window.addEventListener('keyup', keepKeyFromBrowser, { capture: true, passive: false });
+
+  // The buttons and the wheel work the editor: the middle button must not start the browser's
+  // autoscroll (or paste), the right one must not open its menu, the wheel must not zoom.
+  stage.addEventListener('mousedown', function (event) {
+    Module['canvas'].focus();
+    if (event.button !== 0) event.preventDefault();
+  });
+  stage.addEventListener('auxclick', function (event) { event.preventDefault(); });
+  stage.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+  stage.addEventListener('wheel', function (event) {
+    if (gameRunning) event.preventDefault();
   }, { passive: false });
-  stage.addEventListener('mousedown', function () { Module['canvas'].focus(); });
+
+  // Closing or reloading the page with edits not saved asks first.
+  window.addEventListener('beforeunload', function (event) {
+    if (!unsavedEdits) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 })();

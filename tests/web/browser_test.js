@@ -29,34 +29,10 @@ const TICK_MS = 16;
 // Where the pointer is put, in screen units: open wall in level 1, far from the hero.
 const SIGHT_AT = [560, 80];
 
-async function settings(page) {
-  return page.evaluate((file) => {
-    try {
-      return FS.readFile(file, { encoding: 'utf8' });
-    } catch (e) {
-      return '';
-    }
-  }, SETTINGS);
-}
+const settings = (page) => page_tools.fileInPage(page, SETTINGS);
 
 // The settings file as IndexedDB holds it, which is what a reload finds.
-async function storedSettings(page) {
-  return page.evaluate((folder, file) => new Promise((resolve) => {
-    const open = indexedDB.open(folder);
-    open.onerror = () => resolve('');
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve('');
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
-      get.onerror = () => resolve('');
-      get.onsuccess = () => {
-        const entry = get.result;
-        resolve(entry && entry.contents ? new TextDecoder().decode(entry.contents) : '');
-        db.close();
-      };
-    };
-  }), USER_FOLDER, SETTINGS);
-}
+const storedSettings = (page) => page_tools.storedFile(page, USER_FOLDER, SETTINGS);
 
 async function audioState(page) {
   return page.evaluate(() => {
@@ -84,18 +60,8 @@ async function listenToSound(page) {
 const loudestSound = (page) => page.evaluate(() => window.loudest);
 
 async function main() {
-  const [webFolder, artefacts] = process.argv.slice(2);
-  if (!webFolder || !artefacts) {
-    console.error('usage: browser_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER');
-    return 2;
-  }
-  for (const file of ['index.html', 'index.js', 'index.wasm', 'Grimhollow.scd']) {
-    if (!fs.existsSync(path.join(webFolder, file))) {
-      console.error(`${path.join(webFolder, file)} is missing: ./web.sh builds the browser version`);
-      return 1;
-    }
-  }
-  fs.mkdirSync(artefacts, { recursive: true });
+  const { code, webFolder, artefacts } = page_tools.testFolders('browser_test.js');
+  if (code) return code;
   const session = await page_tools.open(webFolder, artefacts, 'browser');
   const { page, check, step } = session;
   try {

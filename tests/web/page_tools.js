@@ -162,6 +162,53 @@ async function frameRate(page, ms) {
   return samples.length ? samples[Math.floor(samples.length / 2)] : 0;
 }
 
+// The web build folder and the artefact folder of a test's command line, checked: Code is 2
+// for a wrong command line and 1 for a build that is not there (said on stderr), else 0.
+function testFolders(script) {
+  const [webFolder, artefacts] = process.argv.slice(2);
+  if (!webFolder || !artefacts) {
+    console.error(`usage: ${script} WEB_BUILD_FOLDER ARTEFACT_FOLDER`);
+    return { code: 2 };
+  }
+  for (const file of ['index.html', 'index.js', 'index.wasm', 'Grimhollow.scd']) {
+    if (!fs.existsSync(path.join(webFolder, file))) {
+      console.error(`${path.join(webFolder, file)} is missing: ./web.sh builds the browser version`);
+      return { code: 1 };
+    }
+  }
+  fs.mkdirSync(artefacts, { recursive: true });
+  return { code: 0, webFolder, artefacts };
+}
+
+// A file of the page's file system as the game sees it; '' when it is not there.
+const fileInPage = (page, file) => page.evaluate((file) => {
+  try {
+    return FS.readFile(file, { encoding: 'utf8' });
+  } catch (e) {
+    return '';
+  }
+}, file);
+
+// A file of the IndexedDB store the page keeps Folder in (IDBFS), which is what a reload
+// finds; '' when it is not there.
+async function storedFile(page, folder, file) {
+  return page.evaluate((folder, file) => new Promise((resolve) => {
+    const open = indexedDB.open(folder);
+    open.onerror = () => resolve('');
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve('');
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+      get.onerror = () => resolve('');
+      get.onsuccess = () => {
+        const entry = get.result;
+        resolve(entry && entry.contents ? new TextDecoder().decode(entry.contents) : '');
+        db.close();
+      };
+    };
+  }), folder, file);
+}
+
 // Name marks the console log kept in the artefact folder.
 async function open(webFolder, artefacts, name) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'grimhollow-chromium-'));
@@ -186,10 +233,11 @@ async function open(webFolder, artefacts, name) {
     step(name) {
       console.log(`-- ${name}`);
     },
-    async look() {
+    // Extra: more regions to measure, by name.
+    async look(extra = {}) {
       const canvas = await page.$('#canvas');
       const png = await canvas.screenshot({ encoding: 'base64' });
-      const m = await page.evaluate(measureInPage, png, REGIONS);
+      const m = await page.evaluate(measureInPage, png, { ...REGIONS, ...extra });
       m.kind = classify(m);
       return m;
     },
@@ -249,4 +297,4 @@ async function open(webFolder, artefacts, name) {
   return session;
 }
 
-module.exports = { open, waitFor, sleep, differ, frameRate, KNOWN_WARNINGS };
+module.exports = { open, waitFor, sleep, differ, frameRate, testFolders, fileInPage, storedFile, KNOWN_WARNINGS };
