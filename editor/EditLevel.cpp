@@ -20,7 +20,7 @@ const std::vector<TEditorCellKind> EditorCellKinds = {
     {'x', "exit", "выход"},
     {'w', "spider", "паук"},
     {'s', "skeleton", "скелет"},
-    {'S', "aggressive skeleton", "злой скелет"},
+    {'S', "angry skeleton", "злой скелет"},
     {'g', "ghost", "призрак"},
     {'1', "trigger 1", "триггер 1"},
     {'2', "trigger 2", "триггер 2"},

@@ -313,6 +313,9 @@ void TEditor::Update() {
     if (Pressed(vkY)) Undo(true);
     if (Pressed(vkS)) Save();
     if (Pressed(vkP)) SaveProof();
+    // Ctrl is often let go first: the S of Ctrl+S must not then scroll the view down.
+    for (int key : {vkZ, vkY, vkS, vkP})
+      if (Down(key)) FKeysStale[static_cast<size_t>(key) & 511] = true;
   }
   if (FPanel == epHelp) {
     if (Pressed(vkF1) || Pressed(vkEscape)) FPanel = epNone;

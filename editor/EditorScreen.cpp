@@ -73,7 +73,13 @@ TShade CellShade(char ACell) {
   }
 }
 
-std::string CellName(char ACell) {
+std::string CellName(const TEditor& AEditor, char ACell) {
+  if (ACell >= '1' && ACell <= '9') {
+    // The digit is on the swatch: the name says what the cell does.
+    const std::string word = Trim(AEditor.Document().Trigger(ACell - '0'));
+    if (AEditor.Number() == 0) return word.empty() ? cEdDoorShut.Text() : cEdDoorCell.Text() + word;
+    if (!word.empty()) return cEdTriggerCell.Text() + word;
+  }
   const TEditorCellKind* kind = FindEditorCellKind(ACell);
   if (kind) return Utf8ToCp1251(CurrentLanguage() == lnEnglish ? kind->NameEn : kind->NameRu);
   return cEdUnknownCell.Text() + "\"" + std::string(1, ACell) + "\"";
@@ -112,11 +118,11 @@ void TEditorScreen::DrawOverlays() const {
   if (e.Grid()) DrawGrid();
   if (e.Tool() == TEditor::etDecors) DrawDecorMarks();
   DrawPointer();
-  if (e.Tool() == TEditor::etCells) DrawPalette();
+  if (e.Minimap()) DrawMinimap();
+  else if (e.Tool() == TEditor::etCells) DrawPalette();
   else DrawDecorList();
   DrawTopLine();
   DrawBottomLines();
-  if (e.Minimap()) DrawMinimap();
   switch (e.Panel()) {
     case TEditor::epHelp: DrawHelp(); break;
     case TEditor::epProperties: DrawProperties(); break;
@@ -219,10 +225,12 @@ void TEditorScreen::DrawPalette() const {
     if (chosen || hot)
       Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(),
            chosen ? TShade{1.0f, 0.85f, 0.5f, 0.22f} : TShade{1.0f, 1.0f, 1.0f, 0.08f});
+    // The Shift rows are set apart, so that their keys are not read as the first ten.
+    if (i == 10) Band(a.Left + 2, y, a.Right - a.Left - 4, 1, cDim);
     Text(RowKey(i), a.Left + 4, y + 1, i < 10 ? cText : cDim);
     Band(a.Left + 16, y + 2, 14, 14, CellShade(cells[i]));
     Text(std::string(1, cells[i]), a.Left + 19, y + 1, TShade{0.0f, 0.0f, 0.0f, 1.0f});
-    Text(Fit(CellName(cells[i]), static_cast<size_t>((a.Right - a.Left - 36) / 8)), a.Left + 34, y + 1,
+    Text(Fit(CellName(e, cells[i]), static_cast<size_t>((a.Right - a.Left - 36) / 8)), a.Left + 34, y + 1,
          chosen ? cChosen : cText);
   }
 }
@@ -259,7 +267,7 @@ void TEditorScreen::DrawTopLine() const {
   std::string line = cEdTitle.Text() + std::to_string(e.Number());
   if (e.History().Changed()) line += cEdChanged.Text();
   line += Utf8ToCp1251(" · ");
-  if (e.Tool() == TEditor::etCells) line += cEdCellsTool.Text() + ": " + CellName(e.Cell());
+  if (e.Tool() == TEditor::etCells) line += cEdCellsTool.Text() + ": " + CellName(e, e.Cell());
   else
     line += cEdDecorsTool.Text() + ": " +
             (e.DecorChoice() < e.DecorNames().size() ? e.DecorNames()[e.DecorChoice()] : std::string("-"));
@@ -306,7 +314,9 @@ void TEditorScreen::DrawMinimap() const {
   const TEditor& e = FEditor;
   const TEditLevel& doc = e.Document();
   const TMapPlace m = MapPlace(doc.Width(), doc.Height());
-  Band(32, 20, 576, 420, cPanel);
+  // The whole screen between the top and bottom lines, palette included, so that the level
+  // beneath is not read as a second map.
+  Band(0, TEditor::csTopLine, 640, TEditor::csBottomLine - TEditor::csTopLine, TShade{0.03f, 0.03f, 0.05f, 0.94f});
   const std::string caption = cEdMinimapCaption.Text();
   Text(caption, Centred(caption), 22, cChosen);
   // Large levels get one band per run of equal cells in a row.

@@ -19,7 +19,7 @@ const TFixedText cEdNoSpawn("Нет точки появления \"@\": Shift+F
 const TFixedText cEdOutsideGrid("Указатель вне уровня", "The pointer is outside the level");
 const TFixedText cEdPlayLine("Проверка уровня · Esc: назад в редактор", "Play test · Esc: back to the editor");
 const TFixedText cEdReachedExit("Выход достигнут за ", "Exit reached in ");
-const TFixedText cEdBackFromTest("Проверка прервана", "Play test left");
+const TFixedText cEdBackFromTest("Снова в редакторе после проверки", "Back from the play test");
 const TFixedText cEdDied("Герой погиб", "The hero died");
 const TFixedText cEdNoProof("Ни одна проверка ещё не дошла до выхода", "No play test has reached the exit yet");
 const TFixedText cEdProofStale("Уровень изменился после проверки: сохраните и пройдите снова",
@@ -53,6 +53,9 @@ const TFixedText cEdNo("нет", "no");
 const TFixedText cEdSizeRefused("Размер не принят: ", "Size refused: ");
 const TFixedText cEdCouldNotRead("Не прочитано: ", "Could not read: ");
 const TFixedText cEdUnknownCell("неизвестно ", "unknown ");
+const TFixedText cEdDoorCell("дверь ", "door ");
+const TFixedText cEdDoorShut("дверь закрыта", "door: shut");
+const TFixedText cEdTriggerCell("триггер ", "trigger ");
 const TFixedText cEdHelpCaption("-= РЕДАКТОР: КЛАВИШИ =-", "-= EDITOR KEYS =-");
 const TFixedText cEdMinimapCaption("Карта уровня (Tab: закрыть)", "Level map (Tab: close)");
 const TFixedText cEdDecorsCaption("Декор (F2)", "Decors (F2)");
@@ -62,7 +65,8 @@ namespace {
 const TFixedText cHelp[] = {
     {"1..9, 0: клетка палитры (Shift: следующие десять) · [ ]: соседняя",
      "1..9, 0: palette cell (Shift: the next ten) · [ ]: the one before / after"},
-    {"Щелчок по палитре справа: выбрать клетку", "Click on the palette at the right: choose a cell"},
+    {"Щелчок по палитре справа: выбрать клетку (и те, что без клавиши)",
+     "Click on the palette at the right: choose a cell (those without a key too)"},
     {"ЛКМ: рисовать · ПКМ: стереть до задней стены", "LMB: paint · RMB: erase to back wall"},
     {"Shift+перетаскивание: залить прямоугольник", "Shift+drag: fill a rectangle"},
     {"G: сетка · Tab: карта уровня", "G: grid · Tab: level map"},

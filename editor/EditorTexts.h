@@ -38,7 +38,11 @@ extern const TFixedText cEdYes;
 extern const TFixedText cEdNo;
 extern const TFixedText cEdSizeRefused;    // before the reason
 extern const TFixedText cEdCouldNotRead;   // before what the game could not read
-extern const TFixedText cEdUnknownCell;    // a grid byte without a meaning
+extern const TFixedText cEdUnknownCell;
+// A trigger cell is named by what its word does: a menu door, or a trigger elsewhere.
+extern const TFixedText cEdDoorCell;       // before the menu door's word
+extern const TFixedText cEdDoorShut;       // a menu door without a word
+extern const TFixedText cEdTriggerCell;    // before a trigger's word outside the menu    // a grid byte without a meaning
 extern const TFixedText cEdHelpCaption;
 extern const TFixedText cEdMinimapCaption;
 extern const TFixedText cEdDecorsCaption;

@@ -446,6 +446,24 @@ TEST_F(EditorScreenLogic, SavingGoesIntoTheModFolderAndAFailureKeepsTheEdits) {
   EXPECT_NE(Editor.Message().find("Not saved"), std::string::npos) << Editor.Message();
 }
 
+TEST_F(EditorScreenLogic, TheLetterOfACtrlChordLetGoAfterCtrlDoesNotScroll) {
+  const TPoint before = Editor.View().Scroll();
+  // Ctrl+S with Ctrl let go first: S held alone afterwards is still the chord's.
+  Held.insert(vkControl);
+  Held.insert(vkS);
+  Tick();
+  Held.erase(vkControl);
+  Tick(5);
+  EXPECT_EQ(Editor.View().Scroll(), before);
+  Held.erase(vkS);
+  Tick();
+  // Pressed again on its own, S scrolls down as ever.
+  Held.insert(vkS);
+  Tick(2);
+  Held.erase(vkS);
+  EXPECT_GT(Editor.View().Scroll().Y, before.Y);
+}
+
 TEST_F(EditorScreenLogic, TheEditorShowsTheDocumentThroughTheGamesLoaderWithoutRecordingProgress) {
   TheGame.SetLastLevel(0);
   Choose('*');
