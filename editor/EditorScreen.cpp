@@ -4,6 +4,7 @@
 
 #include "editor/Editor.h"
 #include "editor/EditorTexts.h"
+#include "engine/LevelFile.h"
 #include "engine/Text.h"
 #include "game/Level.h"
 #include "game/NoticeLine.h"
@@ -295,7 +296,7 @@ void TEditorScreen::DrawBottomLines() const {
     Text(cEdNoProblems.Text(), 4, 463, cGood);
     return;
   }
-  std::string line = "Level" + std::to_string(e.Number()) + " " + Utf8ToCp1251(problems.front().Message);
+  std::string line = LevelResName(e.Number()) + cEdProblemAfterName.Text() + Utf8ToCp1251(problems.front().Message);
   std::string more;
   if (problems.size() > 1) more = cEdMoreProblems.Text() + std::to_string(problems.size() - 1) + ")";
   line = Fit(line, 79 - more.size()) + more;

@@ -7,6 +7,7 @@ const TFixedText cEdDecorsTool("декор", "decors");
 const TFixedText cEdHint("F1: все клавиши · ЛКМ: рисовать · ПКМ: стереть · F5: играть · Ctrl+S: сохранить",
                          "F1: all keys · LMB: paint · RMB: erase · F5: play · Ctrl+S: save");
 const TFixedText cEdNoProblems("Уровень можно пройти", "Nothing stops the level being played");
+const TFixedText cEdProblemAfterName(": ", " ");
 const TFixedText cEdMoreProblems(" (ещё ", " (+");
 const TFixedText cEdSaved("Сохранено в папку модов", "Saved into the mod folder");
 const TFixedText cEdSaveFailed("Не сохранено: ", "Not saved: ");

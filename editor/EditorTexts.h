@@ -10,6 +10,7 @@ extern const TFixedText cEdCellsTool;
 extern const TFixedText cEdDecorsTool;
 extern const TFixedText cEdHint;           // the first-open hint line
 extern const TFixedText cEdNoProblems;
+extern const TFixedText cEdProblemAfterName;  // between the level's name and its problem
 extern const TFixedText cEdMoreProblems;   // "(+N more)" follows
 extern const TFixedText cEdSaved;
 extern const TFixedText cEdSaveFailed;     // before the reason

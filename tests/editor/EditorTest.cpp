@@ -14,6 +14,7 @@
 #include "editor/EditorList.h"
 #include "editor/EditorView.h"
 #include "engine/Input.h"
+#include "engine/Language.h"
 #include "engine/LevelFile.h"
 #include "engine/Settings.h"
 #include "engine/Storage.h"
@@ -462,6 +463,21 @@ TEST_F(EditorScreenLogic, TheLetterOfACtrlChordLetGoAfterCtrlDoesNotScroll) {
   Tick(2);
   Held.erase(vkS);
   EXPECT_GT(Editor.View().Scroll().Y, before.Y);
+}
+
+TEST_F(EditorScreenLogic, TheProblemLineFollowsTheGamesLanguage) {
+  SetLanguage(lnEnglish);
+  PointAtCell(1, 4);
+  Press({vkRButton});
+  ASSERT_EQ(Editor.Problems().size(), 1u);
+  EXPECT_NE(Editor.Problems()[0].Message.find("has no respawn point"), std::string::npos);
+  // L switches the problem already shown, not only the next one.
+  Press({vkL});
+  ASSERT_EQ(CurrentLanguage(), lnRussian);
+  ASSERT_EQ(Editor.Problems().size(), 1u);
+  EXPECT_NE(Editor.Problems()[0].Message.find("нет точки появления"), std::string::npos);
+  Press({vkL});
+  EXPECT_NE(Editor.Problems()[0].Message.find("has no respawn point"), std::string::npos);
 }
 
 TEST_F(EditorScreenLogic, TheEditorShowsTheDocumentThroughTheGamesLoaderWithoutRecordingProgress) {
