@@ -636,6 +636,11 @@ void TEditor::StartPlayTest(bool AFromPointer) {
       Say(cEdOutsideGrid.Text());
       return;
     }
+    // A hero started inside rock is stuck there: that is never the test that was meant.
+    if (FDoc.Cell(cell.X, cell.Y) == '#' || FDoc.Cell(cell.X, cell.Y) == '|') {
+      Say(cEdPointerOnWall.Text());
+      return;
+    }
     feet = SpawnPointOfCell(cell.X, cell.Y);
   } else {
     bool spawn = false;

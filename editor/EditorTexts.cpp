@@ -18,6 +18,8 @@ const TFixedText cEdRedone("Повторено: ", "Redone: ");
 const TFixedText cEdNoSpawn("Нет точки появления \"@\": Shift+F5 начнёт под указателем",
                             "No spawn \"@\": Shift+F5 starts under the pointer");
 const TFixedText cEdOutsideGrid("Указатель вне уровня", "The pointer is outside the level");
+const TFixedText cEdPointerOnWall("Указатель на стене: Shift+F5 начинает с открытой клетки",
+                                  "The pointer is on a wall: Shift+F5 starts from an open cell");
 const TFixedText cEdPlayLine("Проверка уровня · Esc: назад в редактор", "Play test · Esc: back to the editor");
 const TFixedText cEdReachedExit("Выход достигнут за ", "Exit reached in ");
 const TFixedText cEdBackFromTest("Снова в редакторе после проверки", "Back from the play test");

@@ -388,6 +388,23 @@ TEST_F(EditorScreenLogic, APlayTestRunsTheGameOnTheEditsAndEscComesBackToTheSame
   EXPECT_NE(Editor.View().Scroll(), view);
 }
 
+TEST_F(EditorScreenLogic, ShiftF5StartsOnlyFromAnOpenCellInsideTheLevel) {
+  struct Case {
+    const char* What;
+    int32_t X, Y;
+    bool Starts;
+  } cases[] = {
+      {"back wall", 3, 3, true}, {"rock", 0, 3, false}, {"outside", -2, 3, false},
+  };
+  for (const Case& c : cases) {
+    PointAtCell(c.X, c.Y);
+    Press({vkShift, vkF5});
+    EXPECT_EQ(Editor.Playing(), c.Starts) << c.What;
+    if (!c.Starts) EXPECT_FALSE(Editor.Message().empty()) << c.What << ": nothing said why not";
+    if (Editor.Playing()) Press({vkEscape});
+  }
+}
+
 TEST_F(EditorScreenLogic, WithReturnOnDeathADeathInAPlayTestComesBackToTheEditor) {
   Choose('~');
   PointAtCell(4, 4);
