@@ -22,6 +22,8 @@ constexpr TShade cChosen{1.0f, 0.9f, 0.45f, 1.0f};
 constexpr TShade cDim{0.6f, 0.58f, 0.55f, 1.0f};
 constexpr TShade cBad{1.0f, 0.45f, 0.4f, 1.0f};
 constexpr TShade cGood{0.55f, 1.0f, 0.55f, 1.0f};
+// The game's notice (language, sound) goes just below the top line instead of over it.
+constexpr int32_t cNoticeTop = TEditor::csTopLine + 8;
 
 void Band(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) {
   if (Level.SolidWhite.Id <= 0 || W <= 0 || H <= 0) return;
@@ -98,7 +100,7 @@ std::string RowKey(size_t I) {
 void TEditorScreen::DrawPlayTest() const {
   if (!OGL) return;
   Level.Render();
-  RenderNoticeLine();
+  RenderNoticeLine(cNoticeTop);
   const std::string line = cEdPlayLine.Text();
   Band(0, 0, 640, 18, cPanel);
   Text(line, Centred(line), 1, cChosen);
@@ -130,7 +132,7 @@ void TEditorScreen::DrawOverlays() const {
     case TEditor::epLeave: DrawLeavePrompt(); break;
     default: break;
   }
-  RenderNoticeLine();
+  RenderNoticeLine(cNoticeTop);
 }
 
 void TEditorScreen::DrawGrid() const {
