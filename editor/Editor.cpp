@@ -664,7 +664,7 @@ void TEditor::StartPlayTest(bool AFromPointer) {
 void TEditor::EndPlayTest(TPlayTest::TOutcome AOutcome) {
   switch (AOutcome) {
     case TPlayTest::poExit:
-      Say(cEdReachedExit.Text() + FormatTicks(FPlayTest.ProofTicks()) + Utf8ToCp1251(" · Ctrl+P"), cExitMessageTicks);
+      Say(cEdReachedExit.Text() + FormatTicks(FPlayTest.ProofTicks()) + cEdProofHint.Text(), cExitMessageTicks);
       break;
     case TPlayTest::poDied: Say(cEdDied.Text()); break;
     default: Say(cEdBackFromTest.Text()); break;

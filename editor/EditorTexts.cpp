@@ -22,6 +22,7 @@ const TFixedText cEdPointerOnWall("Указатель на стене: Shift+F5 
                                   "The pointer is on a wall: Shift+F5 starts from an open cell");
 const TFixedText cEdPlayLine("Проверка уровня · Esc: назад в редактор", "Play test · Esc: back to the editor");
 const TFixedText cEdReachedExit("Выход достигнут за ", "Exit reached in ");
+const TFixedText cEdProofHint(" · Ctrl+P: записать доказательство", " · Ctrl+P: save it as the proof");
 const TFixedText cEdBackFromTest("Снова в редакторе после проверки", "Back from the play test");
 const TFixedText cEdDied("Герой погиб", "The hero died");
 const TFixedText cEdNoProof("Ни одна проверка ещё не дошла до выхода", "No play test has reached the exit yet");

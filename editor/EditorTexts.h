@@ -22,7 +22,8 @@ extern const TFixedText cEdNoSpawn;        // F5 without a respawn point
 extern const TFixedText cEdOutsideGrid;    // Shift+F5 outside the grid
 extern const TFixedText cEdPointerOnWall;  // Shift+F5 on rock or an invisible wall
 extern const TFixedText cEdPlayLine;       // shown over the game during a play test
-extern const TFixedText cEdReachedExit;    // after the ticks
+extern const TFixedText cEdReachedExit;    // before the run's time
+extern const TFixedText cEdProofHint;      // after it
 extern const TFixedText cEdBackFromTest;
 extern const TFixedText cEdDied;
 extern const TFixedText cEdNoProof;
