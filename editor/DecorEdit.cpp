@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/Language.h"
+
 TDecorEdit::TDecorEdit(TKind AKind, size_t AIndex, TEditDecor ADecor)
     : FKind(AKind), FIndex(AIndex), FDecor(std::move(ADecor)) {}
 
@@ -14,11 +16,12 @@ TDecorEdit TDecorEdit::Move(size_t AIndex, int32_t x, int32_t y) {
 TDecorEdit TDecorEdit::Remove(size_t AIndex) { return TDecorEdit(dkRemove, AIndex, TEditDecor{}); }
 
 std::string TDecorEdit::Description() const {
-  const std::string name = FName.empty() ? std::string("a decor") : FName;
+  const bool en = CurrentLanguage() == lnEnglish;
+  const std::string name = FName.empty() ? std::string(en ? "a decor" : "декор") : FName;
   switch (FKind) {
-    case dkAdd: return "add " + name;
-    case dkMove: return "move " + name;
-    case dkRemove: return "remove " + name;
+    case dkAdd: return (en ? "add " : "поставлен ") + name;
+    case dkMove: return (en ? "move " : "сдвинут ") + name;
+    case dkRemove: return (en ? "remove " : "убран ") + name;
   }
   return name;
 }

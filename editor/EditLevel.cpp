@@ -20,7 +20,7 @@ const std::vector<TEditorCellKind> EditorCellKinds = {
     {'x', "exit", "выход"},
     {'w', "spider", "паук"},
     {'s', "skeleton", "скелет"},
-    {'S', "aggressive skeleton", "злой скелет"},
+    {'S', "angry skeleton", "злой скелет"},
     {'g', "ghost", "призрак"},
     {'1', "trigger 1", "триггер 1"},
     {'2', "trigger 2", "триггер 2"},
@@ -295,11 +295,19 @@ std::vector<char> TEditLevel::PaletteCells(bool AMenuLevel) const {
   return cells;
 }
 
-std::string TEditLevel::SizeProblem(int64_t AWidth, int64_t AHeight) {
-  if (AWidth < 1 || AHeight < 1)
-    return "a grid of " + std::to_string(AWidth) + " x " + std::to_string(AHeight) +
-           " cells; a side must be at least 1";
-  return GridSizeProblem(AWidth, AHeight);
+std::string TEditLevel::SizeProblem(int64_t AWidth, int64_t AHeight, TLanguage ALanguage) {
+  if (AWidth < 1 || AHeight < 1) {
+    const std::string size = std::to_string(AWidth) + " x " + std::to_string(AHeight);
+    return ALanguage == lnEnglish ? "a grid of " + size + " cells; a side must be at least 1"
+                                  : "сетка " + size + " клеток; сторона должна быть не меньше 1";
+  }
+  return GridSizeProblem(AWidth, AHeight, ALanguage);
+}
+
+std::vector<std::string> TEditLevel::ReadProblems(TLanguage ALanguage) const {
+  std::vector<std::string> texts;
+  for (const auto& [english, russian] : FReadProblems) texts.push_back(ALanguage == lnEnglish ? english : russian);
+  return texts;
 }
 
 void TEditLevel::SetTail(const std::vector<std::string>& ATail) {
@@ -317,44 +325,66 @@ void TEditLevel::Refresh() {
 
 void TEditLevel::CollectReadProblems() {
   FReadProblems.clear();
-  auto say = [this](const std::string& AText) { FReadProblems.push_back(AText); };
+  auto say = [this](const std::string& AEnglish, const std::string& ARussian) {
+    FReadProblems.emplace_back(AEnglish, ARussian);
+  };
+  // The texts quote the file's own bytes, so only the words are converted.
+  auto ru = [](const char* AUtf8) { return Utf8ToCp1251(AUtf8); };
   for (const char* key : {"Width", "Height"}) {
     std::string value;
     int32_t n = 0;
-    if (!HasKey(key)) say(std::string(key) + " is missing: the game reads 0");
-    else if (!TryStrToInt(value = Key(key), n))
-      say(std::string(key) + " is not a number (" + QuoteToken(value) + "): the game reads 0");
+    if (!HasKey(key)) {
+      say(std::string(key) + " is missing: the game reads 0", ru("нет ключа ") + key + ru(": игра читает 0"));
+    } else if (!TryStrToInt(value = Key(key), n)) {
+      say(std::string(key) + " is not a number (" + QuoteToken(value) + "): the game reads 0",
+          std::string(key) + ru(" не число (") + QuoteToken(value) + ru("): игра читает 0"));
+    }
   }
   std::string rowKey;
   for (size_t y = 0; y < FRows.size(); ++y)
     if (KeyName(FRows[y], rowKey) && KeyRank(rowKey) >= 0 && KeyRank(rowKey) < 15)
-      say("grid row " + std::to_string(y) + " is also read as the key " + rowKey + ": the grid is missing lines");
-  if (FRows.size() < static_cast<size_t>(FHeight))
-    say("the grid has " + std::to_string(FRows.size()) + " rows but Height says " + std::to_string(FHeight) +
-        ": the missing rows are back wall");
+      say("grid row " + std::to_string(y) + " is also read as the key " + rowKey + ": the grid is missing lines",
+          ru("ряд сетки ") + std::to_string(y) + ru(" читается и как ключ ") + rowKey +
+              ru(": в сетке не хватает строк"));
+  if (FRows.size() < static_cast<size_t>(FHeight)) {
+    const std::string rows = std::to_string(FRows.size()), height = std::to_string(FHeight);
+    say("the grid has " + rows + " rows but Height says " + height + ": the missing rows are back wall",
+        ru("рядов в сетке ") + rows + ru(", а по Height ") + height + ru(": недостающие ряды будут задней стеной"));
+  }
   for (size_t y = 0; y < FRows.size(); ++y)
-    if (FRows[y].size() < static_cast<size_t>(FWidth))
-      say("grid row " + std::to_string(y) + " has " + std::to_string(FRows[y].size()) + " cells but Width says " +
-          std::to_string(FWidth) + ": the missing cells are back wall");
+    if (FRows[y].size() < static_cast<size_t>(FWidth)) {
+      const std::string row = std::to_string(y), cells = std::to_string(FRows[y].size());
+      say("grid row " + row + " has " + cells + " cells but Width says " + std::to_string(FWidth) +
+              ": the missing cells are back wall",
+          ru("в ряду сетки ") + row + ru(" клеток ") + cells + ru(", а по Width ") + std::to_string(FWidth) +
+              ru(": недостающие клетки будут задней стеной"));
+    }
   if (HasKey("KillEmAll")) {
     const std::string value = Trim(Key("KillEmAll"));
     int32_t n = 0;
     if (!SameText(value, "True") && !SameText(value, "False") && !TryStrToInt(value, n))
-      say("KillEmAll is not True, False or a number (" + QuoteToken(value) + "): the game reads False");
+      say("KillEmAll is not True, False or a number (" + QuoteToken(value) + "): the game reads False",
+          ru("KillEmAll не True, не False и не число (") + QuoteToken(value) + ru("): игра читает False"));
   }
   for (TThemeColorKey key : {tcBackWall, tcSideWall, tcPlatform}) {
-    const std::string text = ThemeColorText(key);
-    if (!HasKey(ThemeColorKeyName(key))) say(std::string(ThemeColorKeyName(key)) + " is missing: the game uses white");
-    else if (!IsColorText(text))
-      say(std::string(ThemeColorKeyName(key)) + " is not a colour (r,g,b) of 0 to 255 (" + QuoteToken(text) +
-          "): the game reads " + ColorText(ThemeColor(key)));
+    const std::string text = ThemeColorText(key), name = ThemeColorKeyName(key);
+    if (!HasKey(name)) {
+      say(name + " is missing: the game uses white", ru("нет ключа ") + name + ru(": игра берёт белый"));
+    } else if (!IsColorText(text)) {
+      const std::string read = ColorText(ThemeColor(key));
+      say(name + " is not a colour (r,g,b) of 0 to 255 (" + QuoteToken(text) + "): the game reads " + read,
+          name + ru(" не цвет (r,g,b) от 0 до 255 (") + QuoteToken(text) + ru("): игра читает ") + read);
+    }
   }
   std::string key, name, position;
   for (size_t i = 0; i < FTail.size(); ++i) {
     const TDecorLine kind = SplitDecorLine(FTail[i], key, name, position);
-    const std::string where = "line " + std::to_string(FRows.size() + i + 1) + " (" + key + ")";
-    if (kind == TDecorLine::NoAt) say(where + " has no \"@\": the game skips it");
+    const std::string line = std::to_string(FRows.size() + i + 1);
+    if (kind == TDecorLine::NoAt)
+      say("line " + line + " (" + key + ") has no \"@\": the game skips it",
+          ru("в строке ") + line + " (" + key + ru(") нет \"@\": игра её пропускает"));
     else if (kind == TDecorLine::Decor && !IsPointText(position))
-      say(where + " has the position " + QuoteToken(position) + ", not (x,y)");
+      say("line " + line + " (" + key + ") has the position " + QuoteToken(position) + ", not (x,y)",
+          ru("в строке ") + line + " (" + key + ru(") место ") + QuoteToken(position) + ru(", а не (x,y)"));
   }
 }

@@ -5,8 +5,10 @@
 // untouched. Texts are code page 1251, as the file holds them.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/Language.h"
 #include "engine/Values.h"
 
 class TStorage;
@@ -100,11 +102,12 @@ class TEditLevel {
   // grid holds.
   std::vector<char> PaletteCells(bool AMenuLevel) const;
 
-  // What the game could not read: each a short English text, in file order.
-  const std::vector<std::string>& ReadProblems() const { return FReadProblems; }
+  // What the game could not read: each a short text in that language (code page 1251, quoting
+  // the file), in file order.
+  std::vector<std::string> ReadProblems(TLanguage ALanguage = lnEnglish) const;
 
   // Empty when a grid of that size can be edited, otherwise why not.
-  static std::string SizeProblem(int64_t AWidth, int64_t AHeight);
+  static std::string SizeProblem(int64_t AWidth, int64_t AHeight, TLanguage ALanguage = lnEnglish);
 
   // The raw parts, for the commands that restore them exactly.
   const std::vector<std::string>& Rows() const { return FRows; }
@@ -122,7 +125,7 @@ class TEditLevel {
   bool FFinalLineEnd = true;
   int32_t FWidth = 0, FHeight = 0;
   std::vector<TEditDecor> FDecors;
-  std::vector<std::string> FReadProblems;
+  std::vector<std::pair<std::string, std::string>> FReadProblems;  // English, Russian
 
   void Refresh();
   void CollectReadProblems();

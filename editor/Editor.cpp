@@ -198,7 +198,7 @@ bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Er
   }
   FMessage.clear();
   FMessageTicks = 0;
-  const std::vector<std::string>& unread = FDoc.ReadProblems();
+  const std::vector<std::string> unread = FDoc.ReadProblems(CurrentLanguage());
   if (!unread.empty()) {
     std::string text = cEdCouldNotRead.Text() + unread.front();
     if (unread.size() > 1) text += cEdMoreProblems.Text() + std::to_string(unread.size() - 1) + ")";
@@ -246,7 +246,7 @@ void TEditor::RefreshPalette() { FPalette = FDoc.PaletteCells(FNumber == 0); }
 void TEditor::Reload() {
   FReload = false;
   const std::string bytes = FDoc.Save();
-  FProblems = LevelProblems(SplitLines(bytes), FNumber);
+  FProblems = LevelProblems(SplitLines(bytes), FNumber, CurrentLanguage());
   FView.SetLevelSize(FDoc.Width(), FDoc.Height());
   RefreshPalette();
   if (Storage && GridSizeProblem(FDoc.Width(), FDoc.Height()).empty()) {
@@ -302,7 +302,10 @@ void TEditor::Update() {
   TickNotice();
   if (FMessageTicks > 0) --FMessageTicks;
   const bool shift = Down(vkShift), ctrl = Down(vkControl);
-  if (!FTyping && Input.Language.isKeyUp()) TheGame.ToggleLanguage();
+  if (!FTyping && Input.Language.isKeyUp()) {
+    TheGame.ToggleLanguage();
+    FProblems = LevelProblems(FDoc.Lines(), FNumber, CurrentLanguage());
+  }
 
   if (FPanel == epLeave) {
     UpdateLeavePrompt();
@@ -313,6 +316,9 @@ void TEditor::Update() {
     if (Pressed(vkY)) Undo(true);
     if (Pressed(vkS)) Save();
     if (Pressed(vkP)) SaveProof();
+    // Ctrl is often let go first: the S of Ctrl+S must not then scroll the view down.
+    for (int key : {vkZ, vkY, vkS, vkP})
+      if (Down(key)) FKeysStale[static_cast<size_t>(key) & 511] = true;
   }
   if (FPanel == epHelp) {
     if (Pressed(vkF1) || Pressed(vkEscape)) FPanel = epNone;
@@ -445,7 +451,7 @@ void TEditor::ApplyProperty(TProperty ARow, int64_t AValue) {
   if (ARow == prWidth || ARow == prHeight) {
     const int64_t w = ARow == prWidth ? AValue : FDoc.Width();
     const int64_t h = ARow == prHeight ? AValue : FDoc.Height();
-    const std::string problem = TEditLevel::SizeProblem(w, h);
+    const std::string problem = TEditLevel::SizeProblem(w, h, CurrentLanguage());
     if (!problem.empty()) {
       Say(cEdSizeRefused.Text() + Utf8ToCp1251(problem));
       return;
@@ -592,7 +598,7 @@ void TEditor::Undo(bool ARedo) {
 
 void TEditor::Save() {
   if (!Storage) return;
-  const std::string error = SaveLevelFile(*Storage, FNumber, FDoc.Save());
+  const std::string error = SaveLevelFile(*Storage, FNumber, FDoc.Save(), CurrentLanguage());
   if (!error.empty()) {
     Say(cEdSaveFailed.Text() + Utf8ToCp1251(error));
     return;
@@ -617,7 +623,7 @@ void TEditor::SaveProof() {
     Say(cEdProofStale.Text());
     return;
   }
-  const std::string error = SaveLevelProof(*Storage, FNumber, FPlayTest.Proof());
+  const std::string error = SaveLevelProof(*Storage, FNumber, FPlayTest.Proof(), CurrentLanguage());
   if (!error.empty()) Say(cEdSaveFailed.Text() + Utf8ToCp1251(error));
   else Say(cEdProofSaved.Text() + Utf8ToCp1251(LevelResName(FNumber) + ".proof"));
 }
@@ -628,6 +634,11 @@ void TEditor::StartPlayTest(bool AFromPointer) {
     const TPoint cell = FView.CellAt(FPointer);
     if (!FDoc.InGrid(cell.X, cell.Y)) {
       Say(cEdOutsideGrid.Text());
+      return;
+    }
+    // A hero started inside rock is stuck there: that is never the test that was meant.
+    if (FDoc.Cell(cell.X, cell.Y) == '#' || FDoc.Cell(cell.X, cell.Y) == '|') {
+      Say(cEdPointerOnWall.Text());
       return;
     }
     feet = SpawnPointOfCell(cell.X, cell.Y);
@@ -653,7 +664,7 @@ void TEditor::StartPlayTest(bool AFromPointer) {
 void TEditor::EndPlayTest(TPlayTest::TOutcome AOutcome) {
   switch (AOutcome) {
     case TPlayTest::poExit:
-      Say(cEdReachedExit.Text() + FormatTicks(FPlayTest.ProofTicks()) + Utf8ToCp1251(" · Ctrl+P"), cExitMessageTicks);
+      Say(cEdReachedExit.Text() + FormatTicks(FPlayTest.ProofTicks()) + cEdProofHint.Text(), cExitMessageTicks);
       break;
     case TPlayTest::poDied: Say(cEdDied.Text()); break;
     default: Say(cEdBackFromTest.Text()); break;

@@ -117,7 +117,7 @@ class TEditor {
   std::vector<std::string> FDecorNames;
   size_t FDecorChoice = 0;
   std::vector<TDecorLook> FLooks;  // one per decor name
-  TEditorList FPaletteList{TRect{512, 20, 640, 452}, 18};
+  TEditorList FPaletteList{TRect{480, 20, 640, 452}, 18};
   TEditorList FDecorList{TRect{448, 20, 640, 452}, 36};
   bool FGrid = true, FMinimap = false, FReturnOnDeath = false, FHint = true;
   bool FCloseAnswered = false, FCloseAfterLeave = false;

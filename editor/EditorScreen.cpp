@@ -4,6 +4,7 @@
 
 #include "editor/Editor.h"
 #include "editor/EditorTexts.h"
+#include "engine/LevelFile.h"
 #include "engine/Text.h"
 #include "game/Level.h"
 #include "game/NoticeLine.h"
@@ -21,6 +22,8 @@ constexpr TShade cChosen{1.0f, 0.9f, 0.45f, 1.0f};
 constexpr TShade cDim{0.6f, 0.58f, 0.55f, 1.0f};
 constexpr TShade cBad{1.0f, 0.45f, 0.4f, 1.0f};
 constexpr TShade cGood{0.55f, 1.0f, 0.55f, 1.0f};
+// The game's notice (language, sound) goes just below the top line instead of over it.
+constexpr int32_t cNoticeTop = TEditor::csTopLine + 8;
 
 void Band(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) {
   if (Level.SolidWhite.Id <= 0 || W <= 0 || H <= 0) return;
@@ -73,7 +76,13 @@ TShade CellShade(char ACell) {
   }
 }
 
-std::string CellName(char ACell) {
+std::string CellName(const TEditor& AEditor, char ACell) {
+  if (ACell >= '1' && ACell <= '9') {
+    // The digit is on the swatch: the name says what the cell does.
+    const std::string word = Trim(AEditor.Document().Trigger(ACell - '0'));
+    if (AEditor.Number() == 0) return word.empty() ? cEdDoorShut.Text() : cEdDoorCell.Text() + word;
+    if (!word.empty()) return cEdTriggerCell.Text() + word;
+  }
   const TEditorCellKind* kind = FindEditorCellKind(ACell);
   if (kind) return Utf8ToCp1251(CurrentLanguage() == lnEnglish ? kind->NameEn : kind->NameRu);
   return cEdUnknownCell.Text() + "\"" + std::string(1, ACell) + "\"";
@@ -91,7 +100,7 @@ std::string RowKey(size_t I) {
 void TEditorScreen::DrawPlayTest() const {
   if (!OGL) return;
   Level.Render();
-  RenderNoticeLine();
+  RenderNoticeLine(cNoticeTop);
   const std::string line = cEdPlayLine.Text();
   Band(0, 0, 640, 18, cPanel);
   Text(line, Centred(line), 1, cChosen);
@@ -112,18 +121,18 @@ void TEditorScreen::DrawOverlays() const {
   if (e.Grid()) DrawGrid();
   if (e.Tool() == TEditor::etDecors) DrawDecorMarks();
   DrawPointer();
-  if (e.Tool() == TEditor::etCells) DrawPalette();
+  if (e.Minimap()) DrawMinimap();
+  else if (e.Tool() == TEditor::etCells) DrawPalette();
   else DrawDecorList();
   DrawTopLine();
   DrawBottomLines();
-  if (e.Minimap()) DrawMinimap();
   switch (e.Panel()) {
     case TEditor::epHelp: DrawHelp(); break;
     case TEditor::epProperties: DrawProperties(); break;
     case TEditor::epLeave: DrawLeavePrompt(); break;
     default: break;
   }
-  RenderNoticeLine();
+  RenderNoticeLine(cNoticeTop);
 }
 
 void TEditorScreen::DrawGrid() const {
@@ -219,10 +228,12 @@ void TEditorScreen::DrawPalette() const {
     if (chosen || hot)
       Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(),
            chosen ? TShade{1.0f, 0.85f, 0.5f, 0.22f} : TShade{1.0f, 1.0f, 1.0f, 0.08f});
+    // The Shift rows are set apart, so that their keys are not read as the first ten.
+    if (i == 10) Band(a.Left + 2, y, a.Right - a.Left - 4, 1, cDim);
     Text(RowKey(i), a.Left + 4, y + 1, i < 10 ? cText : cDim);
     Band(a.Left + 16, y + 2, 14, 14, CellShade(cells[i]));
     Text(std::string(1, cells[i]), a.Left + 19, y + 1, TShade{0.0f, 0.0f, 0.0f, 1.0f});
-    Text(Fit(CellName(cells[i]), static_cast<size_t>((a.Right - a.Left - 36) / 8)), a.Left + 34, y + 1,
+    Text(Fit(CellName(e, cells[i]), static_cast<size_t>((a.Right - a.Left - 36) / 8)), a.Left + 34, y + 1,
          chosen ? cChosen : cText);
   }
 }
@@ -259,7 +270,7 @@ void TEditorScreen::DrawTopLine() const {
   std::string line = cEdTitle.Text() + std::to_string(e.Number());
   if (e.History().Changed()) line += cEdChanged.Text();
   line += Utf8ToCp1251(" · ");
-  if (e.Tool() == TEditor::etCells) line += cEdCellsTool.Text() + ": " + CellName(e.Cell());
+  if (e.Tool() == TEditor::etCells) line += cEdCellsTool.Text() + ": " + CellName(e, e.Cell());
   else
     line += cEdDecorsTool.Text() + ": " +
             (e.DecorChoice() < e.DecorNames().size() ? e.DecorNames()[e.DecorChoice()] : std::string("-"));
@@ -287,7 +298,7 @@ void TEditorScreen::DrawBottomLines() const {
     Text(cEdNoProblems.Text(), 4, 463, cGood);
     return;
   }
-  std::string line = "Level" + std::to_string(e.Number()) + " " + Utf8ToCp1251(problems.front().Message);
+  std::string line = LevelResName(e.Number()) + cEdProblemAfterName.Text() + Utf8ToCp1251(problems.front().Message);
   std::string more;
   if (problems.size() > 1) more = cEdMoreProblems.Text() + std::to_string(problems.size() - 1) + ")";
   line = Fit(line, 79 - more.size()) + more;
@@ -306,7 +317,9 @@ void TEditorScreen::DrawMinimap() const {
   const TEditor& e = FEditor;
   const TEditLevel& doc = e.Document();
   const TMapPlace m = MapPlace(doc.Width(), doc.Height());
-  Band(32, 20, 576, 420, cPanel);
+  // The whole screen between the top and bottom lines, palette included, so that the level
+  // beneath is not read as a second map.
+  Band(0, TEditor::csTopLine, 640, TEditor::csBottomLine - TEditor::csTopLine, TShade{0.03f, 0.03f, 0.05f, 0.94f});
   const std::string caption = cEdMinimapCaption.Text();
   Text(caption, Centred(caption), 22, cChosen);
   // Large levels get one band per run of equal cells in a row.

@@ -7,6 +7,7 @@ const TFixedText cEdDecorsTool("декор", "decors");
 const TFixedText cEdHint("F1: все клавиши · ЛКМ: рисовать · ПКМ: стереть · F5: играть · Ctrl+S: сохранить",
                          "F1: all keys · LMB: paint · RMB: erase · F5: play · Ctrl+S: save");
 const TFixedText cEdNoProblems("Уровень можно пройти", "Nothing stops the level being played");
+const TFixedText cEdProblemAfterName(": ", " ");
 const TFixedText cEdMoreProblems(" (ещё ", " (+");
 const TFixedText cEdSaved("Сохранено в папку модов", "Saved into the mod folder");
 const TFixedText cEdSaveFailed("Не сохранено: ", "Not saved: ");
@@ -17,9 +18,12 @@ const TFixedText cEdRedone("Повторено: ", "Redone: ");
 const TFixedText cEdNoSpawn("Нет точки появления \"@\": Shift+F5 начнёт под указателем",
                             "No spawn \"@\": Shift+F5 starts under the pointer");
 const TFixedText cEdOutsideGrid("Указатель вне уровня", "The pointer is outside the level");
+const TFixedText cEdPointerOnWall("Указатель на стене: Shift+F5 начинает с открытой клетки",
+                                  "The pointer is on a wall: Shift+F5 starts from an open cell");
 const TFixedText cEdPlayLine("Проверка уровня · Esc: назад в редактор", "Play test · Esc: back to the editor");
 const TFixedText cEdReachedExit("Выход достигнут за ", "Exit reached in ");
-const TFixedText cEdBackFromTest("Проверка прервана", "Play test left");
+const TFixedText cEdProofHint(" · Ctrl+P: записать доказательство", " · Ctrl+P: save it as the proof");
+const TFixedText cEdBackFromTest("Снова в редакторе после проверки", "Back from the play test");
 const TFixedText cEdDied("Герой погиб", "The hero died");
 const TFixedText cEdNoProof("Ни одна проверка ещё не дошла до выхода", "No play test has reached the exit yet");
 const TFixedText cEdProofStale("Уровень изменился после проверки: сохраните и пройдите снова",
@@ -53,6 +57,9 @@ const TFixedText cEdNo("нет", "no");
 const TFixedText cEdSizeRefused("Размер не принят: ", "Size refused: ");
 const TFixedText cEdCouldNotRead("Не прочитано: ", "Could not read: ");
 const TFixedText cEdUnknownCell("неизвестно ", "unknown ");
+const TFixedText cEdDoorCell("дверь ", "door ");
+const TFixedText cEdDoorShut("дверь закрыта", "door: shut");
+const TFixedText cEdTriggerCell("триггер ", "trigger ");
 const TFixedText cEdHelpCaption("-= РЕДАКТОР: КЛАВИШИ =-", "-= EDITOR KEYS =-");
 const TFixedText cEdMinimapCaption("Карта уровня (Tab: закрыть)", "Level map (Tab: close)");
 const TFixedText cEdDecorsCaption("Декор (F2)", "Decors (F2)");
@@ -62,7 +69,8 @@ namespace {
 const TFixedText cHelp[] = {
     {"1..9, 0: клетка палитры (Shift: следующие десять) · [ ]: соседняя",
      "1..9, 0: palette cell (Shift: the next ten) · [ ]: the one before / after"},
-    {"Щелчок по палитре справа: выбрать клетку", "Click on the palette at the right: choose a cell"},
+    {"Щелчок по палитре справа: выбрать клетку (и те, что без клавиши)",
+     "Click on the palette at the right: choose a cell (those without a key too)"},
     {"ЛКМ: рисовать · ПКМ: стереть до задней стены", "LMB: paint · RMB: erase to back wall"},
     {"Shift+перетаскивание: залить прямоугольник", "Shift+drag: fill a rectangle"},
     {"G: сетка · Tab: карта уровня", "G: grid · Tab: level map"},

@@ -10,6 +10,7 @@ extern const TFixedText cEdCellsTool;
 extern const TFixedText cEdDecorsTool;
 extern const TFixedText cEdHint;           // the first-open hint line
 extern const TFixedText cEdNoProblems;
+extern const TFixedText cEdProblemAfterName;  // between the level's name and its problem
 extern const TFixedText cEdMoreProblems;   // "(+N more)" follows
 extern const TFixedText cEdSaved;
 extern const TFixedText cEdSaveFailed;     // before the reason
@@ -19,8 +20,10 @@ extern const TFixedText cEdUndone;
 extern const TFixedText cEdRedone;
 extern const TFixedText cEdNoSpawn;        // F5 without a respawn point
 extern const TFixedText cEdOutsideGrid;    // Shift+F5 outside the grid
+extern const TFixedText cEdPointerOnWall;  // Shift+F5 on rock or an invisible wall
 extern const TFixedText cEdPlayLine;       // shown over the game during a play test
-extern const TFixedText cEdReachedExit;    // after the ticks
+extern const TFixedText cEdReachedExit;    // before the run's time
+extern const TFixedText cEdProofHint;      // after it
 extern const TFixedText cEdBackFromTest;
 extern const TFixedText cEdDied;
 extern const TFixedText cEdNoProof;
@@ -38,7 +41,11 @@ extern const TFixedText cEdYes;
 extern const TFixedText cEdNo;
 extern const TFixedText cEdSizeRefused;    // before the reason
 extern const TFixedText cEdCouldNotRead;   // before what the game could not read
-extern const TFixedText cEdUnknownCell;    // a grid byte without a meaning
+extern const TFixedText cEdUnknownCell;
+// A trigger cell is named by what its word does: a menu door, or a trigger elsewhere.
+extern const TFixedText cEdDoorCell;       // before the menu door's word
+extern const TFixedText cEdDoorShut;       // a menu door without a word
+extern const TFixedText cEdTriggerCell;    // before a trigger's word outside the menu    // a grid byte without a meaning
 extern const TFixedText cEdHelpCaption;
 extern const TFixedText cEdMinimapCaption;
 extern const TFixedText cEdDecorsCaption;

@@ -3,13 +3,18 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Language.h"
+
 class TStorage;
 
 // Writes ABytes as level ANumber into AStorage's mod folder (created when missing) with an
 // atomic write, then reads the folder's listing again so the game sees the new file. Empty on
-// success, otherwise what went wrong, for the screen; nothing is thrown and the caller's
-// document stays as it is.
-std::string SaveLevelFile(TStorage& AStorage, int32_t ANumber, const std::string& ABytes);
+// success, otherwise what went wrong (UTF-8, in ALanguage; the system's own reason stays as
+// the system words it), for the screen; nothing is thrown and the caller's document stays as
+// it is.
+std::string SaveLevelFile(TStorage& AStorage, int32_t ANumber, const std::string& ABytes,
+                          TLanguage ALanguage = lnEnglish);
 // The same for the proof of level ANumber: an input script that plays it to its exit,
 // "LevelN.proof" beside the level.
-std::string SaveLevelProof(TStorage& AStorage, int32_t ANumber, const std::string& AScript);
+std::string SaveLevelProof(TStorage& AStorage, int32_t ANumber, const std::string& AScript,
+                           TLanguage ALanguage = lnEnglish);

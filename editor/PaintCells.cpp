@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Language.h"
+
 TPaintCells::TPaintCells(int32_t x, int32_t y, char ACell) { Add(x, y, ACell); }
 
 TPaintCells TPaintCells::Rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, char ACell,
@@ -37,7 +39,9 @@ void TPaintCells::Undo(TEditLevel& ALevel) {
 }
 
 std::string TPaintCells::Description() const {
-  return FChanges.size() == 1 ? std::string("paint a cell") : "paint " + std::to_string(FChanges.size()) + " cells";
+  const std::string count = std::to_string(FChanges.size());
+  if (CurrentLanguage() == lnRussian) return FChanges.size() == 1 ? std::string("клетка") : "клетки: " + count;
+  return FChanges.size() == 1 ? std::string("paint a cell") : "paint " + count + " cells";
 }
 
 bool TPaintCells::Merge(TEditCommand& ANext) {

@@ -1,6 +1,7 @@
 #include "editor/ResizeLevel.h"
 
 #include "editor/EditLevel.h"
+#include "engine/Language.h"
 #include "engine/Text.h"
 
 namespace {
@@ -75,5 +76,6 @@ void TResizeLevel::Undo(TEditLevel& ALevel) {
 }
 
 std::string TResizeLevel::Description() const {
-  return "resize to " + std::to_string(FWidth) + " x " + std::to_string(FHeight);
+  const std::string size = std::to_string(FWidth) + " x " + std::to_string(FHeight);
+  return (CurrentLanguage() == lnEnglish ? "resize to " : "размер ") + size;
 }

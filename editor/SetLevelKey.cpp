@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/Language.h"
+
 TSetLevelKey::TSetLevelKey(std::string AKey, std::string AValue) : FKey(std::move(AKey)), FValue(std::move(AValue)) {}
 
 TSetLevelKey TSetLevelKey::ThemeColor(TThemeColorKey AKey, const TRGBA& AColor) {
@@ -18,7 +20,7 @@ TSetLevelKey TSetLevelKey::Trigger(int32_t ADigit, const std::string& AWord) {
   return TSetLevelKey("Trig" + std::to_string(ADigit), AWord);
 }
 
-std::string TSetLevelKey::Description() const { return "set " + FKey; }
+std::string TSetLevelKey::Description() const { return (CurrentLanguage() == lnEnglish ? "set " : "ключ ") + FKey; }
 
 void TSetLevelKey::Apply(TEditLevel& ALevel) {
   if (!ALevel.HasKey(FKey) || ALevel.Key(FKey) != FValue) ALevel.SetKey(FKey, FValue);

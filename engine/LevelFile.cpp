@@ -22,12 +22,16 @@ bool IsLevelResName(const std::string& AName, int32_t* Number) {
   return true;
 }
 
-std::string GridSizeProblem(int64_t AWidth, int64_t AHeight) {
+std::string GridSizeProblem(int64_t AWidth, int64_t AHeight, TLanguage ALanguage) {
   if (AWidth >= 0 && AHeight >= 0 && AWidth <= csMaxGridSide && AHeight <= csMaxGridSide &&
       AWidth * AHeight <= csMaxGridCells)
     return std::string();
-  return "a grid of " + std::to_string(AWidth) + " x " + std::to_string(AHeight) + " cells; a side must be 0 to " +
-         std::to_string(csMaxGridSide) + " and the grid at most " + std::to_string(csMaxGridCells) + " cells";
+  const std::string size = std::to_string(AWidth) + " x " + std::to_string(AHeight);
+  if (ALanguage == lnRussian)
+    return "сетка " + size + " клеток; сторона должна быть от 0 до " + std::to_string(csMaxGridSide) +
+           ", а всего клеток не больше " + std::to_string(csMaxGridCells);
+  return "a grid of " + size + " cells; a side must be 0 to " + std::to_string(csMaxGridSide) +
+         " and the grid at most " + std::to_string(csMaxGridCells) + " cells";
 }
 
 std::string LevelTextSizeProblem(const std::string& ABytes) {

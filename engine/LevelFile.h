@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Language.h"
+
 class TStorage;
 
 // A grid this large is a broken file, not a level: the loader refuses it before allocating.
@@ -16,7 +18,7 @@ std::string LevelResName(int32_t ANumber);
 // number; Number (when given) gets it.
 bool IsLevelResName(const std::string& AName, int32_t* Number = nullptr);
 // Empty for a grid the game loads, otherwise why not ("a grid of W x H cells; ...").
-std::string GridSizeProblem(int64_t AWidth, int64_t AHeight);
+std::string GridSizeProblem(int64_t AWidth, int64_t AHeight, TLanguage ALanguage = lnEnglish);
 // The grid size problem of a level file's text (its Width and Height keys); empty when none.
 std::string LevelTextSizeProblem(const std::string& ABytes);
 

@@ -12,24 +12,29 @@ std::string CellText(int32_t x, int32_t y) { return "(" + std::to_string(x) + ",
 
 }  // namespace
 
-std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines, int32_t ANumber) {
+std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines, int32_t ANumber,
+                                         TLanguage ALanguage) {
   std::vector<TLevelProblem> problems;
+  const bool en = ALanguage == lnEnglish;
   auto say = [&problems](const std::string& AMessage, int32_t x = -1, int32_t y = -1) {
     problems.push_back(TLevelProblem{AMessage, x, y});
   };
   const int32_t width = StrToIntDef(KeyValueDef(ALines, "Width"), 0);
   const int32_t height = StrToIntDef(KeyValueDef(ALines, "Height"), 0);
   if (width <= 0 || height <= 0) {
-    say("needs Width and Height above 0 (has " + std::to_string(width) + " x " + std::to_string(height) + ")");
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    say(en ? "needs Width and Height above 0 (has " + size + ")"
+           : "Width и Height должны быть больше 0 (сейчас " + size + ")");
     return problems;
   }
-  const std::string size = GridSizeProblem(width, height);
+  const std::string size = GridSizeProblem(width, height, ALanguage);
   if (!size.empty()) {
-    say("has " + size + ": the game refuses it");
+    say(en ? "has " + size + ": the game refuses it" : size + ": игра его не примет");
     return problems;
   }
   if (ALines.size() < static_cast<size_t>(height))
-    say("has " + std::to_string(ALines.size()) + " lines but Height says " + std::to_string(height) + " grid rows");
+    say(en ? "has " + std::to_string(ALines.size()) + " lines but Height says " + std::to_string(height) + " grid rows"
+           : "строк в файле " + std::to_string(ALines.size()) + ", а по Height рядов сетки " + std::to_string(height));
 
   // The grid as the loader reads it: past a short row or a missing row, open space.
   auto cell = [&ALines](int32_t x, int32_t y) -> char {
@@ -41,8 +46,10 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
   std::set<char> digits;
   for (int32_t y = 0; y < height; ++y) {
     if (static_cast<size_t>(y) < ALines.size() && ALines[static_cast<size_t>(y)].size() < static_cast<size_t>(width))
-      say("grid row " + std::to_string(y) + " has " + std::to_string(ALines[static_cast<size_t>(y)].size()) +
-              " cells but Width says " + std::to_string(width),
+      say(en ? "grid row " + std::to_string(y) + " has " + std::to_string(ALines[static_cast<size_t>(y)].size()) +
+                   " cells but Width says " + std::to_string(width)
+             : "в ряду сетки " + std::to_string(y) + " клеток " +
+                   std::to_string(ALines[static_cast<size_t>(y)].size()) + ", а по Width " + std::to_string(width),
           static_cast<int32_t>(ALines[static_cast<size_t>(y)].size()), y);
     for (int32_t x = 0; x < width; ++x) {
       const char c = cell(x, y);
@@ -52,16 +59,21 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
       else if (c >= '1' && c <= '9') digits.insert(c);
     }
   }
-  if (spawns.empty()) say("has no respawn point \"@\" in its grid");
-  if (spawns.size() > 1)
-    say("has " + std::to_string(spawns.size()) + " respawn points \"@\"; the game starts at the last one, " +
-            CellText(spawns.back().first, spawns.back().second),
+  if (spawns.empty()) say(en ? "has no respawn point \"@\" in its grid" : "в сетке нет точки появления \"@\"");
+  if (spawns.size() > 1) {
+    const std::string count = std::to_string(spawns.size()), last = CellText(spawns.back().first, spawns.back().second);
+    say(en ? "has " + count + " respawn points \"@\"; the game starts at the last one, " + last
+           : "точек появления \"@\": " + count + "; игра начнёт с последней, " + last,
         spawns.front().first, spawns.front().second);
-  if (exits.empty())
-    say(ANumber == 0 ? "has no exit \"x\": the menu cannot quit" : "has no exit \"x\": it cannot be finished");
+  }
+  if (exits.empty()) {
+    if (ANumber == 0) say(en ? "has no exit \"x\": the menu cannot quit" : "нет выхода \"x\": из меню не выйти");
+    else say(en ? "has no exit \"x\": it cannot be finished" : "нет выхода \"x\": уровень не пройти");
+  }
   for (char d : digits)
     if (Trim(KeyValueDef(ALines, std::string("Trig") + d)).empty())
-      say(std::string("marks cells with \"") + d + "\" but has no Trig" + d + " key");
+      say(en ? std::string("marks cells with \"") + d + "\" but has no Trig" + d + " key"
+             : std::string("клетки помечены \"") + d + "\", но ключа Trig" + d + " нет");
   if (spawns.empty()) return problems;
 
   // Walkable: every cell a body can be in, so all but rock and invisible walls. Gravity and
@@ -86,11 +98,15 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
   }
   for (const auto& [x, y] : hearts)
     if (!reached[at(x, y)])
-      say("has a heart \"*\" at cell " + CellText(x, y) + " that the respawn point cannot reach", x, y);
+      say(en ? "has a heart \"*\" at cell " + CellText(x, y) + " that the respawn point cannot reach"
+             : "до сердца \"*\" в клетке " + CellText(x, y) + " не добраться от точки появления",
+          x, y);
   if (!exits.empty() &&
       std::none_of(exits.begin(), exits.end(), [&](const auto& E) { return reached[at(E.first, E.second)]; }))
-    say("has no exit \"x\" that the respawn point can reach (" + CellText(exits.front().first, exits.front().second) +
-            ")",
+    say(en ? "has no exit \"x\" that the respawn point can reach (" +
+                 CellText(exits.front().first, exits.front().second) + ")"
+           : "ни до одного выхода \"x\" не добраться от точки появления (" +
+                 CellText(exits.front().first, exits.front().second) + ")",
         exits.front().first, exits.front().second);
   return problems;
 }

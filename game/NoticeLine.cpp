@@ -7,14 +7,14 @@
 #include "game/OptionsScreen.h"
 #include "render/OGL.h"
 
-void RenderNoticeLine() {
+void RenderNoticeLine(int32_t ATop) {
   const TNotice& notice = CurrentNotice();
   if (notice.TicksLeft <= 0 || notice.Text.empty() || OGL == nullptr) return;
   const float fade = std::min(1.0f, static_cast<float>(notice.TicksLeft) / 30.0f);
   const int32_t width = 8 * static_cast<int32_t>(notice.Text.size());
   const int32_t x = std::max(0, (640 - width) / 2);
   // Over the options the top holds their caption: the line goes below their list instead.
-  const int32_t y = OptionsScreen.Active() ? 436 : 4;
+  const int32_t y = OptionsScreen.Active() ? 436 : ATop;
   const TSprites& spr = OGL->Sprites();
   OGL->Blend(blSub);
   // A dark band behind the text keeps it readable over anything.

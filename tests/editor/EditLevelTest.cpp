@@ -113,8 +113,20 @@ TEST(EditLevelRead, BrokenLevelsLoadAsTheGameReadsThemAndSayWhatWasNotRead) {
     EXPECT_EQ(level.Height(), c.Height) << c.What;
     for (const std::string& said : c.Said)
       EXPECT_TRUE(Mentions(level.ReadProblems(), said)) << c.What << ": nothing says " << said;
+    // The editor shows them in Russian too: one for one, each translated.
+    const std::vector<std::string> english = level.ReadProblems(), russian = level.ReadProblems(lnRussian);
+    ASSERT_EQ(russian.size(), english.size()) << c.What;
+    for (size_t i = 0; i < russian.size(); ++i) EXPECT_NE(russian[i], english[i]) << c.What;
     EXPECT_EQ(level.Save(), Crlf(c.Bytes)) << c.What;
   }
+  // The Russian words are code page 1251, and the file's own bytes are quoted as they stand.
+  const std::string red = "\xEA\xF0\xE0\xF1\xED\xFB\xE9";
+  const TEditLevel named =
+      Loaded("#@x#\nWidth=4\nHeight=1\nBackWallColor=(1,2,3)\nSideWallColor=" + red + "\nPlatformColor=(1,2,3)\n");
+  const std::vector<std::string> russian = named.ReadProblems(lnRussian);
+  ASSERT_EQ(russian.size(), 1u);
+  EXPECT_EQ(russian[0], "SideWallColor" + Utf8ToCp1251(" не цвет (r,g,b) от 0 до 255 (\"") + red +
+                            Utf8ToCp1251("\"): игра читает ") + TEditLevel::ColorText(named.ThemeColor(tcSideWall)));
   // Past a short row and in a missing row the game reads open space.
   const TEditLevel shortRows = Loaded("#@x\n#\nWidth=3\nHeight=5\n");
   EXPECT_EQ(shortRows.Cell(2, 1), ' ');

@@ -14,6 +14,7 @@
 #include "editor/EditorList.h"
 #include "editor/EditorView.h"
 #include "engine/Input.h"
+#include "engine/Language.h"
 #include "engine/LevelFile.h"
 #include "engine/Settings.h"
 #include "engine/Storage.h"
@@ -387,6 +388,23 @@ TEST_F(EditorScreenLogic, APlayTestRunsTheGameOnTheEditsAndEscComesBackToTheSame
   EXPECT_NE(Editor.View().Scroll(), view);
 }
 
+TEST_F(EditorScreenLogic, ShiftF5StartsOnlyFromAnOpenCellInsideTheLevel) {
+  struct Case {
+    const char* What;
+    int32_t X, Y;
+    bool Starts;
+  } cases[] = {
+      {"back wall", 3, 3, true}, {"rock", 0, 3, false}, {"outside", -2, 3, false},
+  };
+  for (const Case& c : cases) {
+    PointAtCell(c.X, c.Y);
+    Press({vkShift, vkF5});
+    EXPECT_EQ(Editor.Playing(), c.Starts) << c.What;
+    if (!c.Starts) EXPECT_FALSE(Editor.Message().empty()) << c.What << ": nothing said why not";
+    if (Editor.Playing()) Press({vkEscape});
+  }
+}
+
 TEST_F(EditorScreenLogic, WithReturnOnDeathADeathInAPlayTestComesBackToTheEditor) {
   Choose('~');
   PointAtCell(4, 4);
@@ -444,6 +462,39 @@ TEST_F(EditorScreenLogic, SavingGoesIntoTheModFolderAndAFailureKeepsTheEdits) {
   EXPECT_TRUE(Editor.History().Changed());
   EXPECT_EQ(Editor.Document().Cell(3, 2), '#');
   EXPECT_NE(Editor.Message().find("Not saved"), std::string::npos) << Editor.Message();
+}
+
+TEST_F(EditorScreenLogic, TheLetterOfACtrlChordLetGoAfterCtrlDoesNotScroll) {
+  const TPoint before = Editor.View().Scroll();
+  // Ctrl+S with Ctrl let go first: S held alone afterwards is still the chord's.
+  Held.insert(vkControl);
+  Held.insert(vkS);
+  Tick();
+  Held.erase(vkControl);
+  Tick(5);
+  EXPECT_EQ(Editor.View().Scroll(), before);
+  Held.erase(vkS);
+  Tick();
+  // Pressed again on its own, S scrolls down as ever.
+  Held.insert(vkS);
+  Tick(2);
+  Held.erase(vkS);
+  EXPECT_GT(Editor.View().Scroll().Y, before.Y);
+}
+
+TEST_F(EditorScreenLogic, TheProblemLineFollowsTheGamesLanguage) {
+  SetLanguage(lnEnglish);
+  PointAtCell(1, 4);
+  Press({vkRButton});
+  ASSERT_EQ(Editor.Problems().size(), 1u);
+  EXPECT_NE(Editor.Problems()[0].Message.find("has no respawn point"), std::string::npos);
+  // L switches the problem already shown, not only the next one.
+  Press({vkL});
+  ASSERT_EQ(CurrentLanguage(), lnRussian);
+  ASSERT_EQ(Editor.Problems().size(), 1u);
+  EXPECT_NE(Editor.Problems()[0].Message.find("нет точки появления"), std::string::npos);
+  Press({vkL});
+  EXPECT_NE(Editor.Problems()[0].Message.find("has no respawn point"), std::string::npos);
 }
 
 TEST_F(EditorScreenLogic, TheEditorShowsTheDocumentThroughTheGamesLoaderWithoutRecordingProgress) {

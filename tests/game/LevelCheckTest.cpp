@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Language.h"
 #include "engine/Text.h"
 #include "game/LevelCheck.h"
 
@@ -22,47 +23,67 @@ TEST(LevelCheck, FindsWhatStopsALevelBeingPlayed) {
     const char* Text;
     int32_t Number;
     const char* Fragment;  // empty: the level is fine
+    const char* RussianFragment;
     int32_t X, Y;
   } cases[] = {
-      {"all fine", "######\n#@.*x#\n######\nWidth=6\nHeight=3\n", 1, "", -1, -1},
+      {"all fine", "######\n#@.*x#\n######\nWidth=6\nHeight=3\n", 1, "", "", -1, -1},
       {"a platform, lava and an enemy are in the way but not walls",
-       "########\n#@-~w*x#\n########\nWidth=8\nHeight=3\n", 1, "", -1, -1},
-      {"no spawn", "######\n#..*x#\n######\nWidth=6\nHeight=3\n", 1, "has no respawn point", -1, -1},
-      {"two spawns", "######\n#@.@x#\n######\nWidth=6\nHeight=3\n", 1, "has 2 respawn points", 1, 1},
-      {"no exit", "######\n#@.*.#\n######\nWidth=6\nHeight=3\n", 1, "it cannot be finished", -1, -1},
-      {"no exit in the menu", "######\n#@.1.#\n######\nWidth=6\nHeight=3\nTrig1=%NewGame\n", 0, "the menu cannot quit",
+       "########\n#@-~w*x#\n########\nWidth=8\nHeight=3\n", 1, "", "", -1, -1},
+      {"no spawn", "######\n#..*x#\n######\nWidth=6\nHeight=3\n", 1,
+       "has no respawn point", "нет точки появления", -1, -1},
+      {"two spawns", "######\n#@.@x#\n######\nWidth=6\nHeight=3\n", 1,
+       "has 2 respawn points", "точек появления \"@\": 2", 1, 1},
+      {"no exit", "######\n#@.*.#\n######\nWidth=6\nHeight=3\n", 1,
+       "it cannot be finished", "уровень не пройти", -1, -1},
+      {"no exit in the menu", "######\n#@.1.#\n######\nWidth=6\nHeight=3\nTrig1=%NewGame\n", 0,
+       "the menu cannot quit", "из меню не выйти",
        -1, -1},
       {"a heart walled off by rock", "#######\n#@.x#*#\n#######\nWidth=7\nHeight=3\n", 1,
-       "heart \"*\" at cell (5, 1) that the respawn point cannot reach", 5, 1},
+       "heart \"*\" at cell (5, 1) that the respawn point cannot reach",
+       "до сердца \"*\" в клетке (5, 1) не добраться", 5, 1},
       {"a heart behind an invisible wall", "#######\n#@x.|*#\n#######\nWidth=7\nHeight=3\n", 1,
-       "cell (5, 1) that the respawn point cannot reach", 5, 1},
+       "cell (5, 1) that the respawn point cannot reach", "в клетке (5, 1) не добраться", 5, 1},
       {"the exit walled off", "######\n#@*#x#\n######\nWidth=6\nHeight=3\n", 1,
-       "no exit \"x\" that the respawn point can reach", 4, 1},
+       "no exit \"x\" that the respawn point can reach", "ни до одного выхода \"x\" не добраться", 4, 1},
       {"the fill follows the last spawn, the one the game uses", "#######\n#@*#@x#\n#######\nWidth=7\nHeight=3\n", 1,
-       "cell (2, 1) that the respawn point cannot reach", 2, 1},
-      {"a short row reads as open space", "######\n#@\n#*.x#\n######\nWidth=6\nHeight=4\n", 1, "grid row 1 has 2 cells",
+       "cell (2, 1) that the respawn point cannot reach", "в клетке (2, 1) не добраться", 2, 1},
+      {"a short row reads as open space", "######\n#@\n#*.x#\n######\nWidth=6\nHeight=4\n", 1,
+       "grid row 1 has 2 cells", "в ряду сетки 1 клеток 2",
        2, 1},
-      {"fewer rows than Height", "@x\nWidth=2\nHeight=5\n", 1, "has 3 lines but Height says 5", -1, -1},
-      {"too large", "@x\nWidth=5000\nHeight=2\n", 1, "a grid of 5000 x 2 cells", -1, -1},
-      {"too many cells", "@x\nWidth=2000\nHeight=2000\n", 1, "a grid of 2000 x 2000 cells", -1, -1},
-      {"no size", "@x\n", 1, "needs Width and Height", -1, -1},
-      {"a trigger digit without its key", "#####\n#@7x#\n#####\nWidth=5\nHeight=3\n", 1, "has no Trig7 key", -1, -1},
+      {"fewer rows than Height", "@x\nWidth=2\nHeight=5\n", 1,
+       "has 3 lines but Height says 5", "строк в файле 3, а по Height рядов сетки 5", -1, -1},
+      {"too large", "@x\nWidth=5000\nHeight=2\n", 1, "a grid of 5000 x 2 cells", "сетка 5000 x 2 клеток", -1, -1},
+      {"too many cells", "@x\nWidth=2000\nHeight=2000\n", 1,
+       "a grid of 2000 x 2000 cells", "сетка 2000 x 2000 клеток", -1, -1},
+      {"no size", "@x\n", 1, "needs Width and Height", "Width и Height должны быть больше 0", -1, -1},
+      {"a trigger digit without its key", "#####\n#@7x#\n#####\nWidth=5\nHeight=3\n", 1,
+       "has no Trig7 key", "ключа Trig7 нет", -1, -1},
   };
-  for (const auto& c : cases) {
-    const std::vector<TLevelProblem> problems = LevelProblems(SplitLines(c.Text), c.Number);
-    if (std::string(c.Fragment).empty()) {
-      EXPECT_TRUE(problems.empty()) << c.What << "\n" << Describe(problems);
-      continue;
-    }
-    bool found = false;
-    for (const TLevelProblem& p : problems)
-      if (p.Message.find(c.Fragment) != std::string::npos) {
-        found = true;
-        EXPECT_EQ(p.X, c.X) << c.What;
-        EXPECT_EQ(p.Y, c.Y) << c.What;
+  for (const auto& c : cases)
+    for (const TLanguage language : {lnEnglish, lnRussian}) {
+      const std::string what = std::string(c.What) + (language == lnEnglish ? " (English)" : " (Russian)");
+      const std::string fragment = language == lnEnglish ? c.Fragment : c.RussianFragment;
+      const std::vector<TLevelProblem> problems = LevelProblems(SplitLines(c.Text), c.Number, language);
+      // Both languages come from the same rules: the same problems at the same cells.
+      const std::vector<TLevelProblem> english = LevelProblems(SplitLines(c.Text), c.Number);
+      ASSERT_EQ(problems.size(), english.size()) << what << "\n" << Describe(problems);
+      for (size_t i = 0; i < problems.size(); ++i) {
+        EXPECT_EQ(problems[i].X, english[i].X) << what;
+        EXPECT_EQ(problems[i].Y, english[i].Y) << what;
       }
-    EXPECT_TRUE(found) << c.What << ": expected \"" << c.Fragment << "\", got\n" << Describe(problems);
-  }
+      if (fragment.empty()) {
+        EXPECT_TRUE(problems.empty()) << what << "\n" << Describe(problems);
+        continue;
+      }
+      bool found = false;
+      for (const TLevelProblem& p : problems)
+        if (p.Message.find(fragment) != std::string::npos) {
+          found = true;
+          EXPECT_EQ(p.X, c.X) << what;
+          EXPECT_EQ(p.Y, c.Y) << what;
+        }
+      EXPECT_TRUE(found) << what << ": expected \"" << fragment << "\", got\n" << Describe(problems);
+    }
 }
 
 TEST(LevelCheck, ALargeOpenLevelIsCheckedWhole) {
