@@ -521,15 +521,28 @@ void TEditor::UpdateCells(bool AShift) {
     if (FButton == 0) return;
     FRectangle = AShift;
     FRectStart = cell;
+    FRectEnd = TPoint{-1, -1};
     FLastCell = TPoint{-1, -1};
     FStrokeStarted = false;
   }
   const bool held = Down(FButton == 1 ? vkLButton : vkRButton);
   const char paint = FButton == 1 ? FCell : '.';
   if (FRectangle) {
-    if (held) return;
+    if (held) {
+      FRectEnd = cell;
+      return;
+    }
     FButton = 0;
-    if (FUndo.Push(FDoc, TPaintCells::Rectangle(FRectStart.X, FRectStart.Y, cell.X, cell.Y, paint, FDoc))) Changed();
+    // The button went up somewhere along the pointer's last move: the corner is the cell it
+    // was last seen held over, not wherever the pointer went after.
+    const TPoint end = FRectEnd.X < 0 ? cell : FRectEnd;
+    if (FUndo.Push(FDoc, TPaintCells::Rectangle(FRectStart.X, FRectStart.Y, end.X, end.Y, paint, FDoc))) Changed();
+    return;
+  }
+  // Likewise a stroke ends where the button was last held; only a click shorter than a tick
+  // paints on the tick it is seen let go.
+  if (!held && FLastCell.X >= 0) {
+    FButton = 0;
     return;
   }
   if (cell != FLastCell) {

@@ -129,7 +129,7 @@ class TEditor {
   // The stroke or rectangle under way: the button (0 none, 1 left, 2 right), where it began.
   int32_t FButton = 0;
   bool FRectangle = false;
-  TPoint FRectStart, FLastCell{-1, -1};
+  TPoint FRectStart, FRectEnd{-1, -1}, FLastCell{-1, -1};
   bool FStrokeStarted = false;
   bool FPanning = false;
   TPoint FPanFrom, FPanScroll;

@@ -198,6 +198,32 @@ TEST_F(EditorScreenLogic, AStrokeLeavesNoGapsAndOneUndoTakesItBack) {
   EXPECT_EQ(Editor.History().UndoCount(), 2u);
 }
 
+// The button is seen let go only on the tick after it went up, when the pointer may already be
+// elsewhere: neither a stroke nor a rectangle follows it there.
+TEST_F(EditorScreenLogic, ReleasingAndMovingInOneTickEndsTheEditWhereTheButtonWasLastHeld) {
+  Choose('*');
+  PointAtCell(1, 1);
+  Held.insert(vkLButton);
+  Tick();
+  Held.erase(vkLButton);
+  PointAtCell(4, 1);
+  Tick();
+  EXPECT_EQ(Row(1), "#*.....#");
+
+  Held.insert(vkShift);
+  PointAtCell(1, 3);
+  Held.insert(vkLButton);
+  Tick();
+  PointAtCell(2, 4);
+  Tick();
+  Held.erase(vkLButton);
+  PointAtCell(6, 4);
+  Tick();
+  Held.erase(vkShift);
+  EXPECT_EQ(Row(3), "#**....#");
+  EXPECT_EQ(Row(4), "#**...x#");
+}
+
 TEST_F(EditorScreenLogic, ShiftDragFillsARectangleOnReleaseAndTheRightButtonErasesToBackWall) {
   Choose('~');
   Held.insert(vkShift);
@@ -400,7 +426,9 @@ TEST_F(EditorScreenLogic, ShiftF5StartsOnlyFromAnOpenCellInsideTheLevel) {
     PointAtCell(c.X, c.Y);
     Press({vkShift, vkF5});
     EXPECT_EQ(Editor.Playing(), c.Starts) << c.What;
-    if (!c.Starts) EXPECT_FALSE(Editor.Message().empty()) << c.What << ": nothing said why not";
+    if (!c.Starts) {
+      EXPECT_FALSE(Editor.Message().empty()) << c.What << ": nothing said why not";
+    }
     if (Editor.Playing()) Press({vkEscape});
   }
 }
