@@ -66,11 +66,15 @@ void EditorLeft(int32_t ANumber) {
 }
 
 // The system pointer shows while the editor is worked by the mouse; the game draws its own sight.
+bool GameDrawsPointer() { return !Editor.Active() || Editor.Playing(); }
+
+void SetPointerHidden(bool AHidden) {
+  PointerHidden = AHidden;
+  platform::SetPointerHidden(AHidden);
+}
+
 void ShowPointerForEditor() {
-  const bool hidden = !Editor.Active() || Editor.Playing();
-  if (hidden == PointerHidden) return;
-  PointerHidden = hidden;
-  platform::SetPointerHidden(hidden);
+  if (GameDrawsPointer() != PointerHidden) SetPointerHidden(GameDrawsPointer());
 }
 
 int32_t ClientWidthOf() {
@@ -209,14 +213,12 @@ void TFMain::FormResize() {
 
 void TFMain::AppEveActivate() {
   if (Sound) Sound->StartAll();
-  PointerHidden = !Editor.Active() || Editor.Playing();
-  platform::SetPointerHidden(PointerHidden);
+  SetPointerHidden(GameDrawsPointer());
 }
 
 void TFMain::AppEveDeactivate() {
   if (Sound) Sound->PauseAll();
-  platform::SetPointerHidden(false);
-  PointerHidden = false;
+  SetPointerHidden(false);
   // Switching to another window must not get the hero killed; a demo's play is its input's.
   if (TheGame.State() == gsGame && !Demo.Running() && PauseOnFocusLossSetting(Settings)) Level.OpenPause();
 }

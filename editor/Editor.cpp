@@ -241,12 +241,14 @@ void TEditor::Changed() {
   FHint = false;
 }
 
+void TEditor::RefreshProblems() { FProblems = LevelProblems(FDoc.Lines(), FNumber, CurrentLanguage()); }
+
 void TEditor::RefreshPalette() { FPalette = FDoc.PaletteCells(FNumber == 0); }
 
 void TEditor::Reload() {
   FReload = false;
   const std::string bytes = FDoc.Save();
-  FProblems = LevelProblems(SplitLines(bytes), FNumber, CurrentLanguage());
+  RefreshProblems();
   FView.SetLevelSize(FDoc.Width(), FDoc.Height());
   RefreshPalette();
   if (Storage && GridSizeProblem(FDoc.Width(), FDoc.Height()).empty()) {
@@ -304,7 +306,7 @@ void TEditor::Update() {
   const bool shift = Down(vkShift), ctrl = Down(vkControl);
   if (!FTyping && Input.Language.isKeyUp()) {
     TheGame.ToggleLanguage();
-    FProblems = LevelProblems(FDoc.Lines(), FNumber, CurrentLanguage());
+    RefreshProblems();
   }
 
   if (FPanel == epLeave) {
@@ -665,13 +667,16 @@ void TEditor::StartPlayTest(bool AFromPointer) {
     }
   }
   if (!GridSizeProblem(FDoc.Width(), FDoc.Height()).empty()) return;
-  Reload();
+  // The play test loads the level itself; it only has to read this tick's edits too. The
+  // editor's own view is loaded again when the test ends.
+  const std::string bytes = FDoc.Save();
+  if (Storage) Storage->SetOverride(LevelResName(FNumber), bytes);
   FButton = 0;
   FDragDecor = -1;
   FPanning = false;
   FHint = false;
   // Seeded from the clock like a recorded demo; the proof names the seed.
-  FPlayTest.Start(FNumber, FDoc.Save(), static_cast<uint32_t>(platform::PerformanceCounter()), feet);
+  FPlayTest.Start(FNumber, bytes, static_cast<uint32_t>(platform::PerformanceCounter()), feet);
 }
 
 void TEditor::EndPlayTest(TPlayTest::TOutcome AOutcome) {

@@ -152,6 +152,7 @@ class TEditor {
   void Say(const std::string& ACp1251, int32_t ATicks = 300);
   void Changed();
   void Reload();
+  void RefreshProblems();
   void Leave();
   void UpdateLeavePrompt();
   void UpdateProperties(bool AShift);

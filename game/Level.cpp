@@ -211,14 +211,16 @@ bool TLevel::Load(int32_t ANumber) {
           cell.TriggerDecorUID = u + 1;
           break;
         }
-        case '@':
-          RespX = SpawnPointOfCell(x, y).X;
-          RespY = SpawnPointOfCell(x, y).Y;
+        case '@': {
+          const TPoint feet = SpawnPointOfCell(x, y);
+          RespX = feet.X;
+          RespY = feet.Y;
           if (CurrentLevel != 0) {
             addDecor("DoorClose.dec", TPoint{32 * x, 32 * y + 32});
             addDecor("DoorFrame.dec", TPoint{32 * x, 32 * y + 32});
           }
           break;
+        }
         case 'x': {
           cell.Trigger = "%Exit";
           addDecor("Exit_Door.dec", TPoint{32 * x, 32 * y + 32});

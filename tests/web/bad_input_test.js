@@ -194,13 +194,7 @@ async function main() {
       failures.push(`${name}: ${error && error.message || error}`);
     }
   }
-  for (const failure of failures) console.error(`FAILED: ${failure}`);
-  if (failures.length) return 1;
-  console.log('browser bad input: missing and damaged packs, no IndexedDB, gamepads: ok');
-  return 0;
+  return page_tools.report(failures, 'browser bad input: missing and damaged packs, no IndexedDB, gamepads: ok');
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.error(`FAILED: ${error && error.stack || error}`);
-  process.exit(1);
-});
+page_tools.run(main);

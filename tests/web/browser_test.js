@@ -160,15 +160,7 @@ async function main() {
   } finally {
     await session.close();
   }
-  if (session.failures.length) {
-    for (const failure of session.failures) console.error(`FAILED: ${failure}`);
-    return 1;
-  }
-  console.log('browser: intro, menu, New Game, level 1 and its HUD, a heart, reload and Continue: ok');
-  return 0;
+  return page_tools.report(session.failures, 'browser: intro, menu, New Game, level 1 and its HUD, a heart, reload and Continue: ok');
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.error(`FAILED: ${error && error.stack || error}`);
-  process.exit(1);
-});
+page_tools.run(main);

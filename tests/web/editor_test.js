@@ -190,15 +190,7 @@ async function main() {
   } finally {
     await session.close();
   }
-  if (session.failures.length) {
-    for (const failure of session.failures) console.error(`FAILED: ${failure}`);
-    return 1;
-  }
-  console.log('editor: ?edit=9, painting, Ctrl+S into IndexedDB, F5 playing, the keys kept, the reload: ok');
-  return 0;
+  return page_tools.report(session.failures, 'editor: ?edit=9, painting, Ctrl+S into IndexedDB, F5 playing, the keys kept, the reload: ok');
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.error(`FAILED: ${error && error.stack || error}`);
-  process.exit(1);
-});
+page_tools.run(main);

@@ -297,4 +297,22 @@ async function open(webFolder, artefacts, name) {
   return session;
 }
 
-module.exports = { open, waitFor, sleep, differ, frameRate, testFolders, fileInPage, storedFile, KNOWN_WARNINGS };
+// A test's exit code: every failure on stderr and 1, or the summary and 0.
+function report(failures, summary) {
+  for (const failure of failures) console.error(`FAILED: ${failure}`);
+  if (failures.length) return 1;
+  console.log(summary);
+  return 0;
+}
+
+// Runs a test's main and ends the process with its code; an exception fails the test.
+function run(main) {
+  main().then((code) => process.exit(code), (error) => {
+    console.error(`FAILED: ${error && error.stack || error}`);
+    process.exit(1);
+  });
+}
+
+module.exports = {
+  open, waitFor, sleep, differ, frameRate, testFolders, fileInPage, storedFile, report, run, KNOWN_WARNINGS,
+};
