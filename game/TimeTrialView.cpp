@@ -30,8 +30,6 @@ int32_t FrameY(const TSequence& S, int32_t Frame) {
   return (*S.Items)[static_cast<size_t>(Frame)].Y;
 }
 
-int32_t TextWidth(const std::string& AText) { return 8 * static_cast<int32_t>(AText.size()); }
-
 // Text with a dark shadow, readable over any tile.
 void ShadowedText(const TSprites& Sprites, const std::string& AText, int32_t x, int32_t y, float R, float G, float B) {
   OGL->Blend(blSub);

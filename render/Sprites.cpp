@@ -248,16 +248,17 @@ void TSprites::TextOut(const std::string& AText, int32_t x, int32_t y) const {
   glBegin(GL_QUADS);
   for (size_t i = 0; i < AText.size(); ++i) {
     const unsigned c = static_cast<uint8_t>(AText[i]);
-    const double u = font.TexCoorS + 8.0 * (c % 16), v = font.TexCoorT + 16.0 * (c / 16);
-    const double left = 8.0 * static_cast<double>(i);
+    const double gw = cGlyphWidth, gh = cGlyphHeight;
+    const double u = font.TexCoorS + gw * (c % 16), v = font.TexCoorT + gh * (c / 16);
+    const double left = gw * static_cast<double>(i);
     glTexCoord2d(u / W, v / H);
     glVertex2d(left, 0.0);
-    glTexCoord2d((u + 8) / W, v / H);
-    glVertex2d(left + 8, 0.0);
-    glTexCoord2d((u + 8) / W, (v + 16) / H);
-    glVertex2d(left + 8, 16.0);
-    glTexCoord2d(u / W, (v + 16) / H);
-    glVertex2d(left, 16.0);
+    glTexCoord2d((u + gw) / W, v / H);
+    glVertex2d(left + gw, 0.0);
+    glTexCoord2d((u + gw) / W, (v + gh) / H);
+    glVertex2d(left + gw, gh);
+    glTexCoord2d(u / W, (v + gh) / H);
+    glVertex2d(left, gh);
   }
   glEnd();
 }

@@ -35,6 +35,10 @@ struct TSpriteItem {
 #pragma pack(pop)
 static_assert(sizeof(TSpriteItem) == 62);
 
+// The font's cells: every glyph is as wide and as high, so a text's width is its length.
+inline constexpr int32_t cGlyphWidth = 8, cGlyphHeight = 16;
+inline int32_t TextWidth(const std::string& ACp1251) { return cGlyphWidth * static_cast<int32_t>(ACp1251.size()); }
+
 enum TFlipFlag : uint8_t { flHoriz = 1, flVert = 2 };
 using TFlip = uint8_t;  // set of TFlipFlag bits
 
