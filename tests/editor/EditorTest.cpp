@@ -547,4 +547,87 @@ TEST_F(EditorScreenLogic, TheEditorShowsTheDocumentThroughTheGamesLoaderWithoutR
   EXPECT_FALSE(Storage->HasOverride("Level1")) << "the unsaved copy outlived the editor";
 }
 
+TEST_F(EditorScreenLogic, UndoInTheMiddleOfAStrokeEndsIt) {
+  Choose('-');
+  PointAtCell(1, 1);
+  Held.insert(vkLButton);
+  Tick();
+  PointAtCell(3, 1);
+  Tick();
+  ASSERT_EQ(Row(1), "#---...#");
+  // Ctrl+Z with the button still held: the stroke is taken back and paints no further.
+  Held.insert({vkControl, vkZ});
+  Tick();
+  Held.erase(vkControl);
+  Held.erase(vkZ);
+  PointAtCell(5, 1);
+  Tick(2);
+  EXPECT_EQ(Row(1), "#......#");
+  Held.erase(vkLButton);
+  Tick();
+  EXPECT_EQ(Row(1), "#......#");
+  EXPECT_EQ(Editor.History().UndoCount(), 0u);
+  // Redo gives back the stroke as it was when undone, and the next stroke is a step of its own.
+  Press({vkControl, vkY});
+  EXPECT_EQ(Row(1), "#---...#");
+  PointAtCell(6, 2);
+  Press({vkLButton});
+  EXPECT_EQ(Editor.History().UndoCount(), 2u);
+}
+
+TEST_F(EditorScreenLogic, CtrlSInThePropertiesPanelSavesWithoutMovingItsSelection) {
+  PointAtCell(2, 2);
+  Press({vkLButton});
+  Press({vkF3});
+  ASSERT_EQ(Editor.Panel(), TEditor::epProperties);
+  Press({vkS});
+  ASSERT_EQ(Editor.Property(), TEditor::prHeight);
+  Press({vkControl, vkS});
+  EXPECT_EQ(Editor.Property(), TEditor::prHeight);
+  EXPECT_FALSE(Editor.History().Changed()) << "Ctrl+S saved";
+  // Ctrl let go before S: the S still held is the chord's, not a step down the rows.
+  Held.insert({vkControl, vkS});
+  Tick();
+  Held.erase(vkControl);
+  Tick(3);
+  Held.erase(vkS);
+  Tick();
+  EXPECT_EQ(Editor.Property(), TEditor::prHeight);
+  EXPECT_EQ(Editor.Panel(), TEditor::epProperties);
+}
+
+TEST_F(EditorScreenLogic, ClosingTheWindowDuringAPlayTestComesBackToTheEditorFirst) {
+  // Nothing unsaved: the play test ends and the window may close.
+  Press({vkF5});
+  ASSERT_TRUE(Editor.Playing());
+  EXPECT_TRUE(Editor.CloseRequested());
+  EXPECT_FALSE(Editor.Playing());
+  EXPECT_TRUE(Editor.Active());
+
+  // With an unsaved edit the editor comes back with its leave prompt, the edit still there.
+  PointAtCell(3, 2);
+  Press({vkLButton});
+  Press({vkF5});
+  ASSERT_TRUE(Editor.Playing());
+  EXPECT_FALSE(Editor.CloseRequested());
+  EXPECT_FALSE(Editor.Playing());
+  EXPECT_EQ(Editor.Panel(), TEditor::epLeave);
+  EXPECT_EQ(Editor.Document().Cell(3, 2), '#');
+  Press({vkY});
+  EXPECT_TRUE(Editor.CloseAnswered());
+  EXPECT_EQ(testing_support::ReadTextFile(Mod + "/Level1"), Editor.Document().Save());
+}
+
+TEST_F(EditorScreenLogic, MessagesGoAfterFiveSeconds) {
+  Held.insert(vkF6);
+  Tick();
+  Held.erase(vkF6);
+  ASSERT_FALSE(Editor.Message().empty());
+  const std::string said = Editor.Message();
+  Tick(5 * 60 - 1);
+  EXPECT_EQ(Editor.Message(), said) << "gone before five seconds";
+  Tick();
+  EXPECT_TRUE(Editor.Message().empty()) << "still there after five seconds";
+}
+
 }  // namespace

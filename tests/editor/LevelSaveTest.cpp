@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -48,17 +50,25 @@ TEST(LevelSave, WritesIntoAModFolderItMakesAndTheGameSeesTheLevelAtOnce) {
   EXPECT_EQ(pack.ModFolder()->Names(), (std::vector<std::string>{"Level1", "Level2"}));
 }
 
+// Root writes into any folder, so the save runs in a child with the rights of nobody there.
 TEST(LevelSave, AFolderThatCannotBeWrittenIsSaidAndNothingChanges) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const std::string mod = MakeTempDir();
   TStorage pack(WriteTestPack({TextEntry("Level0", "menu"), TextEntry("Level1", "pack one")}));
   ASSERT_TRUE(pack.LoadResource());
   pack.UseModFolder(mod, true, [](const std::string&) {});
-  fs::permissions(mod, fs::perms::owner_read | fs::perms::owner_exec);
-  const std::string error = SaveLevelFile(pack, 1, "#@x#\r\nWidth=4\r\nHeight=1\r\n");
+  // Readable and searchable by anyone, so that nobody finds it; writable by no one.
+  fs::permissions(mod, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(3);
+        const std::string error = SaveLevelFile(pack, 1, "#@x#\r\nWidth=4\r\nHeight=1\r\n");
+        std::fprintf(stderr, "%s\n", error.c_str());
+        const bool said = error.find("cannot write") != std::string::npos && error.find("Level1") != std::string::npos;
+        std::exit(said && Get(pack, "Level1") == "pack one" && fs::is_empty(mod) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "cannot write");
   fs::permissions(mod, fs::perms::owner_all);
-  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-  EXPECT_NE(error.find("Level1"), std::string::npos) << error;
   EXPECT_EQ(Get(pack, "Level1"), "pack one");
   EXPECT_TRUE(fs::is_empty(mod));
 }
