@@ -26,7 +26,7 @@ struct TPlayerKey {
 };
 constexpr TPlayerKey kPlayerKeys[] = {
     {"Game", "ShowIntro", "1"}, {"Game", "LastLevel", "0"}, {"Game", "Language", nullptr}, {"Sound", "Muted", "0"},
-    {"Game", "HelpSeen", "0"}};
+    {"Game", "HelpSeen", "0"}, {"Game", "GoalHintSeen", "0"}, {"Game", "KillEmAllHintSeen", ""}};
 
 // The state a run ended in, as a recording's last line and the end of a playback tell it.
 std::string DescribeRunState(int64_t Ticks) {

@@ -6,7 +6,7 @@ TNotice FNotice;
 
 }  // namespace
 
-void ShowNotice(const std::string& AText) { FNotice = TNotice{AText, cNoticeTicks}; }
+void ShowNotice(const std::string& AText, int32_t ATicks) { FNotice = TNotice{AText, ATicks}; }
 
 void TickNotice() {
   if (FNotice.TicksLeft > 0) --FNotice.TicksLeft;

@@ -1,7 +1,7 @@
 #pragma once
-// The short line at the top of the screen that says what a key did out of sight: sound muted
-// or back, the volume, the language, a screenshot written, full screen refused. Drawing
-// only; play never reads it.
+// The short line at the top of the screen that says what a key did out of sight (sound muted
+// or back, the volume, the language, a screenshot written, full screen refused) and what a
+// level wants the first time it asks. Drawing only; play never reads it.
 #include <cstdint>
 #include <string>
 
@@ -12,8 +12,8 @@ struct TNotice {
   int32_t TicksLeft = 0;
 };
 
-// Shows AText from now on for cNoticeTicks updates, in place of the line shown before.
-void ShowNotice(const std::string& AText);
+// Shows AText from now on for ATicks updates, in place of the line shown before.
+void ShowNotice(const std::string& AText, int32_t ATicks = cNoticeTicks);
 // Once per update.
 void TickNotice();
 const TNotice& CurrentNotice();

@@ -1,9 +1,12 @@
 #include "game/Game.h"
 
+#include <algorithm>
+
 #include "engine/Input.h"
 #include "engine/Language.h"
 #include "engine/Notice.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 #include "game/Decors.h"
 #include "game/FixedTexts.h"
 #include "game/Intro.h"
@@ -44,6 +47,9 @@ void TGame::LoadState() {
   ShowIntro = Settings ? Settings->GetValue("Game", "ShowIntro", true) : true;
   SetLastLevel(Settings ? Settings->GetValue("Game", "LastLevel", int32_t{0}) : 0);
   HelpSeen = Settings ? Settings->GetValue("Game", "HelpSeen", false) : false;
+  // A settings file from before the hints has neither key: each hint then shows once.
+  GoalHintSeen = Settings ? Settings->GetValue("Game", "GoalHintSeen", false) : false;
+  KillEmAllHintLevels = Settings ? Settings->GetValue("Game", "KillEmAllHintSeen", "") : "";
   const bool chosen = Settings && Settings->HasValue("Game", "Language");
   SetStartLanguage(StartLanguage(chosen ? Settings->GetValue("Game", "Language", "") : "", chosen));
 }
@@ -68,6 +74,28 @@ void TGame::NoteHelpSeen() {
   if (HelpSeen) return;
   HelpSeen = true;
   if (Settings) Settings->SetValue("Game", "HelpSeen", true);
+}
+
+void TGame::NoteGoalHintSeen() {
+  GoalHintSeen = true;
+  if (Settings) Settings->SetValue("Game", "GoalHintSeen", true);
+}
+
+bool TGame::KillEmAllHintSeen(int32_t ALevel) const {
+  const std::string want = std::to_string(ALevel);
+  size_t start = 0;
+  while (start <= KillEmAllHintLevels.size()) {
+    const size_t comma = std::min(KillEmAllHintLevels.find(',', start), KillEmAllHintLevels.size());
+    if (Trim(KillEmAllHintLevels.substr(start, comma - start)) == want) return true;
+    start = comma + 1;
+  }
+  return false;
+}
+
+void TGame::NoteKillEmAllHintSeen(int32_t ALevel) {
+  if (KillEmAllHintSeen(ALevel)) return;
+  KillEmAllHintLevels += (KillEmAllHintLevels.empty() ? "" : ",") + std::to_string(ALevel);
+  if (Settings) Settings->SetValue("Game", "KillEmAllHintSeen", KillEmAllHintLevels);
 }
 
 void TGame::SetGameState(TGameState AValue) {

@@ -1,6 +1,7 @@
 #pragma once
 // The top of the gameplay: which part of the game is showing, and the saved progress.
 #include <cstdint>
+#include <string>
 
 enum TGameState : uint8_t { gsNone = 0, gsIntro = 1, gsMenu = 2, gsGame = 3, gsPause = 4, gsAbout = 5 };
 
@@ -11,6 +12,10 @@ struct TGame {
   int32_t FLastLevel = 0;
   // The player has opened the help once: the menu stops pointing at its key. [Game] HelpSeen.
   bool HelpSeen = false;
+  // The goal was told at the first start of level 1. [Game] GoalHintSeen.
+  bool GoalHintSeen = false;
+  // The levels whose wish for every enemy's death was told, as "5,6,8". [Game] KillEmAllHintSeen.
+  std::string KillEmAllHintLevels;
   // False: level loads leave the player's progress (LastLevel and the settings) alone, for
   // loads that only show a level or try it out.
   bool RecordProgress = true;
@@ -23,6 +28,9 @@ struct TGame {
   // Switches every text to the other language at once and stores the choice.
   void ToggleLanguage();
   void NoteHelpSeen();
+  void NoteGoalHintSeen();
+  bool KillEmAllHintSeen(int32_t ALevel) const;
+  void NoteKillEmAllHintSeen(int32_t ALevel);
   void SetGameState(TGameState AValue);
   TGameState State() const { return FGameState; }
   void SetLastLevel(int32_t AValue) { FLastLevel = AValue; }

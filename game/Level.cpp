@@ -153,6 +153,10 @@ bool TLevel::Load(int32_t ANumber) {
   Width = StrToIntDef(KeyValueDef(lines, "Width"), 0);
   Height = StrToIntDef(KeyValueDef(lines, "Height"), 0);
   KillEmAll = StrToBoolDef(KeyValueDef(lines, "KillEmAll"), false);
+  // The line the level shows when it is entered (an episode's name), English under "Notice.en".
+  StartNotice.clear();
+  if (CurrentLanguage() != lnEnglish || !FindKeyValue(lines, std::string("Notice") + cEnglishKeySuffix, StartNotice))
+    StartNotice = KeyValueDef(lines, "Notice");
 
   const struct {
     const char* Key;

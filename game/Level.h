@@ -53,6 +53,8 @@ struct TLevel {
   bool FFadeToMenu = false;
   int32_t Width = 0, Height = 0;
   bool KillEmAll = false;
+  // The level file's Notice line in the current language (code page 1251); empty for none.
+  std::string StartNotice;
   std::vector<std::vector<TLevelItem>> Items;  // Items[x][y]
   // Stamped anew whenever the grid's tiles may have changed, so that a drawn copy of them
   // is known to be stale.

@@ -12,6 +12,7 @@
 #include "game/Hud.h"
 #include "game/Intro.h"
 #include "game/Level.h"
+#include "game/LevelHints.h"
 #include "game/OptionsScreen.h"
 #include "game/Player.h"
 #include "game/PositionedSound.h"
@@ -153,6 +154,9 @@ void TLevel::Update() {
     Player.Position = TPoint{RespX, RespY};
     Player.seqWalking.Reset(1);
     if (TheGame.State() == gsGame) {
+      // The hero's own update has already left his death behind (psPrepare) when he respawns.
+      AnnounceLevelStart(Player.State() == psPrepare);
+      Player.DeathCause = dcNone;
       State = lsPlay;
       Player.AmmoCount = 8;
       Player.SetState(psReady);
@@ -359,6 +363,7 @@ void TLevel::Render() {
   RenderActors();
   RenderGhost();
   Player.Render();
+  RenderDeathCause();
   RenderHud();
   RenderNewBest();
 

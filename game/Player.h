@@ -11,6 +11,8 @@ enum TPlayerState : uint8_t {
   psInit = 0, psPrepare = 1, psReady = 2, psJump = 3, psFall = 4, psDiyng = 5, psEnd = 6
 };
 enum TVStatus : uint8_t { msJumping = 0, msFalling = 1, msLanded = 2 };
+// What the hero's last hit test found touching him; dcNone before any death of this level.
+enum TDeathCause : uint8_t { dcNone = 0, dcLava = 1, dcAcid = 2, dcSpider = 3, dcSkeleton = 4, dcBone = 5, dcGhost = 6 };
 
 struct TPlayer {
   int32_t Top = 0, Sight1 = 0, Sight2 = 0, Gizmo = 0, Mag = 0, Shell = 0;
@@ -29,6 +31,7 @@ struct TPlayer {
   float AimAngle = 0, TorsoAngle = 0;
   int32_t Direction = 0;
   TPoint MuzzlePoint;
+  TDeathCause DeathCause = dcNone;
 
   void Create();
   TPlayerState State() const { return fState; }
@@ -46,7 +49,8 @@ struct TPlayer {
   void doFall();
   void doGetReady();
   void CheckForHit();
-  void doDie();
+  // Kills the hero while the level plays; ACause is what touched him.
+  void doDie(TDeathCause ACause = dcNone);
   void Update();
 
   // Aiming, shooting and drawing.

@@ -97,7 +97,7 @@ void TPlayer::doGetReady() { sqGetReady.Reset(1); }
 void TPlayer::CheckForHit() {
   for (const TShotItem& shot : Shots.Items) {
     if (std::abs(shot.X() - Position.X) < 10 && std::abs(shot.Y() - (Position.Y - 20)) < 20) {
-      doDie();
+      doDie(shot.FType == stBone ? dcBone : dcNone);
       return;
     }
   }
@@ -116,15 +116,18 @@ void TPlayer::CheckForHit() {
         break;
     }
     if (touches) {
-      doDie();
+      doDie(enemy.EType == enmSpider ? dcSpider : enemy.EType == enmSkeleton ? dcSkeleton : dcGhost);
       return;
     }
   }
-  if (Level.isCollide(TPoint{Position.X, Position.Y - 16}, WallsSet({liLava, liAcid}))) doDie();
+  const TPoint chest{Position.X, Position.Y - 16};
+  if (Level.isCollide(chest, WallsSet({liLava, liAcid})))
+    doDie(Level.isCollide(chest, WallsSet({liAcid})) && !Level.isCollide(chest, WallsSet({liLava})) ? dcAcid : dcLava);
 }
 
-void TPlayer::doDie() {
+void TPlayer::doDie(TDeathCause ACause) {
   if (Level.State != lsPlay) return;
+  DeathCause = ACause;
   Enabled = false;
   seqDeath.Reset(1);
   SetState(psDiyng);

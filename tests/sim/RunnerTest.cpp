@@ -2,6 +2,7 @@
 // the tables it prints on request, and how it rejects bad arguments and script lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,7 +190,10 @@ TEST_F(RunnerTest, TicksPastTheScriptRunWithoutInput) {
 }
 
 TEST_F(RunnerTest, ReadsTheScriptFromStandardInputTickByTick) {
-  // A controlling program may feed the script line by line; the run is the same.
+  // A controlling program may feed the script line by line; the run is the same. The goal was
+  // told before, so that no run's note of it changes what the next one shows.
+  std::filesystem::create_directories(AppData + "/Grimhollow");
+  testing_support::WriteTextFile(AppData + "/Grimhollow/Settings.ini", "[Game]\nGoalHintSeen=1\n");
   std::string script = Script("steps.txt", "5 right mouse 600 100\n# a pause\n\n3 jump\n4 left,fire\n");
   std::vector<std::string> args = Base();
   args.insert(args.end(), {"--level", "1", "--dump", "every", "--input"});

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Notice.h"
 #include "engine/Utils.h"
+#include "game/LevelHints.h"
 #include "game/TimeTrial.h"
 #include "game/UMain.h"
 #include "render/uOGL.h"
@@ -20,6 +22,7 @@ const char* const kGameStates[] = {"gsNone", "gsIntro", "gsMenu", "gsGame", "gsP
 const char* const kLevelStates[] = {"lsInit", "lsLoad", "lsPrepare", "lsCutScene",
                                     "lsPlay", "lsFadeOut", "lsEnd", "lsPause"};
 const char* const kPlayerStates[] = {"psInit", "psPrepare", "psReady", "psJump", "psFall", "psDiyng", "psEnd"};
+const char* const kDeathCauses[] = {"dcNone", "dcLava", "dcAcid", "dcSpider", "dcSkeleton", "dcBone", "dcGhost"};
 const char* const kVStatus[] = {"msJumping", "msFalling", "msLanded"};
 const char* const kEnemyTypes[] = {"enmSpider", "enmSkeleton", "enmGhost"};
 const char* const kEnemyStates[] = {"ensWaiting", "ensWalking", "ensAttacking", "ensReturning", "ensDeath", "ensDead"};
@@ -170,6 +173,13 @@ std::string DumpTick(int64_t Tick) {
       .Key("aim").Point(Player.AimPoint)
       .Key("muzzle").Point(Player.MuzzlePoint)
       .Key("enabled").Bool(Player.Enabled)
+      .Key("deathCause").Name(EnumName(Player.DeathCause, kDeathCauses))
+      .Key("deathLine").Str(Player.State() == psDiyng ? DeathCauseText(Player.DeathCause) : std::string())
+      .End();
+
+  j.Key("notice").Begin()
+      .Key("text").Str(CurrentNotice().TicksLeft > 0 ? CurrentNotice().Text : std::string())
+      .Key("ticksLeft").Int(CurrentNotice().TicksLeft)
       .End();
 
   j.Key("enemies").BeginArray();
