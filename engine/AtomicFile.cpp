@@ -22,7 +22,7 @@ void RemoveStaleTemporaries(const std::string& Folder, const std::string& FileNa
     const pid_t pid = static_cast<pid_t>(std::stol(digits));
     if (pid <= 0 || kill(pid, 0) == 0 || errno == EPERM) continue;
     std::error_code removeError;
-    std::filesystem::remove(it->path(), removeError);
+    std::filesystem::remove_all(it->path(), removeError);
   }
 }
 

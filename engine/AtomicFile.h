@@ -9,5 +9,5 @@
 bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, int& Err);
 
 // Removes "<FileName>.<pid>.tmp" files in Folder left by writers that were killed before their
-// rename. A running process's file may be a write in progress and is left alone.
+// rename (folders too). A running process's file may be a write in progress and is left alone.
 void RemoveStaleTemporaries(const std::string& Folder, const std::string& FileName);

@@ -87,7 +87,7 @@ int32_t TSound::GetIdByName(const std::string& AName) const {
 }
 
 void TSound::Play(int32_t AId, float APan, float AVolume) {
-  if (AId < 1 || AId >= static_cast<int32_t>(Items.size())) return;
+  if (Hushed || AId < 1 || AId >= static_cast<int32_t>(Items.size())) return;
   Items[AId].Play(APan, AVolume);
 }
 
@@ -99,7 +99,7 @@ uint32_t TSound::LoadSampleFromStream(TMemoryStream& AStream, bool isLooped, con
 }
 
 bool TSound::PlaySample(uint32_t ASampleID, float APan, float AVolume) {
-  if (ASampleID == 0) return false;
+  if (Hushed || ASampleID == 0) return false;
   const uint32_t channel = platform::audio::SampleGetChannel(ASampleID);
   platform::audio::SetPan(channel, APan);
   platform::audio::SetVolume(channel, AVolume);

@@ -53,6 +53,8 @@ class TSound {
   void Error(const std::string& msg);
 
   std::vector<TSoundItem> Items;
+  // Nothing plays while set: the game runs unheard (a proof checked behind the screen).
+  bool Hushed = false;
 
  private:
   uintptr_t FHandle = 0;

@@ -1,7 +1,5 @@
 #include "engine/Storage.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,55 +16,6 @@
 TStorage* Storage = nullptr;
 
 namespace {
-
-enum class TInflateResult { Complete, CutShort, NotZlib, TooLarge };
-
-// Reads up to Count bytes of the packed data into Buffer; answers how many (0 at the end).
-using TReadPacked = std::function<size_t(uint8_t* Buffer, size_t Count)>;
-
-// Inflates the whole packed data into Out, but never past Limit bytes. A stream that ends
-// early keeps what it gave; bytes after the end of the stream are ignored.
-TInflateResult Inflate(const TReadPacked& Read, uint64_t Limit, std::vector<uint8_t>& Out) {
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return TInflateResult::NotZlib;
-  std::vector<uint8_t> inBuf(1 << 16);
-  std::vector<uint8_t> outBuf(1 << 16);
-  TInflateResult result = TInflateResult::CutShort;
-  bool done = false;
-  while (!done) {
-    const size_t got = Read(inBuf.data(), inBuf.size());
-    if (got == 0) break;
-    zs.next_in = inBuf.data();
-    zs.avail_in = static_cast<uInt>(got);
-    // A full output buffer may leave data inside the inflater even once the input is used up.
-    do {
-      zs.next_out = outBuf.data();
-      zs.avail_out = static_cast<uInt>(outBuf.size());
-      const int rc = inflate(&zs, Z_NO_FLUSH);
-      const size_t produced = outBuf.size() - zs.avail_out;
-      if (produced > Limit - Out.size()) {
-        Out.insert(Out.end(), outBuf.data(), outBuf.data() + (Limit - Out.size()));
-        result = TInflateResult::TooLarge;
-        done = true;
-        break;
-      }
-      Out.insert(Out.end(), outBuf.data(), outBuf.data() + produced);
-      if (rc == Z_STREAM_END) {
-        result = TInflateResult::Complete;
-        done = true;
-        break;
-      }
-      if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR) {
-        result = TInflateResult::NotZlib;
-        done = true;
-        break;
-      }
-      if (rc == Z_BUF_ERROR) break;
-    } while (zs.avail_in > 0 || zs.avail_out == 0);
-  }
-  inflateEnd(&zs);
-  return result;
-}
 
 // The entry's name as it stands in the directory, without a copy.
 std::string_view NameOf(const TStorageItems& AItem) {
@@ -100,7 +49,8 @@ bool TStorage::LoadResource() {
     in.read(reinterpret_cast<char*>(Buffer), static_cast<std::streamsize>(Count));
     return static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0));
   };
-  if (!Unpack(read, InflatedLimit(fileSize))) {
+  const uint64_t limit = InflatedLimit(fileSize);
+  if (!Unpacked(Inflate(read, limit, FResourceStream.Data), limit)) {
     platform::FatalMessage("The resource pack " + FResourceFileName +
                            " is damaged: it is not a valid zlib stream. Reinstall the game's files.");
     std::exit(1);
@@ -110,24 +60,16 @@ bool TStorage::LoadResource() {
 
 bool TStorage::LoadFromMemory(const void* AData, size_t ASize, uint64_t ALimit) {
   FResourceStream.Clear();
-  const uint8_t* data = static_cast<const uint8_t*>(AData);
-  size_t position = 0;
-  const TReadPacked read = [&](uint8_t* Buffer, size_t Count) {
-    const size_t n = std::min(Count, ASize - position);
-    if (n > 0) std::memcpy(Buffer, data + position, n);
-    position += n;
-    return n;
-  };
-  return Unpack(read, std::min(ALimit, InflatedLimit(ASize)));
+  const uint64_t limit = std::min(ALimit, InflatedLimit(ASize));
+  return Unpacked(InflateBytes(static_cast<const uint8_t*>(AData), ASize, limit, FResourceStream.Data), limit);
 }
 
-bool TStorage::Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t ALimit) {
-  const TInflateResult inflated = Inflate(Read, ALimit, FResourceStream.Data);
-  if (inflated == TInflateResult::NotZlib) {
+bool TStorage::Unpacked(TInflateResult AInflated, uint64_t ALimit) {
+  if (AInflated == TInflateResult::NotZlib) {
     FResourceStream.Clear();
     return false;
   }
-  if (inflated == TInflateResult::TooLarge)
+  if (AInflated == TInflateResult::TooLarge)
     std::fprintf(stderr, "%s: the pack inflates to more than %llu bytes; the rest is ignored\n",
                  FResourceFileName.c_str(), static_cast<unsigned long long>(ALimit));
   ReadDirectory();
@@ -192,27 +134,40 @@ void TStorage::ClearOverride(const std::string& AResName) { FOverrides.erase(ARe
 
 void TStorage::ClearOverrides() { FOverrides.clear(); }
 
-std::vector<std::string> TStorage::OverrideNames() const {
+namespace {
+
+std::vector<std::string> SortedKeys(const TNameMap<std::string>& AMap) {
   std::vector<std::string> names;
-  for (const auto& entry : FOverrides) names.push_back(entry.first);
+  for (const auto& entry : AMap) names.push_back(entry.first);
   std::sort(names.begin(), names.end(),
             [](const std::string& A, const std::string& B) { return UpperAscii(A) < UpperAscii(B); });
   return names;
 }
 
+}  // namespace
+
+std::vector<std::string> TStorage::OverrideNames() const { return SortedKeys(FOverrides); }
+
+std::vector<std::string> TStorage::SharedNames() const { return FShared ? SortedKeys(*FShared) : std::vector<std::string>(); }
+
 bool TStorage::GetRes(const std::string& AResName, TMemoryStream& AMS) {
-  if (const auto it = FOverrides.find(AResName); it != FOverrides.end()) {
-    AMS.Data.assign(it->second.begin(), it->second.end());
-    AMS.Position = 0;
-    return true;
+  for (const TNameMap<std::string>* layer : {static_cast<const TNameMap<std::string>*>(&FOverrides), FShared.get()}) {
+    if (!layer) continue;
+    if (const auto it = layer->find(AResName); it != layer->end()) {
+      AMS.Data.assign(it->second.begin(), it->second.end());
+      AMS.Position = 0;
+      return true;
+    }
   }
-  if (FMod && FMod->Has(AResName) && FMod->Read(AResName, AMS, PackInstead(AResName))) return true;
+  TModFolder* mod = Mod();
+  if (mod && mod->Has(AResName) && mod->Read(AResName, AMS, PackInstead(AResName))) return true;
   return GetPackRes(AResName, AMS);
 }
 
 bool TStorage::HasRes(const std::string& AResName) {
-  if (FOverrides.count(AResName)) return true;
-  if (FMod && FMod->Has(AResName) && FMod->Usable(AResName, PackInstead(AResName))) return true;
+  if (FOverrides.count(AResName) || (FShared && FShared->count(AResName))) return true;
+  TModFolder* mod = Mod();
+  if (mod && mod->Has(AResName) && mod->Usable(AResName, PackInstead(AResName))) return true;
   return FindItem(AResName) >= 0;
 }
 
@@ -239,16 +194,14 @@ bool TStorage::GetPackRes(const std::string& AResName, TMemoryStream& AMS) {
 int32_t TStorage::GetResList(const std::string& AMask) {
   ResList.clear();
   const std::string mask = UpperAscii(AMask);
+  // Every pack entry counts, two of one name included; the other sources add only new names.
   for (uint32_t i = 0; i < FItems.size(); ++i) {
     std::string name = ItemName(i);
     if (UpperAscii(name).find(mask) != std::string::npos) ResList.push_back(name);
   }
-  if (FMod)
-    for (const std::string& name : FMod->Names())
-      if (FindItem(name) < 0 && UpperAscii(name).find(mask) != std::string::npos) ResList.push_back(name);
-  for (const std::string& name : OverrideNames())
-    if (FindItem(name) < 0 && !(FMod && FMod->Has(name)) && UpperAscii(name).find(mask) != std::string::npos)
-      ResList.push_back(name);
+  const std::vector<std::string> names = ResourceNames();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (FindItem(names[i]) < 0 && UpperAscii(names[i]).find(mask) != std::string::npos) ResList.push_back(names[i]);
   return static_cast<int32_t>(ResList.size());
 }
 
@@ -259,10 +212,9 @@ std::vector<std::string> TStorage::ResourceNames() {
     std::string name = ItemName(i);
     if (seen.emplace(name, true).second) names.push_back(std::move(name));
   }
-  if (FMod)
-    for (const std::string& name : FMod->Names())
-      if (seen.emplace(name, true).second) names.push_back(name);
-  for (const std::string& name : OverrideNames())
+  std::vector<std::string> later = Mod() ? Mod()->Names() : std::vector<std::string>();
+  for (std::vector<std::string> more : {SharedNames(), OverrideNames()}) later.insert(later.end(), more.begin(), more.end());
+  for (const std::string& name : later)
     if (seen.emplace(name, true).second) names.push_back(name);
   return names;
 }

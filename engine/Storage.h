@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Deflate.h"
 #include "engine/ModFolder.h"
 #include "engine/NameIndex.h"
 #include "engine/Stream.h"
@@ -67,8 +68,13 @@ class TStorage {
   void ClearOverride(const std::string& AResName);
   void ClearOverrides();
   bool HasOverride(const std::string& AResName) const { return FOverrides.count(AResName) > 0; }
+  // The resources of a shared level while it is played: they answer after the overrides and
+  // before the pack, and the mod folder is not asked meanwhile, so that the level plays as its
+  // maker made it whatever mod the player has. Null ends it.
+  void UseSharedLayer(std::shared_ptr<const TNameMap<std::string>> AResources) { FShared = std::move(AResources); }
+  bool SharedLayerActive() const { return FShared != nullptr; }
   // The mod file that answers for AResName, or empty when the pack does.
-  std::string ModFileOf(const std::string& AResName) const { return FMod ? FMod->PathOf(AResName) : std::string(); }
+  std::string ModFileOf(const std::string& AResName) const { return Mod() ? FMod->PathOf(AResName) : std::string(); }
   uint32_t Count() const { return FCount; }
   std::string ItemName(uint32_t Index) const;
   // The size the directory gives for entry Index (0 outside the directory).
@@ -89,13 +95,19 @@ class TStorage {
   bool FLoaded = false;
   std::unique_ptr<TModFolder> FMod;
   TNameMap<std::string> FOverrides;
+  std::shared_ptr<const TNameMap<std::string>> FShared;
+  // The mod folder when it answers now (not while a shared level plays).
+  TModFolder* Mod() const { return FShared ? nullptr : FMod.get(); }
+  // The names only the shared layer answers for, in case-blind order.
+  std::vector<std::string> SharedNames() const;
   // The pack's first entry of that name, or -1.
   int64_t FindItem(const std::string& AResName) const;
   // The overridden names in case-blind order.
   std::vector<std::string> OverrideNames() const;
   // What the game uses when the mod file of AResName fails, for the report.
   std::string PackInstead(const std::string& AResName) const;
-  bool Unpack(const std::function<size_t(uint8_t*, size_t)>& Read, uint64_t ALimit);
+  // Reads the directory of what Inflate left in FResourceStream; false when it was no zlib stream.
+  bool Unpacked(TInflateResult AInflated, uint64_t ALimit);
   // Reads the directory of the image in FResourceStream.
   void ReadDirectory();
   std::vector<bool> FReportedBad;  // entries already reported as running past the data

@@ -116,6 +116,9 @@ inline TPoint SpawnPointOfCell(int32_t x, int32_t y) { return TPoint{32 * x + 16
 
 // What E on the pause screen does (the main window sets it); without it E does nothing.
 extern std::function<void()> PauseEditAction;
+// What the exit of a completed level does instead of loading the next level (a shared level's
+// exit leads back to the Levels screen); without it the chain goes on.
+extern std::function<void()> LevelExitAction;
 
 // A layout stamp no earlier call returned.
 uint64_t NewLayout();

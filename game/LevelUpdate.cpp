@@ -23,6 +23,7 @@
 #include "render/OGL.h"
 
 std::function<void()> PauseEditAction;
+std::function<void()> LevelExitAction;
 
 namespace {
 
@@ -242,6 +243,10 @@ void TLevel::Update() {
       TimeTrial.Sample(Player);
       TimeTrial.LevelFinished();
       Player.Hearts = 0;
+      if (LevelExitAction) {
+        LevelExitAction();
+        return;
+      }
       TheGame.SetGameState(gsGame);
       Load(CurrentLevel + 1);
       return;

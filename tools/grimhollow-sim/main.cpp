@@ -11,6 +11,8 @@
 #include "engine/InputScript.h"
 #include "engine/Text.h"
 #include "engine/Utils.h"
+#include "game/ProofRun.h"
+#include "game/SharedLevels.h"
 #include "game/UMain.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
@@ -31,6 +33,7 @@ struct Options {
   bool HaveLevel = false;
   int32_t LevelNumber = 0;
   std::string InputFile;
+  std::string Shared;
   int64_t Ticks = 0;
   DumpMode Dump = DumpMode::Every;
   bool HaveDump = false;
@@ -40,6 +43,7 @@ struct Options {
 const char* const kUsage =
     "usage: grimhollow-sim --pack PACK [--mod DIR] [--seed N] [--appdata DIR] [--level N] [--input FILE|-]\n"
     "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds] [--times]\n"
+    "       grimhollow-sim --pack PACK --shared FILE [--times]\n"
     "  --seed defaults to 1 and --dump to every (none with --times); --input - reads the script\n"
     "  from standard input.\n";
 
@@ -58,6 +62,10 @@ const char* const kHelp =
     "  --dump MODE      none, last (one line at the end) or every (one line per tick, from tick 0)\n"
     "  --cells          a \"cells\" line after every level load: the grid, row by row\n"
     "  --atlas, --sounds  one line first with the atlas's sprite names / the sound table's names\n"
+    "  --shared FILE    checks a shared level (a .grimlevel file, or a text holding its code): its\n"
+    "                   proof is played on its level and resources over PACK (no mod folder); exit 0\n"
+    "                   with \"proven, m:ss.cc\", 1 when the proof does not reach the exit, 2 for a\n"
+    "                   file that is no shared level (the reason named)\n"
     "  --times          at the end, one line per level exit taken: \"Level N: m:ss.cc (T ticks)\",\n"
     "                   and \"All N levels: m:ss.cc (T ticks)\" when the run went from New Game\n"
     "                   through the last level's exit; a tick is 16 ms, and the clock runs while\n"
@@ -134,6 +142,8 @@ Options ParseArguments(int argc, char** argv) {
       o.HaveLevel = true;
     } else if (arg == "--input") {
       o.InputFile = value();
+    } else if (arg == "--shared") {
+      o.Shared = value();
     } else if (arg == "--ticks") {
       o.Ticks = ParseNumberArg<int64_t>(arg, value(), 0, INT64_MAX);
     } else if (arg == "--dump") {
@@ -301,8 +311,29 @@ void StopGame(const Options& o) {
 
 }  // namespace
 
+// --shared: the package read and checked as an import checks it, the verdict on stdout.
+int CheckShared(const Options& o) {
+  std::vector<uint8_t> bytes;
+  TSharedLevel level;
+  std::string why;
+  if (!ReadPackageFile(o.Shared, bytes, why) || !DecodeSharedLevel(bytes, level, why)) {
+    std::cerr << "grimhollow-sim: " << o.Shared << ": not a shared level: " << why << "\n";
+    return 2;
+  }
+  StartGame(o, ScriptStart{});
+  const TProofResult proof = CheckSharedProof(level);
+  StopGame(o);
+  std::cout << o.Shared << ": \"" << level.Info.Title << "\" by " << level.Info.Author << ": " << ProofVerdict(proof);
+  if (o.Times && proof.Reached) std::cout << " (" << proof.Ticks << " ticks)";
+  std::cout << "\n";
+  if (proof.Reached) return 0;
+  std::cerr << "grimhollow-sim: " << o.Shared << ": " << proof.Why << "\n";
+  return 1;
+}
+
 int main(int argc, char** argv) {
   Options o = ParseArguments(argc, argv);
+  if (!o.Shared.empty()) return CheckShared(o);
   ScriptSource script(o.InputFile);
   // A script read whole runs to its end or to --ticks, whichever is longer.
   int64_t minimum = std::max(o.Ticks, script.KnownTicks());

@@ -1,6 +1,7 @@
 // scdpack: builds, lists and extracts Grimhollow resource packs. Packs are read with the
 // game's own pack reader, so what this tool lists is what the game sees.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,9 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/PackSearch.h"
+#include "app/Services.h"
+#include "engine/AtomicFile.h"
 #include "engine/PackWriter.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "engine/Utils.h"
+#include "game/ProofRun.h"
+#include "game/SharedExport.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -27,7 +36,13 @@ int Usage() {
       "                                       PACK with the mod folder DIR baked in: what the game\n"
       "                                       plays with --pack PACK --mod DIR, as one pack\n"
       "       scdpack list PACK               one line per entry: name, tab, size in bytes\n"
-      "       scdpack extract PACK DIR        write every entry into DIR\n",
+      "       scdpack extract PACK DIR        write every entry into DIR\n"
+      "       scdpack share --mod DIR --level N [--pack PACK] [--title T] [--author A]\n"
+      "                     [--description D] OUT.grimlevel\n"
+      "                                       level N of the mod folder DIR as a shared level: the\n"
+      "                                       level, its proof (LevelN.proof beside it, which must\n"
+      "                                       reach the exit), the ghost of the settings folder and\n"
+      "                                       the resources the pack lacks; prints its level code\n",
       stderr);
   return kUsage;
 }
@@ -147,6 +162,61 @@ int Extract(const std::string& APack, const std::string& ADir) {
   return result;
 }
 
+// The same package as the editor's export: assembled from the mod folder, its proof run on it.
+int Share(int argc, char** argv) {
+  std::string mod, pack, out, levelText;
+  TSharedInfo info;
+  info.Version = GameVersion();
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    std::string* target = arg == "--mod" ? &mod : arg == "--pack" ? &pack : arg == "--level" ? &levelText
+                          : arg == "--title" ? &info.Title : arg == "--author" ? &info.Author
+                          : arg == "--description" ? &info.Description : nullptr;
+    if (target && i + 1 < argc) *target = argv[++i];
+    else if (!target && out.empty() && arg.compare(0, 2, "--") != 0) out = arg;
+    else return Usage();
+  }
+  int64_t number = 0;
+  if (mod.empty() || out.empty() || !ParseDecimal(levelText, 1, INT32_MAX, number)) return Usage();
+  // Beside the game as it finds it, or in the build tree one folder up from the tools.
+  if (pack.empty()) pack = FindPack(platform::ProgramFolder());
+  std::error_code ec;
+  if (!fs::is_regular_file(pack, ec)) pack = FindPack(platform::ProgramFolder() + "../");
+  if (!fs::is_directory(mod, ec)) {
+    std::fprintf(stderr, "scdpack: no such mod folder: %s\n", mod.c_str());
+    return kFailure;
+  }
+  Storage = new TStorage(pack);
+  if (!Open(*Storage, pack)) return kFailure;
+  Storage->UseModFolder(mod, true);
+  StartHeadlessServices();
+  if (info.Title.empty()) info.Title = "Level " + std::to_string(number);
+  TSharedLevel level;
+  std::string why;
+  if (!AssembleSharedLevel(*Storage, Settings->AppPath(), static_cast<int32_t>(number), info, level, why)) {
+    std::fprintf(stderr, "scdpack: %s\n", why.c_str());
+    FreeServices();
+    return kFailure;
+  }
+  const TProofResult proof = CheckSharedProof(level);
+  FreeServices();
+  if (!proof.Reached) {
+    std::fprintf(stderr, "scdpack: level %lld: %s: play it to the exit and press Ctrl+P first\n",
+                 static_cast<long long>(number), proof.Why.c_str());
+    return kFailure;
+  }
+  const std::vector<uint8_t> bytes = EncodeSharedLevel(level);
+  int err = 0;
+  if (!WriteFileAtomically(out, std::string(bytes.begin(), bytes.end()), err)) {
+    std::fprintf(stderr, "scdpack: cannot write %s: %s\n", out.c_str(), std::strerror(err));
+    return kFailure;
+  }
+  std::fprintf(stderr, "scdpack: %s: \"%s\", %s, %zu resources%s\n", out.c_str(), info.Title.c_str(),
+               ProofVerdict(proof).c_str(), level.Resources.size(), level.Ghost.empty() ? "" : ", with a ghost");
+  std::printf("%s\n", LevelCode(bytes).c_str());
+  return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +224,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "build" && argc == 6 && std::string(argv[2]) == "--from-mod") return BuildFromMod(argv[3], argv[4], argv[5]);
   if (command == "build" && argc >= 3) return Build(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+  if (command == "share") return Share(argc, argv);
   if (command == "list" && argc == 3) return List(argv[2]);
   if (command == "extract" && argc == 4) return Extract(argv[2], argv[3]);
   return Usage();

@@ -1,0 +1,88 @@
+#include "game/ProofRun.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/InputScript.h"
+#include "engine/Random.h"
+#include "engine/Sound.h"
+#include "engine/Storage.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/RunTimer.h"
+#include "game/SharedLevel.h"
+#include "game/TimeTrial.h"
+#include "platform/Keys.h"
+
+TProofResult RunProof(const std::string& AScript, int32_t ANumber) {
+  TProofResult result;
+  std::vector<ScriptStep> steps;
+  ScriptStart start;
+  if (!ParseInputScript(AScript, "proof", steps, result.Why, &start)) return result;
+
+  const bool keptTimes = KeepTimes;
+  const bool hushed = Sound && Sound->Hushed;
+  std::function<void()> keptExit = std::move(LevelExitAction);
+  KeepTimes = false;
+  if (Sound) Sound->Hushed = true;
+  bool reached = false;
+  LevelExitAction = [&reached]() { reached = true; };
+
+  std::vector<int> held;
+  platform::SetKeySource([&held](int Vk) {
+    for (int k : held)
+      if (k == Vk) return true;
+    return false;
+  });
+  Input = TInput{};
+  Rng.Seed(start.Seed.value_or(1));
+  TheGame.Create();
+  TheGame.RecordProgress = false;
+  if (StartInLevel(ANumber, "Grimhollow", start.Spawn)) {
+    TPoint mouse;
+    for (size_t i = 0; i < steps.size() && !reached; ++i) {
+      held = steps[i].Keys;
+      mouse = TPoint{steps[i].MouseX, steps[i].MouseY};
+      for (int64_t n = 0; n < steps[i].Count && !reached; ++n) {
+        Input.Update(mouse, steps[i].Wheel);
+        TheGame.Update();
+        if (TheGame.State() != gsGame) break;
+      }
+      if (TheGame.State() != gsGame) break;
+    }
+  }
+  if (reached && !TimeTrial.Finished.empty()) {
+    result.Reached = true;
+    result.Ticks = TimeTrial.Finished.back().Ticks;
+  }
+
+  platform::SetKeySource(nullptr);
+  Input = TInput{};
+  LevelExitAction = std::move(keptExit);
+  KeepTimes = keptTimes;
+  TheGame.RecordProgress = true;
+  if (Sound) Sound->Hushed = hushed;
+  return result;
+}
+
+std::string ProofVerdict(const TProofResult& AResult) {
+  return AResult.Reached ? "proven, " + FormatTicks(AResult.Ticks) : "unproven";
+}
+
+TProofResult CheckSharedProof(const TSharedLevel& ALevel) {
+  TProofResult result;
+  if (ALevel.Proof.empty()) {
+    result.Why = "it carries no proof";
+    return result;
+  }
+  if (!ALevel.LevelMatchesInfo()) {
+    result.Why = "its level is not the one its proof was made on";
+    return result;
+  }
+  if (Storage) Storage->UseSharedLayer(SharedLayerOf(ALevel));
+  result = RunProof(ALevel.Proof, ALevel.Number);
+  if (Storage) Storage->UseSharedLayer(nullptr);
+  if (!result.Reached && result.Why.empty()) result.Why = "the proof does not reach the exit";
+  return result;
+}

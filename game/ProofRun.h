@@ -1,0 +1,25 @@
+#pragma once
+// A proof checked: the game itself plays level ANumber headless from an input script, exactly
+// as grimhollow-sim starts a run in a level (seed, a fresh game, the level, one tick per
+// step), and says whether the run takes the level's exit. It runs in the calling process on
+// the game's own records: afterwards the game must be set up afresh (TheGame.Create).
+// Nothing is heard and nothing of the player's (best times, ghosts, progress) is written.
+#include <cstdint>
+#include <string>
+
+struct TProofResult {
+  bool Reached = false;  // the exit of the level was taken
+  int64_t Ticks = 0;     // the level's clock at the exit, as the best times count it
+  std::string Why;       // a script that could not be read; empty otherwise
+};
+
+TProofResult RunProof(const std::string& AScript, int32_t ANumber);
+
+struct TSharedLevel;
+// The proof of a shared level run on the package's own level and resources over the pack (the
+// player's mod folder not asked). Why says what keeps it unproven: no proof, a level that is
+// not the one the proof was made on, or a run that does not reach the exit.
+TProofResult CheckSharedProof(const TSharedLevel& ALevel);
+
+// "proven, m:ss.cc" or "unproven", as the Levels screen and the runner say it.
+std::string ProofVerdict(const TProofResult& AResult);

@@ -1,0 +1,182 @@
+#include "game/SharedLevels.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/AtomicFile.h"
+#include "engine/Text.h"
+#include "game/ProofRun.h"
+#include "game/RunTimer.h"
+#include "platform/Files.h"
+#include "platform/Page.h"
+#include "platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char cPackageFile[] = "Level.grimlevel";
+const char cCheckFile[] = "Check.ini";
+const char cBestFile[] = "Best.ini";
+
+// A code of the largest package, with room for the link and line breaks around it.
+constexpr uint64_t cMaxCodeFileBytes = 2 * csMaxSharedFileBytes + (1u << 20);
+
+bool IsId(const std::string& AName) {
+  return AName.size() == 16 && AName.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+int64_t TicksOf(const std::string& AText, const char* AKey) {
+  int64_t ticks = 0;
+  const std::string value = Trim(KeyValueDef(SplitLines(AText), AKey));
+  return ParseDecimal(value, 0, INT64_MAX, ticks) ? ticks : 0;
+}
+
+std::string ReadSmallFile(const std::string& APath) {
+  std::string text, why;
+  return platform::ReadWholeFile(APath, 4096, text, why) == platform::TFileRead::Read ? text : std::string();
+}
+
+bool WriteInto(const std::string& AFolder, const char* AName, const std::string& ABytes, std::string& Why) {
+  int err = 0;
+  if (WriteFileAtomically(AFolder + AName, ABytes, err)) return true;
+  Why = std::strerror(err);
+  return false;
+}
+
+}  // namespace
+
+std::string InstalledLevelsFolder(const std::string& AAppPath) { return AAppPath + "Levels" + platform::PathDelimiter; }
+
+bool PackageBytesOf(const std::string& AContent, std::vector<uint8_t>& ABytes, std::string& Why) {
+  // A package is a zlib stream, whose first byte is 0x78; anything else is read as text.
+  if (!AContent.empty() && static_cast<unsigned char>(AContent[0]) == 0x78) {
+    ABytes.assign(AContent.begin(), AContent.end());
+    return true;
+  }
+  if (HasLevelCode(AContent)) return DecodeLevelCode(AContent, ABytes, Why);
+  ABytes.assign(AContent.begin(), AContent.end());
+  return true;
+}
+
+bool ReadPackageFile(const std::string& APath, std::vector<uint8_t>& ABytes, std::string& Why) {
+  std::string content;
+  switch (platform::ReadWholeFile(APath, cMaxCodeFileBytes, content, Why)) {
+    case platform::TFileRead::Read: break;
+    case platform::TFileRead::Missing: Why = "no such file"; return false;
+    case platform::TFileRead::Refused:
+      if (Why.find("larger than") != std::string::npos)
+        Why = "it is larger than " + platform::SizeText(csMaxSharedFileBytes);
+      return false;
+  }
+  return PackageBytesOf(content, ABytes, Why);
+}
+
+TInstallResult InstallSharedLevel(const std::string& AAppPath, const std::string& ASource,
+                                  const std::vector<uint8_t>& ABytes, std::string& Id, std::string& Line) {
+  TSharedLevel package;
+  std::string why;
+  if (!DecodeSharedLevel(ABytes, package, why)) {
+    Line = ASource + ": not a shared level: " + why;
+    return TInstallResult::Refused;
+  }
+  Id = SharedLevelId(ABytes);
+  const std::string levels = InstalledLevelsFolder(AAppPath);
+  const std::string folder = levels + Id + platform::PathDelimiter;
+  std::error_code ec;
+  if (fs::is_regular_file(folder + cPackageFile, ec)) {
+    Line = ASource + ": \"" + package.Info.Title + "\" is installed already, in " + folder;
+    return TInstallResult::AlreadyInstalled;
+  }
+
+  const TProofResult proof = CheckSharedProof(package);
+  std::string check = "Proven=" + std::to_string(proof.Reached ? proof.Ticks : 0) + "\n";
+  if (!proof.Reached) check += "Why=" + proof.Why + "\n";
+
+  // Written whole under a temporary name, then renamed: a full disk leaves no half a level.
+  if (!platform::CreateFolders(levels)) {
+    Line = ASource + ": cannot install it: cannot make the folder " + levels;
+    return TInstallResult::Failed;
+  }
+  RemoveStaleTemporaries(levels, Id);
+  const std::string temp = levels + Id + "." + std::to_string(getpid()) + ".tmp" + platform::PathDelimiter;
+  fs::remove_all(temp, ec);
+  bool ok = platform::CreateFolders(temp);
+  if (!ok) why = "cannot make the folder " + temp;
+  ok = ok && WriteInto(temp, cPackageFile, std::string(ABytes.begin(), ABytes.end()), why) &&
+       WriteInto(temp, cCheckFile, check, why);
+  if (ok) {
+    fs::rename(fs::path(temp).parent_path(), fs::path(folder).parent_path(), ec);
+    if (ec) {
+      ok = false;
+      why = ec.message();
+    }
+  }
+  if (!ok) {
+    fs::remove_all(temp, ec);
+    Line = ASource + ": cannot install it: " + why;
+    return TInstallResult::Failed;
+  }
+  platform::UserFilesChanged();
+  Line = ASource + ": installed \"" + package.Info.Title + "\" in " + folder + " (" + ProofVerdict(proof) +
+         (proof.Reached ? "" : ": " + proof.Why) + ")";
+  return TInstallResult::Installed;
+}
+
+bool FindInstalledLevel(const std::string& AAppPath, const std::string& AId, TInstalledLevel& Out) {
+  if (!IsId(AId)) return false;
+  Out = TInstalledLevel{};
+  Out.Id = AId;
+  Out.Folder = InstalledLevelsFolder(AAppPath) + AId + platform::PathDelimiter;
+  std::string content, why;
+  if (platform::ReadWholeFile(Out.Folder + cPackageFile, csMaxSharedFileBytes, content, why) != platform::TFileRead::Read)
+    return false;
+  // Checked again on every read: the folder is the player's to change.
+  if (!DecodeSharedLevel(std::vector<uint8_t>(content.begin(), content.end()), Out.Package, why)) {
+    platform::DebugOutput(Out.Folder + cPackageFile + ": not a shared level: " + why + "; left out");
+    return false;
+  }
+  Out.ProvenTicks = TicksOf(ReadSmallFile(Out.Folder + cCheckFile), "Proven");
+  Out.Proven = Out.ProvenTicks > 0;
+  Out.BestTicks = TicksOf(ReadSmallFile(Out.Folder + cBestFile), "Best");
+  return true;
+}
+
+std::vector<TInstalledLevel> ListInstalledLevels(const std::string& AAppPath) {
+  std::vector<TInstalledLevel> levels;
+  std::error_code ec;
+  for (fs::directory_iterator it(InstalledLevelsFolder(AAppPath), ec), end; !ec && it != end; it.increment(ec)) {
+    TInstalledLevel level;
+    if (IsId(it->path().filename().string()) && FindInstalledLevel(AAppPath, it->path().filename().string(), level))
+      levels.push_back(std::move(level));
+  }
+  std::sort(levels.begin(), levels.end(), [](const TInstalledLevel& A, const TInstalledLevel& B) {
+    const std::string a = UpperAscii(A.Package.Info.Title), b = UpperAscii(B.Package.Info.Title);
+    return a != b ? a < b : A.Id < B.Id;
+  });
+  return levels;
+}
+
+bool RemoveInstalledLevel(const std::string& AAppPath, const std::string& AId, std::string& Why) {
+  if (!IsId(AId)) {
+    Why = "no installed level has that name";
+    return false;
+  }
+  std::error_code ec;
+  fs::remove_all(InstalledLevelsFolder(AAppPath) + AId, ec);
+  if (ec) {
+    Why = ec.message();
+    return false;
+  }
+  platform::UserFilesChanged();
+  return true;
+}
+
+bool SaveInstalledBest(const TInstalledLevel& ALevel, int64_t ATicks, const std::string& AGhost, std::string& Why) {
+  if (!AGhost.empty() && !WriteInto(ALevel.Folder, "Best.ghost", AGhost, Why)) return false;
+  return WriteInto(ALevel.Folder, cBestFile, "Best=" + std::to_string(ATicks) + "\n", Why);
+}
