@@ -6,42 +6,10 @@
 #include "engine/LevelFile.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "game/CellKinds.h"
 #include "platform/Files.h"
 
-const std::vector<TEditorCellKind> EditorCellKinds = {
-    {'.', "back wall", "задняя стена"},
-    {'#', "rock", "скала"},
-    {'|', "invisible wall", "невидимая стена"},
-    {'-', "platform", "платформа"},
-    {'~', "lava", "лава"},
-    {'=', "acid", "кислота"},
-    {'*', "heart", "сердце"},
-    {'@', "spawn", "появление"},
-    {'x', "exit", "выход"},
-    {'w', "spider", "паук"},
-    {'s', "skeleton", "скелет"},
-    {'S', "angry skeleton", "злой скелет"},
-    {'g', "ghost", "призрак"},
-    {'1', "trigger 1", "триггер 1"},
-    {'2', "trigger 2", "триггер 2"},
-    {'3', "trigger 3", "триггер 3"},
-    {'4', "trigger 4", "триггер 4"},
-    {'5', "trigger 5", "триггер 5"},
-    {'6', "trigger 6", "триггер 6"},
-    {'7', "trigger 7", "триггер 7"},
-    {'8', "trigger 8", "триггер 8"},
-    {'9', "trigger 9", "триггер 9"},
-};
-
-const TEditorCellKind* FindEditorCellKind(char ACell) {
-  for (const TEditorCellKind& kind : EditorCellKinds)
-    if (kind.Cell == ACell) return &kind;
-  return nullptr;
-}
-
 namespace {
-
-bool IsTriggerDigit(char C) { return C >= '1' && C <= '9'; }
 
 std::string WithoutLineBreaks(std::string S) {
   std::erase_if(S, [](char C) { return C == '\r' || C == '\n'; });
@@ -64,7 +32,7 @@ int KeyRank(const std::string& AName) {
                                       "PlatformColor"};
   for (int i = 0; i < 6; ++i)
     if (SameText(AName, order[i])) return i;
-  if (AName.size() == 5 && SameText(AName.substr(0, 4), "Trig") && IsTriggerDigit(AName[4]))
+  if (AName.size() == 5 && SameText(AName.substr(0, 4), "Trig") && IsTriggerCell(AName[4]))
     return 6 + (AName[4] - '1');
   if (IsDecorKey(AName)) return 15;
   return -1;
@@ -286,12 +254,11 @@ std::vector<char> TEditLevel::PaletteCells(bool AMenuLevel) const {
     for (size_t x = 0; x < row.size() && x < static_cast<size_t>(FWidth); ++x)
       used.insert(static_cast<unsigned char>(row[x]));
   std::vector<char> cells;
-  for (const TEditorCellKind& kind : EditorCellKinds)
-    if (!IsTriggerDigit(kind.Cell) || AMenuLevel || HasTrigger(kind.Cell - '0') ||
-        used.count(static_cast<unsigned char>(kind.Cell)))
+  for (const TCellKind& kind : CellKinds())
+    if (kind.InPalette || AMenuLevel || HasTrigger(kind.Cell - '0') || used.count(static_cast<unsigned char>(kind.Cell)))
       cells.push_back(kind.Cell);
   for (unsigned char c : used)
-    if (!FindEditorCellKind(static_cast<char>(c))) cells.push_back(static_cast<char>(c));
+    if (!FindCellKind(static_cast<char>(c))) cells.push_back(static_cast<char>(c));
   return cells;
 }
 

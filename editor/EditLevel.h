@@ -13,19 +13,6 @@
 
 class TStorage;
 
-// One kind of cell the palette offers. Names are UTF-8, for the screen's own text helper.
-struct TEditorCellKind {
-  char Cell;
-  const char* NameEn;
-  const char* NameRu;
-};
-
-// Every kind the level format gives meaning to, in palette order; "1".."9" are the trigger
-// cells, offered only where they mean something (see TEditLevel::PaletteCells).
-extern const std::vector<TEditorCellKind> EditorCellKinds;
-// The entry of that grid byte, or null: a byte the editor keeps but calls "unknown".
-const TEditorCellKind* FindEditorCellKind(char ACell);
-
 // A placed decor: the `DecorN=Name@(x,y)` lines after the grid.
 struct TEditDecor {
   std::string Name;

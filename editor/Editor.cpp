@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "game/CellKinds.h"
 #include "game/Decors.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -652,7 +653,8 @@ void TEditor::StartPlayTest(bool AFromPointer) {
       return;
     }
     // A hero started inside rock is stuck there: that is never the test that was meant.
-    if (FDoc.Cell(cell.X, cell.Y) == '#' || FDoc.Cell(cell.X, cell.Y) == '|') {
+    const TCellKind* kind = FindCellKind(FDoc.Cell(cell.X, cell.Y));
+    if (kind && !kind->HeroMayStand) {
       Say(cEdPointerOnWall.Text());
       return;
     }
@@ -660,7 +662,10 @@ void TEditor::StartPlayTest(bool AFromPointer) {
   } else {
     bool spawn = false;
     for (int32_t y = 0; y < FDoc.Height() && !spawn; ++y)
-      for (int32_t x = 0; x < FDoc.Width() && !spawn; ++x) spawn = FDoc.Cell(x, y) == '@';
+      for (int32_t x = 0; x < FDoc.Width() && !spawn; ++x) {
+        const TCellKind* kind = FindCellKind(FDoc.Cell(x, y));
+        spawn = kind && kind->Thing == ctSpawn;
+      }
     if (!spawn) {
       Say(cEdNoSpawn.Text());
       return;

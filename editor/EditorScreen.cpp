@@ -6,6 +6,7 @@
 #include "editor/EditorTexts.h"
 #include "engine/LevelFile.h"
 #include "engine/Text.h"
+#include "game/CellKinds.h"
 #include "game/Level.h"
 #include "game/NoticeLine.h"
 #include "render/OGL.h"
@@ -56,24 +57,13 @@ int32_t Centred(const std::string& ACp1251) {
   return std::max(0, (640 - 8 * static_cast<int32_t>(ACp1251.size())) / 2);
 }
 
-// The colour a cell kind stands for on the palette and the level map.
+// The colour a cell kind stands for on the palette and the level map; grey for a byte of no kind.
 TShade CellShade(char ACell) {
-  switch (ACell) {
-    case '#': return {0.55f, 0.5f, 0.45f, 1.0f};
-    case '.': return {0.18f, 0.16f, 0.2f, 1.0f};
-    case ' ': return {0.12f, 0.1f, 0.12f, 1.0f};
-    case '|': return {0.45f, 0.45f, 0.75f, 1.0f};
-    case '-': return {0.7f, 0.5f, 0.25f, 1.0f};
-    case '~': return {0.95f, 0.25f, 0.1f, 1.0f};
-    case '=': return {0.3f, 0.9f, 0.2f, 1.0f};
-    case '*': return {1.0f, 0.35f, 0.55f, 1.0f};
-    case '@': return {0.3f, 0.6f, 1.0f, 1.0f};
-    case 'x': return {1.0f, 0.9f, 0.2f, 1.0f};
-    case 'w': case 's': case 'S': case 'g': return {0.95f, 0.95f, 0.95f, 1.0f};
-    default:
-      if (ACell >= '1' && ACell <= '9') return {0.75f, 0.35f, 0.95f, 1.0f};
-      return {0.5f, 0.5f, 0.5f, 1.0f};
-  }
+  if (ACell == ' ') return {0.12f, 0.1f, 0.12f, 1.0f};
+  const TCellKind* kind = FindCellKind(ACell);
+  if (!kind) return {0.5f, 0.5f, 0.5f, 1.0f};
+  const TRGBA c = kind->MapColour;
+  return {c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, c.A / 255.0f};
 }
 
 std::string CellName(const TEditor& AEditor, char ACell) {
@@ -83,8 +73,8 @@ std::string CellName(const TEditor& AEditor, char ACell) {
     if (AEditor.Number() == 0) return word.empty() ? cEdDoorShut.Text() : cEdDoorCell.Text() + word;
     if (!word.empty()) return cEdTriggerCell.Text() + word;
   }
-  const TEditorCellKind* kind = FindEditorCellKind(ACell);
-  if (kind) return Utf8ToCp1251(CurrentLanguage() == lnEnglish ? kind->NameEn : kind->NameRu);
+  const TCellKind* kind = FindCellKind(ACell);
+  if (kind) return kind->Name.Text();
   return cEdUnknownCell.Text() + "\"" + std::string(1, ACell) + "\"";
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/Vars.h"
+#include "game/CellKinds.h"
 #include "game/Decors.h"
 #include "game/Enemies.h"
 #include "game/Game.h"
@@ -196,17 +197,13 @@ bool TLevel::Load(int32_t ANumber) {
       // A short row or a missing row reads as open space.
       const char ch = (row && x < static_cast<int32_t>(row->size())) ? (*row)[static_cast<size_t>(x)] : ' ';
       const TPoint cellTopLeft{32 * x, 32 * y};
-      cell.Type_Id = liBackWall;
-      switch (ch) {
-        case '#': cell.Type_Id = liSolid; break;
-        case '-': cell.Type_Id = liPlatform; break;
-        case '|': cell.Type_Id = liInvWall; break;
-        case '~': cell.Type_Id = liLava; break;
-        case '=': cell.Type_Id = liAcid; break;
-        case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
-          cell.Trigger = KeyValueDef(lines, std::string("Trig") + ch);
-          break;
-        case '*': {
+      const TCellKind* kind = FindCellKind(ch);
+      cell.Type_Id = kind ? kind->Type : liBackWall;
+      if (!kind) continue;
+      switch (kind->Thing) {
+        case ctNothing: break;
+        case ctTrigger: cell.Trigger = KeyValueDef(lines, std::string("Trig") + ch); break;
+        case ctHeart: {
           // A heart left out is not counted, so the exit can still open.
           const int32_t u = addDecor("Heart.dec", TPoint{32 * x + 8, 32 * y + 16});
           if (u < 0) break;
@@ -215,7 +212,7 @@ bool TLevel::Load(int32_t ANumber) {
           cell.TriggerDecorUID = u + 1;
           break;
         }
-        case '@': {
+        case ctSpawn: {
           const TPoint feet = SpawnPointOfCell(x, y);
           RespX = feet.X;
           RespY = feet.Y;
@@ -225,7 +222,7 @@ bool TLevel::Load(int32_t ANumber) {
           }
           break;
         }
-        case 'x': {
+        case ctExit: {
           cell.Trigger = "%Exit";
           addDecor("Exit_Door.dec", TPoint{32 * x, 32 * y + 32});
           addDecor("DoorFrame.dec", TPoint{32 * x, 32 * y + 32});
@@ -233,11 +230,7 @@ bool TLevel::Load(int32_t ANumber) {
           if (eyes >= 0) Decors.Decor[static_cast<size_t>(eyes)].Seq.Reset(1);
           break;
         }
-        case 'w': addEnemy(enmSpider, cellTopLeft, false); break;
-        case 's': addEnemy(enmSkeleton, cellTopLeft, false); break;
-        case 'S': addEnemy(enmSkeleton, cellTopLeft, true); break;
-        case 'g': addEnemy(enmGhost, cellTopLeft, false); break;
-        default: break;
+        case ctEnemy: addEnemy(kind->Enemy, cellTopLeft, kind->Aggressive); break;
       }
     }
   }

@@ -5,6 +5,7 @@
 
 #include "engine/LevelFile.h"
 #include "engine/Text.h"
+#include "game/CellKinds.h"
 
 namespace {
 
@@ -53,10 +54,12 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
           static_cast<int32_t>(ALines[static_cast<size_t>(y)].size()), y);
     for (int32_t x = 0; x < width; ++x) {
       const char c = cell(x, y);
-      if (c == '@') spawns.emplace_back(x, y);
-      else if (c == 'x') exits.emplace_back(x, y);
-      else if (c == '*') hearts.emplace_back(x, y);
-      else if (c >= '1' && c <= '9') digits.insert(c);
+      const TCellKind* kind = FindCellKind(c);
+      const TCellThing thing = kind ? kind->Thing : ctNothing;
+      if (thing == ctSpawn) spawns.emplace_back(x, y);
+      else if (thing == ctExit) exits.emplace_back(x, y);
+      else if (thing == ctHeart) hearts.emplace_back(x, y);
+      else if (thing == ctTrigger) digits.insert(c);
     }
   }
   if (spawns.empty()) say(en ? "has no respawn point \"@\" in its grid" : "в сетке нет точки появления \"@\"");
@@ -79,7 +82,10 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
   // Walkable: every cell a body can be in, so all but rock and invisible walls. Gravity and
   // the jump's height are left out: a place this fill cannot reach is surely out of reach,
   // but one it reaches may still need a jump the hero cannot make.
-  auto walkable = [&cell](int32_t x, int32_t y) { return cell(x, y) != '#' && cell(x, y) != '|'; };
+  auto walkable = [&cell](int32_t x, int32_t y) {
+    const TCellKind* kind = FindCellKind(cell(x, y));
+    return !kind || !kind->Solid;
+  };
   std::vector<uint8_t> reached(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   auto at = [width](int32_t x, int32_t y) {
     return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);

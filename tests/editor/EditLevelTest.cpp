@@ -9,6 +9,7 @@
 #include "editor/EditLevel.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
+#include "game/CellKinds.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(EditLevelRoundTrip, UnknownCharactersAndLinesAreKeptAndTheUnknownByteIsOffe
   TEditLevel level = Loaded(bytes);
   EXPECT_EQ(level.Cell(2, 0), '?');
   EXPECT_EQ(level.Cell(4, 1), '\xE9');
-  EXPECT_EQ(FindEditorCellKind('?'), nullptr);
+  EXPECT_EQ(FindCellKind('?'), nullptr);
   const std::vector<char> palette = level.PaletteCells(false);
   for (char c : {'?', 'Q', '\xE9'}) EXPECT_NE(std::find(palette.begin(), palette.end(), c), palette.end()) << c;
   // Triggers are offered only where they mean something.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "LevelWorld.h"
 #include "engine/Settings.h"
 #include "engine/Vars.h"
+#include "game/CellKinds.h"
 #include "game/UMain.h"
 #include "render/Camera.h"
 #include "support/TestSupport.h"
@@ -107,6 +111,33 @@ TEST(LevelLoad, GridCharactersGiveCellKinds) {
   const TWallsType expected[] = {liBackWall, liBackWall, liSolid, liPlatform, liInvWall,
                                  liLava,     liAcid,     liBackWall, liBackWall};
   for (int x = 0; x < 9; ++x) EXPECT_EQ(CellAt(x, 0).Type_Id, expected[x]) << "column " << x;
+}
+
+// Every kind of the cell table loads as the table says: its wall type and what it puts there.
+TEST(LevelLoad, EveryCellKindLoadsAsTheTableSays) {
+  std::set<char> seen;
+  for (const TCellKind& kind : CellKinds()) {
+    EXPECT_TRUE(seen.insert(kind.Cell).second) << "two kinds for \"" << kind.Cell << "\"";
+    EXPECT_FALSE(kind.Name.Text(lnEnglish).empty() || kind.Name.Text(lnRussian).empty()) << kind.Cell;
+    const std::string trigger = std::string("Trig") + kind.Cell + "=%Intro";
+    StartLevelOnly({LevelEntry(1, {std::string("@.") + kind.Cell + "."}, {trigger})});
+    ASSERT_TRUE(Level.Load(1)) << kind.Cell;
+    const TLevelItem& cell = CellAt(2, 0);
+    EXPECT_EQ(cell.Type_Id, kind.Type) << kind.Cell;
+    EXPECT_EQ(Enemies.Count(), kind.Thing == ctEnemy ? 1 : 0) << kind.Cell;
+    if (kind.Thing == ctEnemy) {
+      EXPECT_EQ(Enemies.Items[0].EType, kind.Enemy) << kind.Cell;
+      EXPECT_EQ(Enemies.Items[0].Agressive, kind.Aggressive) << kind.Cell;
+    }
+    EXPECT_EQ(Level.HeartCount, kind.Thing == ctHeart ? 1 : 0) << kind.Cell;
+    const char* expected = kind.Thing == ctTrigger ? "%Intro" : kind.Thing == ctHeart ? "%Heart"
+                           : kind.Thing == ctExit  ? "%Exit"
+                                                   : "";
+    EXPECT_EQ(cell.Trigger, expected) << kind.Cell;
+    // The spawn is the last one in the grid.
+    EXPECT_EQ(Level.XYtoCell(TPoint{Level.RespX, Level.RespY}).X, kind.Thing == ctSpawn ? 2 : 0) << kind.Cell;
+  }
+  EXPECT_EQ(FindCellKind(' '), nullptr) << "open space past a short row is back wall, not a kind";
 }
 
 TEST(LevelLoad, EnemiesInRowMajorOrder) {
