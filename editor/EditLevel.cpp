@@ -255,7 +255,8 @@ std::vector<char> TEditLevel::PaletteCells(bool AMenuLevel) const {
       used.insert(static_cast<unsigned char>(row[x]));
   std::vector<char> cells;
   for (const TCellKind& kind : CellKinds())
-    if (kind.InPalette || AMenuLevel || HasTrigger(kind.Cell - '0') || used.count(static_cast<unsigned char>(kind.Cell)))
+    if (kind.InPalette || AMenuLevel || HasTrigger(kind.Cell - '0') ||
+        used.count(static_cast<unsigned char>(kind.Cell)))
       cells.push_back(kind.Cell);
   for (unsigned char c : used)
     if (!FindCellKind(static_cast<char>(c))) cells.push_back(static_cast<char>(c));
