@@ -1,5 +1,6 @@
 #include "game/BestTimes.h"
 
+#include "engine/LevelFile.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
 
@@ -15,14 +16,8 @@ bool TicksOf(const std::string& AText, int64_t& Ticks) {
   return true;
 }
 
-// "Level<N>" with N a positive decimal number.
-bool LevelOfKey(const std::string& AKey, int32_t& N) {
-  if (AKey.size() <= 5 || !SameText(AKey.substr(0, 5), "Level")) return false;
-  const std::string digits = AKey.substr(5);
-  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-  N = std::stoi(digits);
-  return N > 0;
-}
+// "Level<N>", named as the level's resource is, with N above 0.
+bool LevelOfKey(const std::string& AKey, int32_t& N) { return IsLevelResName(AKey, &N) && N > 0; }
 
 }  // namespace
 
@@ -74,7 +69,7 @@ bool TBestTimes::Read(const TSettings& AIni, std::string& Problem) {
     bad = game > 0 ? "Game without GameLevels" : "GameLevels without Game";
   }
   if (bad.empty()) return true;
-  Problem = "damaged entry \"" + bad + "\"";
+  Problem = "damaged entry " + QuoteToken(bad);
   return false;
 }
 

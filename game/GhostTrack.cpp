@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#include <cstdint>
+
+#include "engine/Values.h"
+
 namespace {
 
 const char cMagic[8] = {'G', 'H', 'O', 'S', 'T', '\r', '\n', '\x1a'};
@@ -26,16 +30,29 @@ struct TColumn {
   int64_t (*Get)(const TGhostPose&);
   void (*Set)(TGhostPose&, int64_t);
   bool Delta;
+  bool (*Fits)(int64_t);  // whether a hero's pose can hold the value
 };
 
+bool IsPosition(int64_t V) { return V >= -cMaxCoordinate && V <= cMaxCoordinate; }
+bool IsFrame(int64_t V) { return V >= 0 && V <= INT16_MAX; }
+bool IsFacing(int64_t V) { return V == -1 || V == 1; }
+bool IsAngle(int64_t V) { return V >= INT16_MIN && V <= INT16_MAX; }
+
 const TColumn cColumns[] = {
-    {4, [](const TGhostPose& P) -> int64_t { return P.X; }, [](TGhostPose& P, int64_t V) { P.X = static_cast<int32_t>(V); }, true},
-    {4, [](const TGhostPose& P) -> int64_t { return P.Y; }, [](TGhostPose& P, int64_t V) { P.Y = static_cast<int32_t>(V); }, true},
-    {2, [](const TGhostPose& P) -> int64_t { return P.Legs; }, [](TGhostPose& P, int64_t V) { P.Legs = static_cast<int16_t>(V); }, false},
-    {2, [](const TGhostPose& P) -> int64_t { return P.Reload; }, [](TGhostPose& P, int64_t V) { P.Reload = static_cast<int16_t>(V); }, false},
-    {2, [](const TGhostPose& P) -> int64_t { return P.Death; }, [](TGhostPose& P, int64_t V) { P.Death = static_cast<int16_t>(V); }, false},
-    {1, [](const TGhostPose& P) -> int64_t { return P.Direction; }, [](TGhostPose& P, int64_t V) { P.Direction = static_cast<int8_t>(V); }, false},
-    {2, [](const TGhostPose& P) -> int64_t { return P.Torso; }, [](TGhostPose& P, int64_t V) { P.Torso = static_cast<int16_t>(V); }, false},
+    {4, [](const TGhostPose& P) -> int64_t { return P.X; },
+     [](TGhostPose& P, int64_t V) { P.X = static_cast<int32_t>(V); }, true, IsPosition},
+    {4, [](const TGhostPose& P) -> int64_t { return P.Y; },
+     [](TGhostPose& P, int64_t V) { P.Y = static_cast<int32_t>(V); }, true, IsPosition},
+    {2, [](const TGhostPose& P) -> int64_t { return P.Legs; },
+     [](TGhostPose& P, int64_t V) { P.Legs = static_cast<int16_t>(V); }, false, IsFrame},
+    {2, [](const TGhostPose& P) -> int64_t { return P.Reload; },
+     [](TGhostPose& P, int64_t V) { P.Reload = static_cast<int16_t>(V); }, false, IsFrame},
+    {2, [](const TGhostPose& P) -> int64_t { return P.Death; },
+     [](TGhostPose& P, int64_t V) { P.Death = static_cast<int16_t>(V); }, false, IsFrame},
+    {1, [](const TGhostPose& P) -> int64_t { return P.Direction; },
+     [](TGhostPose& P, int64_t V) { P.Direction = static_cast<int8_t>(V); }, false, IsFacing},
+    {2, [](const TGhostPose& P) -> int64_t { return P.Torso; },
+     [](TGhostPose& P, int64_t V) { P.Torso = static_cast<int16_t>(V); }, false, IsAngle},
 };
 
 // The low Bytes bytes of V read back as a signed number of that width.
@@ -134,6 +151,11 @@ TGhostRead TGhostTrack::Decode(const std::string& ABytes, int32_t ALevel, uint64
     for (TGhostPose& pose : poses) {
       int64_t v = SignExtend(GetLE(p, c.Bytes), c.Bytes);
       if (c.Delta) v += before;
+      // The ghost is drawn at offsets from its pose: one no hero can take would overflow them.
+      if (!c.Fits(v)) {
+        Problem = "a pose no hero can take (" + std::to_string(v) + " in the ghost's track)";
+        return grDamaged;
+      }
       c.Set(pose, v);
       before = v;
       p += c.Bytes;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/Input.h"
@@ -248,7 +249,10 @@ void TLevel::Update() {
         return;
       }
       TheGame.SetGameState(gsGame);
-      Load(CurrentLevel + 1);
+      // The largest level number has no next one: its exit leads to the menu, as a missing
+      // level's does.
+      if (CurrentLevel == INT32_MAX) TheGame.SetGameState(gsMenu);
+      else Load(CurrentLevel + 1);
       return;
     }
   }

@@ -20,7 +20,7 @@ int64_t TRunTimer::Finish() {
 }
 
 int32_t TRunTimer::Enter(int32_t ANumber) {
-  const bool chained = FFinished > 0 && ANumber == FFinished + 1;
+  const bool chained = FFinished > 0 && ANumber > 0 && ANumber - 1 == FFinished;
   // Past the last level the exit leads back to the menu: the whole game is done.
   const int32_t completed = (ANumber == 0 && RunActive && FFinished > 0) ? FFinished : 0;
   if (FNewGame && ANumber == 1) {

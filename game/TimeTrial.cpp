@@ -10,6 +10,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/Settings.h"
 #include "engine/Storage.h"
+#include "engine/Text.h"
 #include "game/Game.h"
 #include "game/Player.h"
 
@@ -23,7 +24,7 @@ namespace {
 constexpr std::uintmax_t cMaxGhostFileSize = 4u << 20;
 
 void Report(const std::string& AFile, const std::string& AProblem) {
-  std::fprintf(stderr, "%s: %s; ignored\n", AFile.c_str(), AProblem.c_str());
+  std::fprintf(stderr, "%s: %s; ignored\n", EscapeForMessage(AFile).c_str(), AProblem.c_str());
 }
 
 // The whole file, or false with Problem ("" when there is no such file).

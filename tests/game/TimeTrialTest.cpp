@@ -179,6 +179,10 @@ TEST_F(TimeTrialTest, TimesFileRoundTripAndDamagedFiles) {
   TBestTimes b;
   b.OfferLevel(1, 1082);
   b.OfferLevel(12, 7);
+  // Every level number a chain can reach, ten digits included.
+  b.OfferLevel(999999999, 11);
+  b.OfferLevel(1000000000, 12);
+  b.OfferLevel(INT32_MAX, 13);
   b.OfferGame(8, 54532);
   {
     TSettings file(Settings->PgmPath(), "Times.ini");
@@ -204,6 +208,8 @@ TEST_F(TimeTrialTest, TimesFileRoundTripAndDamagedFiles) {
       {"[Times]\r\nFormat=1\r\n[Best]\r\nLevel1=-5\r\nLevel2=9\r\n", 1, "Level1=-5"},
       {"[Times]\r\nFormat=1\r\n[Best]\r\nLevelX=5\r\nLevel2=9\r\n", 1, "LevelX=5"},
       {"[Times]\r\nFormat=1\r\n[Best]\r\nLevel0=5\r\n", 0, "Level0=5"},
+      {"[Times]\r\nFormat=1\r\n[Best]\r\nLevel2147483648=5\r\nLevel2147483647=5\r\n", 1, "Level2147483648=5"},
+      {"[Times]\r\nFormat=1\r\n[Best]\r\nLevel99999999999=5\r\n", 0, "Level99999999999=5"},
       {"[Times]\r\nFormat=1\r\n[Best]\r\nLevel1=5\r\nGame=90\r\n", 1, "Game without GameLevels"},
   };
   for (const auto& c : cases) {
@@ -225,6 +231,15 @@ TEST_F(TimeTrialTest, ADamagedTimesFileIsReportedOnceAndReplacedAtTheNextBest) {
   EXPECT_NE(err.find("Times.ini"), std::string::npos) << err;
   EXPECT_TRUE(TimeTrial.Best.Levels.empty());
 
+  // Control characters of the file reach the terminal escaped, on the same one line.
+  testing_support::WriteTextFile(TimesFile(), "[Times]\r\nFormat=1\r\n[Best]\r\nLevel\x1b[2J=5\x07x\r\n");
+  testing::internal::CaptureStderr();
+  TimeTrial.Create();
+  const std::string escaped = testing::internal::GetCapturedStderr();
+  EXPECT_NE(escaped.find("Level\\x1B[2J=5\\x07x"), std::string::npos) << escaped;
+  EXPECT_EQ(std::count_if(escaped.begin(), escaped.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; }), 1)
+      << escaped;
+
   TakeDoor(3);
   TicksHolding(4, {});
   ReachExit();
@@ -235,6 +250,37 @@ TEST_F(TimeTrialTest, ADamagedTimesFileIsReportedOnceAndReplacedAtTheNextBest) {
   EXPECT_EQ(saved.Game, 6);
   EXPECT_EQ(saved.GameLevels, 1);
   EXPECT_EQ(testing_support::ReadTextFile(TimesFile()).find("zzz"), std::string::npos);
+}
+
+// A mod may number a level 2147483647: its exit leads back to the menu, as after any last
+// level, and its time counts like any other.
+TEST_F(TimeTrialTest, TheExitOfTheLargestLevelNumberLeadsToTheMenu) {
+  BootToMenu(cFloor, {LevelEntry(INT32_MAX, cFloor)});
+  ASSERT_TRUE(StartInLevel(INT32_MAX, "test"));
+  TicksHolding(1, {});
+  ASSERT_EQ(Level.State, lsPlay);
+  TicksHolding(3, {});
+  ReachExit();
+  EXPECT_EQ(TheGame.State(), gsMenu);
+  EXPECT_EQ(Level.CurrentLevel, 0);
+  EXPECT_EQ(TimeTrial.Best.Level(INT32_MAX), 5);
+  EXPECT_EQ(TimeTrial.Timer.Level, 0);
+}
+
+TEST(RunTimer, AnExitFromTheLargestLevelNumberChainsToNothing) {
+  TRunTimer t;
+  t.NewGame();
+  t.Enter(1);
+  t.Finish();
+  t.Enter(2);
+  t.Tick();
+  t.Finish();
+  // The largest number has no next level: entering it from level 2 ends the run.
+  EXPECT_EQ(t.Enter(INT32_MAX), 0);
+  EXPECT_FALSE(t.RunActive);
+  t.Finish();
+  EXPECT_EQ(t.Enter(INT32_MIN), 0);
+  EXPECT_EQ(t.Enter(0), 0);
 }
 
 TEST(GhostTrack, ShowsItsFirstPoseOnTheFirstTickAndItsLastOnTheLast) {
@@ -288,6 +334,37 @@ TEST(GhostTrack, EncodesCompactlyAndDecodesOnlyItsOwnLevelAndVersion) {
   }
 }
 
+// A pose no hero can take (beyond the positions any level has, a frame below 0, a facing
+// that is neither way) makes the whole ghost damaged: it is never drawn.
+TEST(GhostTrack, PosesOutsideWhatAHeroCanTakeAreDamaged) {
+  const uint64_t hash = LevelFileHash("level text");
+  TGhostPose dying = Pose(10, 10), reloading = Pose(10, 10);
+  dying.Death = -4;
+  reloading.Reload = -1;
+  const TGhostPose bad[] = {Pose(INT32_MIN, 0),  Pose(0, cMaxCoordinate + 1), Pose(-cMaxCoordinate - 1, 5),
+                            Pose(10, 10, -1),    Pose(10, 10, 1, 0),          Pose(10, 10, 1, 2),
+                            dying,               reloading};
+  for (const TGhostPose& p : bad) {
+    TGhostTrack t;
+    t.Add(Pose(48, 95));
+    t.Add(p);
+    t.Add(Pose(48, 95));
+    TGhostTrack back;
+    std::string problem;
+    EXPECT_EQ(back.Decode(t.Encode(1, hash), 1, hash, problem), grDamaged) << p.X << " " << p.Y << " " << p.Legs;
+    EXPECT_NE(problem.find("pose"), std::string::npos) << problem;
+    EXPECT_TRUE(back.Poses.empty());
+  }
+  // The edges themselves are poses of a hero.
+  TGhostTrack edge;
+  edge.Add(Pose(-cMaxCoordinate, cMaxCoordinate, 0, -1));
+  edge.Add(Pose(cMaxCoordinate, -cMaxCoordinate));
+  TGhostTrack back;
+  std::string problem;
+  ASSERT_EQ(back.Decode(edge.Encode(1, hash), 1, hash, problem), grOk) << problem;
+  EXPECT_EQ(back.Poses, edge.Poses);
+}
+
 TEST_F(TimeTrialTest, TheBestRunPlaysAlongsideTheNextAttemptFromItsFirstTickToItsExit) {
   BootToMenu({".......", ".@.*.x.", "#######"});
   TakeDoor(3);
@@ -329,6 +406,11 @@ TEST_F(TimeTrialTest, DamagedGhostFilesAreReportedStaleOnesDroppedSilently) {
   const std::string file = GhostFileName(Settings->AppPath(), 1);
   TGhostTrack t;
   t.Add(Pose(1, 2));
+  // Of this very level file, but with a pose far outside it.
+  TMemoryStream levelFile;
+  ASSERT_TRUE(Storage->GetRes("Level1", levelFile));
+  TGhostTrack far;
+  far.Add(Pose(INT32_MIN, INT32_MIN));
   const struct {
     std::string Bytes;
     int Lines;
@@ -336,6 +418,7 @@ TEST_F(TimeTrialTest, DamagedGhostFilesAreReportedStaleOnesDroppedSilently) {
       {"junk", 1},
       {t.Encode(2, 0), 1},
       {t.Encode(1, LevelFileHash("an older level 1")), 0},
+      {far.Encode(1, LevelFileHash(std::string(levelFile.Data.begin(), levelFile.Data.end()))), 1},
   };
   for (const auto& c : cases) {
     testing_support::WriteTextFile(file, c.Bytes);
