@@ -84,7 +84,7 @@ void TDemo::BeforeInput(TPoint& Mouse, int32_t& Wheel) {
     ++FTick;
   } else if (!FEndReported) {
     FEndReported = true;
-    platform::DebugOutput("Grimhollow: the demo \"" + FPlayPath + "\" has ended at " + DescribeRunState(FTick) +
+    platform::DebugOutput("Grimhollow: the demo \"" + EscapeForMessage(FPlayPath) + "\" has ended at " + DescribeRunState(FTick) +
                           "; Esc quits");
   }
   // Past the demo's end the mouse stays where it was and no key is held, as in the runner.

@@ -21,6 +21,10 @@ std::string WriteIntoModFolder(TStorage& AStorage, const std::string& APath, con
   fs::create_directories(mod->Folder(), ec);
   if (ec)
     return (en ? "cannot create the mod folder " : "не создать папку модов ") + mod->Folder() + ": " + ec.message();
+  // A save killed before its rename leaves its temporary file; the next save of that file
+  // clears it, as the settings' saves do.
+  const fs::path path(APath);
+  RemoveStaleTemporaries(path.parent_path().string(), path.filename().string());
   int err = 0;
   if (!WriteFileAtomically(APath, ABytes, err))
     return (en ? "cannot write " : "не записать ") + APath + ": " + std::strerror(err);

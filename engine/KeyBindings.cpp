@@ -40,15 +40,19 @@ size_t KeyCount(const TControlKeys& AKeys) {
 // Empty slots go last, so that the first key shown is always a key.
 void Pack(TControlKeys& AKeys) { std::stable_partition(AKeys.begin(), AKeys.end(), [](int k) { return k != 0; }); }
 
-std::vector<std::string> SplitNames(const std::string& AValue) {
+// The names that are not empty, at most AMost of them: an entry of a million commas costs
+// no more than one of four keys.
+std::vector<std::string> SplitNames(std::string_view AValue, size_t AMost) {
   std::vector<std::string> names;
   size_t start = 0;
-  while (true) {
+  while (names.size() < AMost) {
     const size_t comma = AValue.find(',', start);
-    names.push_back(Trim(AValue.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
-    if (comma == std::string::npos) return names;
+    std::string name = Trim(AValue.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (!name.empty()) names.push_back(std::move(name));
+    if (comma == std::string::npos) break;
     start = comma + 1;
   }
+  return names;
 }
 
 }  // namespace
@@ -137,12 +141,12 @@ void TKeyBindings::Load(const TSettings& ASettings) {
     TControlKeys keys{};
     size_t n = 0;
     std::string problem;
-    for (const std::string& name : SplitNames(value)) {
-      if (name.empty()) continue;
+    // One name past the slots is enough to find that there are too many.
+    for (const std::string& name : SplitNames(value, cKeysPerControl + 1)) {
       const int key = platform::KeyOfName(name);
-      if (key == 0) problem = "\"" + name + "\" names no key";
-      else if (std::find(keys.begin(), keys.end(), key) != keys.end()) problem = "\"" + name + "\" is named twice";
-      else if (isTaken(key)) problem = "\"" + name + "\" is already another control's key";
+      if (key == 0) problem = QuoteToken(name) + " names no key";
+      else if (std::find(keys.begin(), keys.end(), key) != keys.end()) problem = QuoteToken(name) + " is named twice";
+      else if (isTaken(key)) problem = QuoteToken(name) + " is already another control's key";
       else if (n == cKeysPerControl) problem = "more than " + std::to_string(cKeysPerControl) + " keys";
       else keys[n++] = key;
       if (!problem.empty()) break;
@@ -158,8 +162,9 @@ void TKeyBindings::Load(const TSettings& ASettings) {
       if (!left) problem = std::string("it would leave ") + kControls[d].Name + " without a key";
     }
     if (!problem.empty()) {
-      platform::DebugOutput(ASettings.SettingsFileName() + ": [Keys] " + kControls[c].Name + "=" + value + ": " +
-                            problem + "; the defaults (" + Names(control) + ") are used");
+      platform::DebugOutput(EscapeForMessage(ASettings.SettingsFileName()) + ": [Keys] " + kControls[c].Name + "=" +
+                            EscapeForMessage(value, 60) + ": " + problem + "; the defaults (" + Names(control) +
+                            ") are used");
       continue;
     }
     FKeys[c] = keys;

@@ -65,7 +65,8 @@ std::string TModFolder::CheckContent(const std::string& AResName, const std::vec
 }
 
 void TModFolder::Say(const std::string& APath, const std::string& AText) {
-  const std::string line = APath + ": " + AText;
+  // File names come from outside: a control character in one must not reach the terminal.
+  const std::string line = EscapeForMessage(APath + ": " + AText);
   if (!FReported.insert(line).second) return;
   if (Report) Report(line);
   else platform::DebugOutput(line);

@@ -60,6 +60,11 @@ void TSettings::LoadText(std::string text) {
   Clear();
   // Editors may start a UTF-8 file with a byte-order mark; it is not part of the first line.
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  // Others save UTF-16 with its mark: read as the text resources are. Without a mark, a NUL
+  // byte is no part of a line (UTF-16 of ASCII text then still reads), and a save never
+  // writes one back.
+  else if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) text = DecodeTextResource(text);
+  std::erase(text, '\0');
 
   TIniSection* section = nullptr;
   for (const std::string_view raw : SplitLineViews(text)) {

@@ -27,7 +27,7 @@ uint32_t LoadSample(TMemoryStream& AStream, bool Looped, const std::string& ANam
   const uint8_t* data = AStream.Data.data() + AStream.Position;
   const size_t length = AStream.Size() - AStream.Position;
   AStream.Position = AStream.Size();
-  return platform::audio::SampleLoad(data, length, Looped, AName);
+  return platform::audio::SampleLoad(data, length, Looped, EscapeForMessage(AName));
 }
 
 }  // namespace

@@ -35,6 +35,17 @@ void PutChunk(std::vector<uint8_t>& Out, const char* Id, const uint8_t* Body, ui
 
 bool IsId(const uint8_t* P, const char* Id) { return std::equal(Id, Id + 4, P); }
 
+// A chunk id as a message quotes it: bytes outside printable ASCII as \xNN.
+std::string IdText(const uint8_t* P) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (int i = 0; i < 4; ++i) {
+    if (P[i] >= 0x20 && P[i] < 0x7F) text += static_cast<char>(P[i]);
+    else text.append("\\x").append(1, kHex[P[i] >> 4]).append(1, kHex[P[i] & 15]);
+  }
+  return text;
+}
+
 // The bit depths each encoding has; anything else is not a sound SDL decodes correctly.
 bool BitsFit(uint16_t Format, uint16_t Bits) {
   switch (Format) {
@@ -75,7 +86,7 @@ std::string CheckWav(const uint8_t* Data, size_t Size, std::vector<uint8_t>& Cle
       dataSize = std::min(claimed, present);
       break;
     }
-    if (claimed > present) return "its \"" + std::string(reinterpret_cast<const char*>(id), 4) +
+    if (claimed > present) return "its \"" + IdText(id) +
                                   "\" chunk claims " + std::to_string(claimed) + " bytes, more than the file holds";
     if (IsId(id, "fmt ") && fmt == nullptr) {
       fmt = Data + bodyAt;

@@ -50,6 +50,29 @@ TEST(LevelSave, WritesIntoAModFolderItMakesAndTheGameSeesTheLevelAtOnce) {
   EXPECT_EQ(pack.ModFolder()->Names(), (std::vector<std::string>{"Level1", "Level2"}));
 }
 
+// LevelN.<pid>.tmp of a save that was killed goes at the next save of that file; a running
+// process's may be its save in progress, and other files are not this save's.
+TEST(LevelSave, ASaveRemovesTheTemporaryFilesOfEndedProcesses) {
+  const std::string mod = MakeTempDir() + "/mods";
+  TStorage pack(WriteTestPack({TextEntry("Level0", "menu"), TextEntry("Level1", "pack one")}));
+  ASSERT_TRUE(pack.LoadResource());
+  pack.UseModFolder(mod, false, [](const std::string&) {});
+  fs::create_directories(mod);
+  const std::string ended = "." + std::to_string(testing_support::EndedProcessId()) + ".tmp";
+  const std::string running = "." + std::to_string(getppid()) + ".tmp";
+  for (const std::string& name : {"Level1" + ended, "Level1" + running, "Level1.proof" + ended, "Level2" + ended})
+    WriteTextFile(mod + "/" + name, "#@x");
+
+  ASSERT_EQ(SaveLevelFile(pack, 1, "#@x#\r\nWidth=4\r\nHeight=1\r\n"), "");
+  EXPECT_FALSE(fs::exists(mod + "/Level1" + ended));
+  EXPECT_TRUE(fs::exists(mod + "/Level1" + running));
+  EXPECT_TRUE(fs::exists(mod + "/Level1.proof" + ended));
+  EXPECT_TRUE(fs::exists(mod + "/Level2" + ended));
+  ASSERT_EQ(SaveLevelProof(pack, 1, "1 -\n"), "");
+  EXPECT_FALSE(fs::exists(mod + "/Level1.proof" + ended));
+  EXPECT_TRUE(fs::exists(mod + "/Level2" + ended));
+}
+
 // Root writes into any folder, so the save runs in a child with the rights of nobody there.
 TEST(LevelSave, AFolderThatCannotBeWrittenIsSaidAndNothingChanges) {
   const std::string mod = MakeTempDir();

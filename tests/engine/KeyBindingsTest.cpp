@@ -154,6 +154,11 @@ TEST_F(KeyBindingsTest, FileRoundTripAndBadEntriesFallBackWithOneLineEach) {
       {"jump=  space ,Keypad 0\r\n", ctJump, "Space, Keypad 0", 0},
       // Q is the menu's only key.
       {"Fire=Q\r\n", ctFire, "Mouse Left", 1},
+      // Empty names between commas do not count, however many there are.
+      {"Jump=,,Space,,,,W,,\r\n", ctJump, "Space, W", 0},
+      {"Jump=A,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,B,,,,,,,,,,,,,,,,,,,,,C,,,,,,,,,,,,,E,,\r\n", ctJump, "W, Space, Up", 1},
+      // The terminal sees the file's control characters escaped.
+      {"Jump=\x1b[2J\x07, W\r\n", ctJump, "W, Space, Up", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Lines);
@@ -164,6 +169,9 @@ TEST_F(KeyBindingsTest, FileRoundTripAndBadEntriesFallBackWithOneLineEach) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(b.Names(c.Control), c.Expected);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.StderrLines) << err;
+    EXPECT_EQ(std::count_if(err.begin(), err.end(), [](char ch) { return static_cast<uint8_t>(ch) < 0x20 && ch != '\n'; }),
+              0)
+        << err;
   }
 }
 

@@ -2,6 +2,7 @@
 // files the game cannot use, and the folder's own troubles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -137,6 +138,28 @@ TEST_F(ModFolder, AFileTheGameCannotUseFallsBackOnThePackWithOneLine) {
   EXPECT_EQ(Get("Level1"), "pack level");
   ASSERT_EQ(Reports.size(), 1u);
   EXPECT_NE(Reports[0].find("cannot be read"), std::string::npos) << Reports[0];
+}
+
+// File names and chunk ids come from outside: their control characters reach the terminal
+// escaped, each report one line.
+TEST_F(ModFolder, ControlCharactersOfNamesAndChunkIdsAreEscapedInReports) {
+  // A chunk whose id is ESC BEL "ab" claims more bytes than the file holds.
+  const std::string chunk = std::string("RIFF\x20\0\0\0WAVE\x1b\x07" "ab\xff\xff\0\0", 20) + std::string(8, '\0');
+  Put("\x1b[2JBell.wav", kBrokenWav);
+  Put("Odd\x07.png", "not used");
+  Put("Chunk.wav", chunk);
+  Open({TextEntry("Level1", "pack one")});
+  EXPECT_EQ(Get("\x1b[2JBell.wav"), "<none>");
+  EXPECT_EQ(Get("Chunk.wav"), "<none>");
+  std::string all;
+  for (const std::string& r : Reports) {
+    all += r + "\n";
+    EXPECT_EQ(std::count_if(r.begin(), r.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; }), 0) << r;
+  }
+  EXPECT_EQ(Reports.size(), 3u) << all;
+  EXPECT_NE(all.find("\\x1B[2JBell.wav: "), std::string::npos) << all;
+  EXPECT_NE(all.find("Odd\\x07.png: sprites come only"), std::string::npos) << all;
+  EXPECT_NE(all.find("\"\\x1B\\x07ab\" chunk claims"), std::string::npos) << all;
 }
 
 TEST_F(ModFolder, AFolderThatCannotBeReadLeavesThePackAloneWithOneLine) {

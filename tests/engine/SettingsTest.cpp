@@ -149,14 +149,43 @@ TEST_F(SettingsTest, AUtf8ByteOrderMarkIsNotPartOfTheFirstLine) {
   }
 }
 
+// Some editors save the file in UTF-16 with its byte-order mark: read as the text resources
+// read it, so that progress, the intro and the keys survive, and written back as text the
+// game reads again, without a NUL byte. Without the mark, NUL bytes are no part of a line.
+TEST_F(SettingsTest, AUtf16FileIsReadAndWrittenBackWithoutNulBytes) {
+  const std::string plain = "; comment\r\n[Game]\r\nLastLevel=5\r\nShowIntro=0\r\n[Keys]\r\nJump=Space\r\n";
+  const auto utf16 = [&plain](bool BigEndian, bool Mark) {
+    std::string out = Mark ? (BigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : plain) out += BigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  for (const bool bigEndian : {false, true}) {
+    for (const bool mark : {true, false}) {
+      const std::string text = utf16(bigEndian, mark);
+      auto s = Open(&text);
+      EXPECT_EQ(s->GetValue("Game", "LastLevel", 0), 5) << bigEndian << mark;
+      EXPECT_FALSE(s->GetValue("Game", "ShowIntro", true)) << bigEndian << mark;
+      EXPECT_EQ(s->GetValue("Keys", "Jump", ""), "Space") << bigEndian << mark;
+      s->SetValue("Window", "Left", 3);
+      ASSERT_TRUE(s->Save());
+      const std::string saved = FileText();
+      EXPECT_EQ(saved.find('\0'), std::string::npos) << bigEndian << mark;
+      EXPECT_EQ(saved, "[Game]\r\nLastLevel=5\r\nShowIntro=0\r\n\r\n[Keys]\r\nJump=Space\r\n\r\n"
+                       "[Window]\r\nLeft=3\r\n\r\n");
+    }
+  }
+  // A NUL inside an 8-bit file's line is dropped too, so that the next save cannot write one.
+  const std::string nul = std::string("[Game]\r\nLast\0Level=4\r\nName=a\0b\r\n", 32);
+  auto s = Open(&nul);
+  EXPECT_EQ(s->GetValue("Game", "LastLevel", 0), 4);
+  ASSERT_TRUE(s->Save());
+  EXPECT_EQ(FileText(), "[Game]\r\nLastLevel=4\r\nName=ab\r\n\r\n");
+}
+
 // Settings.ini.<pid>.tmp of a save that was killed goes at the next save; a running
 // process's may be its save in progress, and other names are not ours.
 TEST_F(SettingsTest, SaveRemovesTheTemporaryFilesOfEndedProcesses) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) _exit(0);
-  ASSERT_EQ(waitpid(child, nullptr, 0), child);
-  const std::string ended = "Settings.ini." + std::to_string(child) + ".tmp";
+  const std::string ended = "Settings.ini." + std::to_string(testing_support::EndedProcessId()) + ".tmp";
   const std::string running = "Settings.ini." + std::to_string(getppid()) + ".tmp";
   const char* const others[] = {"Settings.ini.tmp", "Settings.ini.12ab.tmp", "Other.ini.1.tmp", "Settings.ini.1.bak"};
   auto s = Open();

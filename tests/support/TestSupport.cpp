@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/Services.h"
@@ -135,6 +136,14 @@ bool ReadPackEntries(const std::string& Path, std::vector<TPackEntry>& Entries) 
     Entries.push_back(e);
   }
   return true;
+}
+
+int EndedProcessId() {
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("cannot fork");
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
 }
 
 void StopServices() {

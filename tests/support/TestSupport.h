@@ -13,6 +13,9 @@ namespace testing_support {
 // A fresh empty folder under the system's temporary folder.
 std::string MakeTempDir();
 void WriteTextFile(const std::string& Path, const std::string& Content);
+// The process id of a child that has already ended: what a killed writer's temporary file
+// is named after.
+int EndedProcessId();
 std::string ReadTextFile(const std::string& Path);
 
 TPackEntry TextEntry(const std::string& Name, const std::string& Text);
