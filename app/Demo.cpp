@@ -38,7 +38,8 @@ std::string DescribeRunState(int64_t Ticks) {
 }  // namespace
 
 bool TDemo::Load(const std::string& Path, std::string& Error) {
-  FSteps.clear();
+  FSteps.Clear();
+  FReader = TScriptSteps::TReader(FSteps);
   FStart = ScriptStart{};
   if (!LoadInputScript(Path, "demo", FSteps, Error, &FStart)) return false;
   FPlayPath = Path;
@@ -72,14 +73,13 @@ void TDemo::Begin(const std::string& RecordPath, uint32_t Seed, int32_t ALevel) 
 
 void TDemo::BeforeInput(TPoint& Mouse, int32_t& Wheel) {
   if (!FPlaying) return;
-  if (FLeftInStep == 0 && FNext < FSteps.size()) FLeftInStep = FSteps[FNext++].Count;
+  if (FLeftInStep == 0 && FReader.Next(FStep)) FLeftInStep = FStep.Count;
   FHeld.clear();
   Wheel = 0;
   if (FLeftInStep > 0) {
-    const ScriptStep& step = FSteps[FNext - 1];
-    FHeld = step.Keys;
-    FMouse = TPoint{step.MouseX, step.MouseY};
-    Wheel = step.Wheel;
+    FHeld = FStep.Keys;
+    FMouse = TPoint{FStep.MouseX, FStep.MouseY};
+    Wheel = FStep.Wheel;
     --FLeftInStep;
     ++FTick;
   } else if (!FEndReported) {

@@ -37,9 +37,10 @@ class TDemo {
  private:
   bool FPlaying = false;
   std::string FPlayPath;
-  std::vector<ScriptStep> FSteps;
+  TScriptSteps FSteps;
+  TScriptSteps::TReader FReader{FSteps};
+  ScriptStep FStep;
   ScriptStart FStart;
-  size_t FNext = 0;
   int64_t FLeftInStep = 0;
   int64_t FTick = 0;
   bool FEndReported = false;

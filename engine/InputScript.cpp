@@ -1,8 +1,8 @@
 #include "engine/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <sstream>
 #include <string_view>
 
 #include "engine/Input.h"
@@ -32,19 +32,19 @@ std::string LineError(const std::string& FileName, int LineNo, const std::string
 }
 
 template <typename T>
-bool ParseNumber(const std::string& Token, T& Value) {
+bool ParseNumber(std::string_view Token, T& Value) {
   const char* first = Token.data();
   const char* last = first + Token.size();
   auto [ptr, ec] = std::from_chars(first, last, Value);
   return ec == std::errc() && ptr == last;
 }
 
-bool ParseControls(const std::string& Token, std::vector<int>& Keys, std::string& Error) {
+bool ParseControls(std::string_view Token, std::vector<int>& Keys, std::string& Error) {
   if (Token == "-") return true;
   size_t start = 0;
   while (true) {
     size_t comma = Token.find(',', start);
-    std::string name = Token.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::string_view name = Token.substr(start, comma == std::string_view::npos ? comma : comma - start);
     int vk = 0;
     for (const auto& c : kControls)
       if (name == c.Name) vk = c.Vk;
@@ -55,10 +55,41 @@ bool ParseControls(const std::string& Token, std::vector<int>& Keys, std::string
       return false;
     }
     Keys.push_back(vk);
-    if (comma == std::string::npos) return true;
+    if (comma == std::string_view::npos) return true;
     start = comma + 1;
   }
 }
+
+// The next word of Text from At on, words being parted by blanks; empty after the last.
+std::string_view NextWord(std::string_view Text, size_t& At) {
+  constexpr std::string_view cBlanks = " \t\v\f\r\n";
+  const size_t start = std::min(Text.find_first_not_of(cBlanks, At), Text.size());
+  At = std::min(Text.find_first_of(cBlanks, start), Text.size());
+  return Text.substr(start, At - start);
+}
+
+// A step's coding: one number whose bits say which controls are down and which of the count
+// (when not 1), the mouse's move and the wheel follow, then those, each as a variable-length
+// number (signed ones zigzagged, so that small moves either way take one byte).
+constexpr uint64_t cHasCount = 4, cHasMouse = 2, cHasWheel = 1, cFlagBits = 3;
+
+void PutNumber(std::vector<uint8_t>& Out, uint64_t V) {
+  for (; V >= 0x80; V >>= 7) Out.push_back(static_cast<uint8_t>(V | 0x80));
+  Out.push_back(static_cast<uint8_t>(V));
+}
+
+uint64_t GetNumber(const std::vector<uint8_t>& In, size_t& At) {
+  uint64_t v = 0;
+  for (int shift = 0; At < In.size(); shift += 7) {
+    const uint8_t b = In[At++];
+    v |= static_cast<uint64_t>(b & 0x7F) << shift;
+    if (b < 0x80) break;
+  }
+  return v;
+}
+
+uint64_t Zigzag(int64_t V) { return (static_cast<uint64_t>(V) << 1) ^ static_cast<uint64_t>(V >> 63); }
+int64_t Unzigzag(uint64_t V) { return static_cast<int64_t>(V >> 1) ^ -static_cast<int64_t>(V & 1); }
 
 // A comment line "# Key=Value" naming one of the start keys fills it in; any other line is
 // left alone. False, with Why, when such a line has a value its key cannot take.
@@ -113,40 +144,87 @@ bool ParseStartLine(const std::string& Line, ScriptStart& Start, std::string& Wh
 
 }  // namespace
 
-LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::string& FileName,
-                           TPoint& Mouse, ScriptStep& Step, std::string& Error) {
+void TScriptSteps::Add(const ScriptStep& AStep) {
+  uint64_t head = 0;
+  for (int vk : AStep.Keys)
+    for (size_t c = 0; c < std::size(kControls); ++c)
+      if (kControls[c].Vk == vk) head |= uint64_t{1} << (cFlagBits + c);
+  const bool moved = AStep.MouseX != FMouseX || AStep.MouseY != FMouseY;
+  if (AStep.Count != 1) head |= cHasCount;
+  if (moved) head |= cHasMouse;
+  if (AStep.Wheel != 0) head |= cHasWheel;
+  PutNumber(FBytes, head);
+  if (AStep.Count != 1) PutNumber(FBytes, static_cast<uint64_t>(AStep.Count));
+  if (moved) {
+    PutNumber(FBytes, Zigzag(int64_t{AStep.MouseX} - FMouseX));
+    PutNumber(FBytes, Zigzag(int64_t{AStep.MouseY} - FMouseY));
+    FMouseX = AStep.MouseX;
+    FMouseY = AStep.MouseY;
+  }
+  if (AStep.Wheel != 0) PutNumber(FBytes, Zigzag(AStep.Wheel));
+  ++FCount;
+  FTicks += AStep.Count;
+}
+
+std::vector<ScriptStep> TScriptSteps::All() const {
+  std::vector<ScriptStep> steps;
+  TReader reader(*this);
+  for (ScriptStep step; reader.Next(step);) steps.push_back(step);
+  return steps;
+}
+
+bool TScriptSteps::TReader::Next(ScriptStep& AStep) {
+  const std::vector<uint8_t>& bytes = FSteps->FBytes;
+  if (FAt >= bytes.size()) return false;
+  const uint64_t head = GetNumber(bytes, FAt);
+  AStep.Keys.clear();
+  for (size_t c = 0; c < std::size(kControls); ++c)
+    if (head >> (cFlagBits + c) & 1) AStep.Keys.push_back(kControls[c].Vk);
+  AStep.Count = head & cHasCount ? static_cast<int64_t>(GetNumber(bytes, FAt)) : 1;
+  if (head & cHasMouse) {
+    FMouseX = static_cast<int32_t>(FMouseX + Unzigzag(GetNumber(bytes, FAt)));
+    FMouseY = static_cast<int32_t>(FMouseY + Unzigzag(GetNumber(bytes, FAt)));
+  }
+  AStep.MouseX = FMouseX;
+  AStep.MouseY = FMouseY;
+  AStep.Wheel = head & cHasWheel ? static_cast<int32_t>(Unzigzag(GetNumber(bytes, FAt))) : 0;
+  return true;
+}
+
+LineResult ParseScriptLine(std::string_view Line, int LineNo, const std::string& FileName, TPoint& Mouse,
+                           ScriptStep& Step, std::string& Error) {
   auto fail = [&](const std::string& Why) {
     Error = LineError(FileName, LineNo, Why);
     return LineResult::Bad;
   };
-  std::string text = Line.substr(0, Line.find('#'));
-  std::istringstream words(text);
-  std::vector<std::string> tokens;
-  for (std::string w; words >> w;) tokens.push_back(w);
-  if (tokens.empty()) return LineResult::Empty;
+  const std::string_view text = Line.substr(0, Line.find('#'));
+  size_t at = 0;
+  const std::string_view count = NextWord(text, at);
+  if (count.empty()) return LineResult::Empty;
 
-  Step = ScriptStep{};
-  if (!ParseNumber(tokens[0], Step.Count) || Step.Count < 1)
-    return fail("the tick count " + QuoteToken(tokens[0]) + " is not a positive integer");
-  if (tokens.size() < 2) return fail("controls missing after the tick count (use - for none)");
+  // Reset field by field: the key list keeps its room from line to line.
+  Step.Count = 0;
+  Step.Keys.clear();
+  Step.Wheel = 0;
+  if (!ParseNumber(count, Step.Count) || Step.Count < 1)
+    return fail("the tick count " + QuoteToken(count) + " is not a positive integer");
+  const std::string_view controls = NextWord(text, at);
+  if (controls.empty()) return fail("controls missing after the tick count (use - for none)");
   std::string why;
-  if (!ParseControls(tokens[1], Step.Keys, why)) return fail(why);
+  if (!ParseControls(controls, Step.Keys, why)) return fail(why);
 
   TPoint mouse = Mouse;
   bool haveMouse = false, haveWheel = false;
-  for (size_t i = 2; i < tokens.size();) {
-    if (tokens[i] == "mouse" && !haveMouse) {
-      if (i + 2 >= tokens.size() || !ParseNumber(tokens[i + 1], mouse.X) || !ParseNumber(tokens[i + 2], mouse.Y))
+  for (std::string_view word = NextWord(text, at); !word.empty(); word = NextWord(text, at)) {
+    if (word == "mouse" && !haveMouse) {
+      if (!ParseNumber(NextWord(text, at), mouse.X) || !ParseNumber(NextWord(text, at), mouse.Y))
         return fail("\"mouse\" needs two integers X Y");
       haveMouse = true;
-      i += 3;
-    } else if (tokens[i] == "wheel" && !haveWheel) {
-      if (i + 1 >= tokens.size() || !ParseNumber(tokens[i + 1], Step.Wheel))
-        return fail("\"wheel\" needs one integer");
+    } else if (word == "wheel" && !haveWheel) {
+      if (!ParseNumber(NextWord(text, at), Step.Wheel)) return fail("\"wheel\" needs one integer");
       haveWheel = true;
-      i += 2;
     } else {
-      return fail("unexpected " + QuoteToken(tokens[i]) +
+      return fail("unexpected " + QuoteToken(word) +
                   " (after the controls only mouse X Y and wheel W may follow, once each)");
     }
   }
@@ -156,26 +234,26 @@ LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::strin
   return LineResult::Step;
 }
 
-bool ParseInputScript(const std::string& Text, const std::string& FileName,
-                      std::vector<ScriptStep>& Steps, std::string& Error, ScriptStart* Start) {
+bool ParseInputScript(const std::string& Text, const std::string& FileName, TScriptSteps& Steps, std::string& Error,
+                      ScriptStart* Start) {
   std::string_view rest(Text);
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
   TPoint mouse;
   int lineNo = 0;
   int64_t total = 0;
+  ScriptStep step;
   // Lines end at LF, CR LF or a lone CR, as editors on any system save them.
   while (!rest.empty()) {
     const size_t end = rest.find_first_of("\r\n");
-    const std::string line(rest.substr(0, end));
+    const std::string_view line = rest.substr(0, end);
     if (end == std::string_view::npos) rest = {};
     else rest.remove_prefix(end + (rest.substr(end, 2) == "\r\n" ? 2 : 1));
     ++lineNo;
     std::string why;
-    if (Start && Steps.empty() && !ParseStartLine(line, *Start, why)) {
+    if (Start && Steps.Size() == 0 && !ParseStartLine(std::string(line), *Start, why)) {
       Error = LineError(FileName, lineNo, why);
       return false;
     }
-    ScriptStep step;
     switch (ParseScriptLine(line, lineNo, FileName, mouse, step, Error)) {
       case LineResult::Bad: return false;
       case LineResult::Step:
@@ -184,7 +262,7 @@ bool ParseInputScript(const std::string& Text, const std::string& FileName,
           Error = LineError(FileName, lineNo, "the tick counts add up to more than " + std::to_string(INT64_MAX));
           return false;
         }
-        Steps.push_back(std::move(step));
+        Steps.Add(step);
         break;
       case LineResult::Empty: break;
     }
@@ -192,7 +270,7 @@ bool ParseInputScript(const std::string& Text, const std::string& FileName,
   return true;
 }
 
-bool LoadInputScript(const std::string& FileName, const std::string& What, std::vector<ScriptStep>& Steps,
+bool LoadInputScript(const std::string& FileName, const std::string& What, TScriptSteps& Steps,
                      std::string& Error, ScriptStart* Start) {
   std::string text, why;
   if (platform::ReadWholeFile(FileName, csMaxScriptBytes, text, why) != platform::TFileRead::Read) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Values.h"
@@ -23,12 +24,46 @@ struct ScriptStep {
   int32_t Wheel = 0;
 };
 
+// The steps of a whole script, kept as a few bytes each instead of a record with its own key
+// list: a script near csMaxScriptBytes of one-tick lines then takes less memory than its
+// text. The keys of a step are the script's controls (duplicates and order do not count).
+class TScriptSteps {
+ public:
+  void Add(const ScriptStep& AStep);
+  void Clear() { *this = TScriptSteps{}; }
+  size_t Size() const { return FCount; }
+  int64_t Ticks() const { return FTicks; }
+  // What the steps hold, in bytes.
+  size_t Bytes() const { return FBytes.size(); }
+  // Every step unpacked, for a short script.
+  std::vector<ScriptStep> All() const;
+
+  // The steps in order, from the first.
+  class TReader {
+   public:
+    explicit TReader(const TScriptSteps& ASteps) : FSteps(&ASteps) {}
+    // The next step; false after the last.
+    bool Next(ScriptStep& AStep);
+
+   private:
+    const TScriptSteps* FSteps;
+    size_t FAt = 0;
+    int32_t FMouseX = 0, FMouseY = 0;
+  };
+
+ private:
+  std::vector<uint8_t> FBytes;
+  size_t FCount = 0;
+  int64_t FTicks = 0;
+  int32_t FMouseX = 0, FMouseY = 0;  // where the last step left the mouse
+};
+
 enum class LineResult { Empty, Step, Bad };
 
 // Parses one line (number LineNo of FileName). Mouse holds the position set by earlier
 // lines and is updated by a "mouse" part. On Bad, Error names the file and line.
-LineResult ParseScriptLine(const std::string& Line, int LineNo, const std::string& FileName,
-                           TPoint& Mouse, ScriptStep& Step, std::string& Error);
+LineResult ParseScriptLine(std::string_view Line, int LineNo, const std::string& FileName, TPoint& Mouse,
+                           ScriptStep& Step, std::string& Error);
 
 class TSettings;
 
@@ -45,8 +80,8 @@ struct ScriptStart {
 // Parses the text of a whole script (a leading UTF-8 byte-order mark skipped, lines ending at
 // LF, CR LF or CR); on a bad line answers false with Error naming the line.
 // Start, when given, receives what the leading comment lines say.
-bool ParseInputScript(const std::string& Text, const std::string& FileName,
-                      std::vector<ScriptStep>& Steps, std::string& Error, ScriptStart* Start = nullptr);
+bool ParseInputScript(const std::string& Text, const std::string& FileName, TScriptSteps& Steps, std::string& Error,
+                      ScriptStart* Start = nullptr);
 
 // The largest script a file may hold: many hours of recorded play.
 inline constexpr uint64_t csMaxScriptBytes = 64u << 20;
@@ -55,7 +90,7 @@ inline constexpr uint64_t csMaxScriptBytes = 64u << 20;
 // "FILE": why" (What names the file for the player; a file that is not a regular one or is
 // larger than csMaxScriptBytes is refused) or "FILE:LINE: why". A UTF-8 byte-order mark is
 // skipped; lines end at LF, CR LF or CR.
-bool LoadInputScript(const std::string& FileName, const std::string& What, std::vector<ScriptStep>& Steps,
+bool LoadInputScript(const std::string& FileName, const std::string& What, TScriptSteps& Steps,
                      std::string& Error, ScriptStart* Start = nullptr);
 
 // A recorded run starts from the settings it was recorded with: the script's ShowIntro and

@@ -42,7 +42,8 @@ TFileRead ReadWholeFile(const std::string& Path, uint64_t MaxBytes, std::string&
   } else if (static_cast<uint64_t>(st.st_size) > MaxBytes) {
     Why = "it is larger than " + SizeText(MaxBytes);
   } else {
-    Text.resize(static_cast<size_t>(st.st_size));
+    // One byte past the size, so that the end shows without the text moving to a larger block.
+    Text.resize(static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
     result = TFileRead::Read;
     // A file that grows while it is read is read up to one byte past the limit, then refused.

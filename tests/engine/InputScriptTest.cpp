@@ -34,7 +34,7 @@ TEST(InputScriptStart, LeadingCommentLinesSayHowTheRunStarted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
-    std::vector<ScriptStep> steps;
+    TScriptSteps steps;
     std::string error;
     ScriptStart start;
     ASSERT_TRUE(ParseInputScript(c.Text, "demo.txt", steps, error, &start)) << error;
@@ -48,14 +48,14 @@ TEST(InputScriptStart, LeadingCommentLinesSayHowTheRunStarted) {
 TEST(InputScriptStart, ASpawnStartReadsBackAsWritten) {
   const std::string text = FormatScriptStart("Grimhollow play test", 5, false, 2, 2, TPoint{208, 351}) + "3 right\n";
   EXPECT_NE(text.find("# Level=2\n# Spawn=208,351\n"), std::string::npos) << text;
-  std::vector<ScriptStep> steps;
+  TScriptSteps steps;
   std::string error;
   ScriptStart start;
   ASSERT_TRUE(ParseInputScript(text, "proof", steps, error, &start)) << error;
   EXPECT_EQ(start.Level, 2);
   ASSERT_TRUE(start.Spawn);
   EXPECT_EQ(*start.Spawn, (TPoint{208, 351}));
-  std::vector<ScriptStep> spaced;
+  TScriptSteps spaced;
   ScriptStart spacedStart;
   ASSERT_TRUE(ParseInputScript("# Spawn = 0 , 7\n1 -\n", "proof", spaced, error, &spacedStart)) << error;
   ASSERT_TRUE(spacedStart.Spawn);
@@ -78,7 +78,7 @@ TEST(InputScriptStart, AStartLineWithABadValueNamesItsLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Line);
-    std::vector<ScriptStep> steps;
+    TScriptSteps steps;
     std::string error;
     ScriptStart start;
     EXPECT_FALSE(ParseInputScript(std::string("# Grimhollow demo\n") + c.Line + "\n1 -\n", "demo.txt", steps, error,
@@ -92,7 +92,7 @@ TEST(InputScriptStart, AStartLineWithABadValueNamesItsLine) {
 
 TEST(InputScript, EveryLineEndingAndAByteOrderMarkReadAlike) {
   const std::string lines[] = {"# Seed=9", "2 right mouse 10 20", "", "1 jump,fire wheel -1", "3 -"};
-  std::vector<ScriptStep> expected;
+  TScriptSteps expected;
   std::string error;
   ScriptStart expectedStart;
   ASSERT_TRUE(ParseInputScript("# Seed=9\n2 right mouse 10 20\n\n1 jump,fire wheel -1\n3 -\n", "lf", expected,
@@ -103,18 +103,67 @@ TEST(InputScript, EveryLineEndingAndAByteOrderMarkReadAlike) {
       std::string text = mark;
       for (const std::string& line : lines) text += line + ending;
       SCOPED_TRACE(EscapeForMessage(text));
-      std::vector<ScriptStep> steps;
+      TScriptSteps steps;
       ScriptStart start;
       ASSERT_TRUE(ParseInputScript(text, "script", steps, error, &start)) << error;
       EXPECT_EQ(start.Seed, expectedStart.Seed);
-      ASSERT_EQ(steps.size(), expected.size());
-      for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(FormatScriptLine(steps[i], true), FormatScriptLine(expected[i], true));
+      ASSERT_EQ(steps.Size(), expected.Size());
+      const std::vector<ScriptStep> read = steps.All(), want = expected.All();
+      for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(FormatScriptLine(read[i], true), FormatScriptLine(want[i], true));
     }
   }
   // Line numbers count a lone CR as a line end too.
-  std::vector<ScriptStep> steps;
+  TScriptSteps steps;
   EXPECT_FALSE(ParseInputScript("1 -\r2 -\r3 sideways\r", "script", steps, error));
   EXPECT_EQ(error.rfind("script:3: ", 0), 0u) << error;
+}
+
+// A script's steps are kept compact; read back they are the steps given, extremes included:
+// every control at once, the longest run, jumps of the mouse across the whole range, the
+// wheel at its ends, and steps that change nothing from the one before.
+TEST(InputScript, CompactStepsReadBackAsGiven) {
+  const auto step = [](int64_t Count, std::vector<int> Keys, int32_t X, int32_t Y, int32_t Wheel) {
+    ScriptStep s;
+    s.Count = Count;
+    s.Keys = std::move(Keys);
+    s.MouseX = X;
+    s.MouseY = Y;
+    s.Wheel = Wheel;
+    return s;
+  };
+  const std::vector<int> every = {vkA, vkD, vkW, vkS, vkLButton, vkR, vkEscape, vkSnapshot, vkQ, vkL};
+  const std::vector<ScriptStep> given = {
+      step(1, {}, 0, 0, 0),
+      step(1, {}, 0, 0, 0),
+      step(INT64_MAX - 5, every, INT32_MIN, INT32_MAX, INT32_MIN),
+      step(2, {vkL}, INT32_MAX, INT32_MIN, INT32_MAX),
+      step(1, {vkW, vkLButton}, INT32_MAX, INT32_MIN, -1),
+      step(127, {vkD}, 320, 240, 1),
+      step(128, {vkD}, 319, 241, 0),
+  };
+  TScriptSteps steps;
+  for (const ScriptStep& s : given) steps.Add(s);
+  EXPECT_EQ(steps.Size(), given.size());
+  const std::vector<ScriptStep> back = steps.All();
+  ASSERT_EQ(back.size(), given.size());
+  for (size_t i = 0; i < given.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(back[i].Count, given[i].Count);
+    EXPECT_EQ(back[i].Keys, given[i].Keys);
+    EXPECT_EQ(back[i].MouseX, given[i].MouseX);
+    EXPECT_EQ(back[i].MouseY, given[i].MouseY);
+    EXPECT_EQ(back[i].Wheel, given[i].Wheel);
+  }
+  // A one-tick line of no input, the commonest of a recording, takes one byte.
+  TScriptSteps idle;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("1 -\n1 -\n1 jump\n", "idle", idle, error)) << error;
+  EXPECT_EQ(idle.Bytes(), 3u);
+  EXPECT_EQ(idle.Ticks(), 3);
+  // A control named twice in a line is held once.
+  TScriptSteps twice;
+  ASSERT_TRUE(ParseInputScript("4 left,left,fire\n", "twice", twice, error)) << error;
+  EXPECT_EQ(twice.All().at(0).Keys, (std::vector<int>{vkA, vkLButton}));
 }
 
 TEST(InputScript, AnErrorQuotesAShortEscapedPartOfTheBadToken) {
@@ -129,7 +178,7 @@ TEST(InputScript, AnErrorQuotesAShortEscapedPartOfTheBadToken) {
       {"1 - mouse 1 2 " + longName, "\"" + std::string(60, 'z') + "...\""},
   };
   for (const auto& c : cases) {
-    std::vector<ScriptStep> steps;
+    TScriptSteps steps;
     std::string error;
     EXPECT_FALSE(ParseInputScript(c.Line + "\n", "script", steps, error));
     EXPECT_NE(error.find(c.Quoted), std::string::npos) << error;
@@ -197,7 +246,7 @@ TEST(ScriptRecorder, ARecordedRunReadsBackTickForTick) {
   const std::string text = testing_support::ReadTextFile(path);
   EXPECT_EQ(text.rfind("# Grimhollow demo\n# Seed=77\n# ShowIntro=0\n# LastLevel=4\n5 - mouse 320 240\n3 right\n", 0), 0u)
       << text;
-  std::vector<ScriptStep> steps;
+  TScriptSteps steps;
   std::string error;
   ScriptStart start;
   ASSERT_TRUE(ParseInputScript(text, path, steps, error, &start)) << error;
@@ -206,7 +255,7 @@ TEST(ScriptRecorder, ARecordedRunReadsBackTickForTick) {
   EXPECT_EQ(start.LastLevel, 4);
 
   // Played back, the script gives the game the same snapshots.
-  const std::vector<ScriptStep> ticks = Ticks(steps);
+  const std::vector<ScriptStep> ticks = Ticks(steps.All());
   ASSERT_EQ(ticks.size(), run.size());
   TInput replayed;
   for (size_t i = 0; i < ticks.size(); ++i) {

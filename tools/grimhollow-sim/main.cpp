@@ -191,19 +191,11 @@ class ScriptSource {
 
   bool Streaming() const { return FStreaming; }
   const ScriptStart& Start() const { return FStart; }
-  int64_t KnownTicks() const {
-    int64_t n = 0;
-    for (const ScriptStep& s : FSteps) n += s.Count;
-    return n;
-  }
+  int64_t KnownTicks() const { return FSteps.Ticks(); }
 
   // The next run of ticks; false at the end of the script.
   bool Next(ScriptStep& Step) {
-    if (!FStreaming) {
-      if (FNext >= FSteps.size()) return false;
-      Step = FSteps[FNext++];
-      return true;
-    }
+    if (!FStreaming) return FReader.Next(Step);
     std::string line, error;
     while (ReadLine(line)) {
       switch (ParseScriptLine(line, ++FLineNo, "standard input", FMouse, Step, error)) {
@@ -252,9 +244,9 @@ class ScriptSource {
   std::string FName;
   bool FStreaming = false;
   bool FAfterCR = false;
-  std::vector<ScriptStep> FSteps;
+  TScriptSteps FSteps;
+  TScriptSteps::TReader FReader{FSteps};
   ScriptStart FStart;
-  size_t FNext = 0;
   int FLineNo = 0;
   TPoint FMouse;
 };
