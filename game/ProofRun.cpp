@@ -17,7 +17,7 @@
 
 TProofResult RunProof(const std::string& AScript, int32_t ANumber) {
   TProofResult result;
-  std::vector<ScriptStep> steps;
+  TScriptSteps steps;
   ScriptStart start;
   if (!ParseInputScript(AScript, "proof", steps, result.Why, &start)) return result;
 
@@ -41,11 +41,12 @@ TProofResult RunProof(const std::string& AScript, int32_t ANumber) {
   TheGame.RecordProgress = false;
   if (StartInLevel(ANumber, "Grimhollow", start.Spawn)) {
     TPoint mouse;
-    for (size_t i = 0; i < steps.size() && !reached; ++i) {
-      held = steps[i].Keys;
-      mouse = TPoint{steps[i].MouseX, steps[i].MouseY};
-      for (int64_t n = 0; n < steps[i].Count && !reached; ++n) {
-        Input.Update(mouse, steps[i].Wheel);
+    TScriptSteps::TReader reader(steps);
+    for (ScriptStep step; !reached && reader.Next(step);) {
+      held = step.Keys;
+      mouse = TPoint{step.MouseX, step.MouseY};
+      for (int64_t n = 0; n < step.Count && !reached; ++n) {
+        Input.Update(mouse, step.Wheel);
         TheGame.Update();
         if (TheGame.State() != gsGame) break;
       }

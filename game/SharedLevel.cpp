@@ -238,7 +238,7 @@ bool DecodeSharedLevel(const std::vector<uint8_t>& ABytes, TSharedLevel& Out, st
     std::string& bytes = entries[name];
     if (SameText(name, levelName) || SameText(name, csSharedInfoName)) continue;
     if (SameText(name, proofName)) {
-      std::vector<ScriptStep> steps;
+      TScriptSteps steps;
       std::string error;
       if (bytes.size() > csMaxScriptBytes) {
         Why = "the proof is larger than " + std::to_string(csMaxScriptBytes >> 20) + " MiB";
