@@ -4,7 +4,8 @@
 The runner is driven through standard input one tick at a time (--input -), so every input is
 chosen after seeing the state the previous one led to. Each level has a route: a list of steps
 such as "walk 400" (to that x), "jump 520" (and steer to that x in the air), "drop 300"
-(down through one platform), "dive 300" (down through every platform), "shoot spider". The same routes play the single
+(down through one platform), "dive 300" (down through every platform), "shoot spider" ("shoot skeleton here": the one on the hero's
+floor). The same routes play the single
 levels (from --level N) and the whole game (from a fresh start through intro and menu), so a
 changed level only needs its route checked and this script run again:
 
@@ -77,6 +78,37 @@ ROUTES = {
         walk 460 ; jump 370 ; walk 176 ; jump 210 ; walk 170 ; jump 90 ; walk 140 ; jump 220
         walk 175 ; jump 80 ; jump 80 ; shoot skeleton ; dodge ; walk 200 ; jump 290 ; shoot spider
         walk 400 ; walk 848 ; walk 1200
+    """,
+    # The sunken crypt: acid channels, skeletons between them, spiders in the vaults, short stairs.
+    9: """
+        walk 390 ; jump 500 ; shoot skeleton ; walk 610 ; jump 688 ; walk 760 ; jump 840 ; jump 848
+        walk 940 ; walk 998 ; jump 1110 ; shoot spider ; shoot spider ; walk 1488 ; walk 1670 ; jump 1790
+        shoot skeleton ; shoot skeleton ; walk 2278 ; jump 2400 ; walk 2480 ; jump 2540 ; jump 2670 ; jump 2560
+        shoot spider ; walk 2992
+    """,
+    # The well: sixty cells up, platform by platform, spiders under stubs at the sides.
+    10: """
+        walk 656 ; walk 300 ; jump 340 ; walk 469 ; jump 542 ; walk 522 ; jump 449 ; walk 298 ; jump 225
+        walk 144 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; walk 522 ; jump 449 ; walk 298
+        jump 225 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; walk 592 ; walk 522 ; jump 449
+        walk 298 ; jump 225 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; walk 522 ; jump 449
+        walk 368 ; walk 298 ; jump 225 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; walk 522
+        jump 449 ; walk 298 ; jump 225 ; walk 144 ; walk 245 ; jump 318 ; walk 469 ; jump 542
+        walk 522 ; jump 449 ; walk 298 ; jump 225 ; walk 144 ; walk 245 ; jump 318 ; walk 298
+        jump 220 ; walk 80
+    """,
+    # The ghost causeway: invisible causeways over a lava lake, gaps of open lava, ghosts.
+    11: """
+        walk 318 ; walk 518 ; jump 630 ; walk 880 ; walk 1158 ; jump 1270 ; shoot ghost ; shoot ghost ; walk 1330
+        walk 1414 ; jump 1530 ; walk 1640 ; jump 1712 ; walk 1800 ; shoot ghost ; walk 2440 ; shoot skeleton ; walk 2704
+        walk 2800
+    """,
+    # The ossuary: three halls over each other, every enemy must die, the way down through planks.
+    12: """
+        shoot skeleton here ; dodge ; walk 700 ; shoot spider ; walk 1000 ; shoot skeleton here ; walk 1424 ; walk 1648
+        drop 1648 ; shoot skeleton here ; dodge ; walk 980 ; shoot skeleton here ; dodge ; walk 400 ; shoot spider
+        walk 240 ; drop 240 ; shoot skeleton here ; walk 850 ; jump 1000 ; shoot skeleton here ; dodge ; walk 1552
+        walk 1840
     """,
 }
 
@@ -245,11 +277,14 @@ class Player:
                 return
             self.tick([], None, "wait")
 
-    def nearest(self, kind):
+    def nearest(self, kind, same_floor=False):
         x, y = self.p["pos"]
         best = None
         for e in self.sim.state["enemies"]:
             if e["state"] in ("ensDeath", "ensDead"):
+                continue
+            # "here": only what walks the hero's own floor, not the hall under or over it.
+            if same_floor and abs(e["pos"][1] - y) > 48:
                 continue
             if kind != "any" and e["type"] != "enm" + kind.capitalize():
                 continue
@@ -258,10 +293,11 @@ class Player:
                 best = (d, e)
         return best[1] if best else None
 
-    def shoot(self, kind, limit=1500):
-        """Fires at the nearest living enemy of that kind until it dies, reloading when empty,
-        then waits until its body is gone (a dying enemy still kills on contact)."""
-        target = self.nearest(kind)
+    def shoot(self, kind, same_floor=False, limit=1500):
+        """Fires at the nearest living enemy of that kind (with "here", on the hero's floor) until
+        it dies, reloading when empty, then waits until its body is gone (a dying enemy still
+        kills on contact)."""
+        target = self.nearest(kind, same_floor)
         if target is None:
             raise RouteFailed("level %d: no %s left to shoot" % (self.level, kind))
         for _ in range(limit):
@@ -364,7 +400,7 @@ class Player:
             elif op == "lure":
                 self.lure(int(args[0]))
             elif op == "shoot":
-                self.shoot(args[0])
+                self.shoot(args[0], args[1:] == ["here"])
             else:
                 raise RouteFailed("unknown route step \"%s\"" % step)
 
