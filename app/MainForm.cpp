@@ -240,7 +240,8 @@ void TFMain::FormKeyUp(int Key, platform::KeyModifiers Shift) {
   SetFullScreenMode(!FullScreen);
 }
 
-void TFMain::FormMouseWheel(int32_t WheelDelta) { MouseWheelDelta = WheelDelta; }
+// Notches between two ticks add up, so a quick turn of the wheel moves as far as a slow one.
+void TFMain::FormMouseWheel(int32_t WheelDelta) { MouseWheelDelta += WheelDelta; }
 
 void RenderProc() {
   OGL->Clear();

@@ -5,9 +5,16 @@
 
 TInput Input;
 
-void TInputElement::UpdateState(bool ANewState) {
+void TInputElement::UpdateState(bool ANewState, bool ARepressed) {
   bStateOld = bState;
   bState = ANewState;
+  bRepressed = ARepressed && bStateOld && bState;
+  HeldTicks = !bState ? 0 : Pressed() ? 1 : HeldTicks + 1;
+}
+
+bool TInputElement::Repeats() const {
+  constexpr int32_t cRepeatAfter = 30, cRepeatEvery = 8;
+  return Pressed() || (bState && HeldTicks > cRepeatAfter && (HeldTicks - cRepeatAfter) % cRepeatEvery == 0);
 }
 
 void TInputElement::UpdateState(int32_t ANewState) {
@@ -19,7 +26,7 @@ void TInputElement::CoolDown() {
   if (Delay > 0) --Delay;
 }
 
-bool TInputElement::isKeyUp() const { return bStateOld && !bState; }
+bool TInputElement::isKeyUp() const { return (bStateOld && !bState) || bRepressed; }
 
 bool TInputElement::isMoved() const { return iState != iStateOld; }
 
@@ -37,19 +44,37 @@ bool TInputElement::isPressedUp(int32_t ADelay) {
 
 namespace {
 
-bool ControlDown(const TKeyBindings& ABindings, TControl AControl) {
+struct TPolled {
+  bool Down = false;
+  bool Repressed = false;  // one of its keys let go and pressed again since the last snapshot
+
+  void Latch(platform::KeyEdges AEdges) {
+    Down = Down || AEdges.Pressed;
+    Repressed = Repressed || (AEdges.Pressed && AEdges.Released);
+  }
+};
+
+template <typename TKeys, typename TPadKeys>
+TPolled Poll(const TKeys& AKeys, const TPadKeys& APadKeys) {
+  TPolled p;
+  for (int key : AKeys) p.Latch(platform::KeyEdgesSinceSnapshot(key));
+  for (int key : APadKeys) p.Latch(platform::PadEdgesSinceSnapshot(key));
   // The second key of a control is asked only while the first is up.
-  for (int key : ABindings.Keys(AControl))
-    if (key != 0 && platform::PhysicalKeyDown(key)) return true;
-  for (int key : ControlPadKeys(AControl))
-    if (key != 0 && platform::PadKeyDown(key)) return true;
-  return false;
+  for (int key : AKeys)
+    if (!p.Down && key != 0) p.Down = platform::PhysicalKeyDown(key);
+  for (int key : APadKeys)
+    if (!p.Down && key != 0) p.Down = platform::PadKeyDown(key);
+  return p;
 }
 
-bool FixedDown(std::initializer_list<int> AKeys, int APadKey) {
-  for (int key : AKeys)
-    if (platform::PhysicalKeyDown(key)) return true;
-  return platform::PadKeyDown(APadKey);
+void Set(TInputElement& AElement, TPolled APolled) { AElement.UpdateState(APolled.Down, APolled.Repressed); }
+
+void SetControl(TInputElement& AElement, const TKeyBindings& ABindings, TControl AControl) {
+  Set(AElement, Poll(ABindings.Keys(AControl), ControlPadKeys(AControl)));
+}
+
+void SetFixed(TInputElement& AElement, std::initializer_list<int> AKeys, int APadKey) {
+  Set(AElement, Poll(AKeys, std::initializer_list<int>{APadKey}));
 }
 
 }  // namespace
@@ -60,26 +85,38 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta) {
 }
 
 void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBindings& ABindings) {
-  Fire1.UpdateState(ControlDown(ABindings, ctFire));
-  Jump.UpdateState(ControlDown(ABindings, ctJump));
-  Right.UpdateState(ControlDown(ABindings, ctRight));
-  Down.UpdateState(ControlDown(ABindings, ctDown));
-  Left.UpdateState(ControlDown(ABindings, ctLeft));
-  Reload.UpdateState(ControlDown(ABindings, ctReload));
-  Pause.UpdateState(ControlDown(ABindings, ctPause));
-  PrintScreen.UpdateState(ControlDown(ABindings, ctScreenshot));
-  ToMenu.UpdateState(ControlDown(ABindings, ctToMenu));
-  Language.UpdateState(ControlDown(ABindings, ctLanguage));
-  Options.UpdateState(FixedDown({vkO}, 0));
-  ListUp.UpdateState(FixedDown({vkW, vkUp}, vkUp));
-  ListDown.UpdateState(FixedDown({vkS, vkDown}, vkDown));
-  ListLeft.UpdateState(FixedDown({vkA, vkLeft}, vkLeft));
-  ListRight.UpdateState(FixedDown({vkD, vkRight}, vkRight));
-  ListChoose.UpdateState(FixedDown({vkReturn, vkSpace}, vkReturn));
-  ListBack.UpdateState(FixedDown({vkEscape, vkBack}, vkBack));
-  ListClick.UpdateState(FixedDown({vkLButton}, 0));
-  Edit.UpdateState(FixedDown({vkE}, 0));
+  SetControl(Fire1, ABindings, ctFire);
+  SetControl(Jump, ABindings, ctJump);
+  SetControl(Right, ABindings, ctRight);
+  SetControl(Down, ABindings, ctDown);
+  SetControl(Left, ABindings, ctLeft);
+  SetControl(Reload, ABindings, ctReload);
+  SetControl(Pause, ABindings, ctPause);
+  SetControl(PrintScreen, ABindings, ctScreenshot);
+  SetControl(ToMenu, ABindings, ctToMenu);
+  SetControl(Language, ABindings, ctLanguage);
+  SetFixed(Options, {vkO}, 0);
+  SetFixed(ListUp, {vkW, vkUp}, vkUp);
+  SetFixed(ListDown, {vkS, vkDown}, vkDown);
+  SetFixed(ListLeft, {vkA, vkLeft}, vkLeft);
+  SetFixed(ListRight, {vkD, vkRight}, vkRight);
+  SetFixed(ListChoose, {vkReturn, vkSpace}, vkReturn);
+  SetFixed(ListBack, {vkEscape, vkBack}, vkBack);
+  SetFixed(ListClick, {vkLButton}, 0);
+  SetFixed(Edit, {vkE}, 0);
   HeldKey.UpdateState(static_cast<int32_t>(platform::FirstHeldKey()));
+
+  FKeysOld = FKeys;
+  FKeysRepressed.reset();
+  const KeyCodeSet pressed = platform::PressedSinceSnapshot();
+  FKeys = platform::HeldKeys() | pressed;
+  for (size_t code = 0; pressed.any() && code < pressed.size(); ++code)
+    if (pressed.test(code) && FKeys.test(code)) {
+      const platform::KeyEdges k = platform::KeyEdgesSinceSnapshot(static_cast<int>(code));
+      const platform::KeyEdges p = platform::PadEdgesSinceSnapshot(static_cast<int>(code));
+      if (((k.Pressed && k.Released) || (p.Pressed && p.Released)) && FKeysOld.test(code)) FKeysRepressed.set(code);
+    }
+  platform::ForgetKeyEdges();
 
   MouseX.UpdateState(AMouseCoord.X);
   MouseY.UpdateState(AMouseCoord.Y);

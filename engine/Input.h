@@ -1,6 +1,7 @@
 #pragma once
 // The per-tick snapshot of the player's controls. Keys are polled by virtual-key code
-// through the platform layer at the moment of Update.
+// through the platform layer at the moment of Update; a key pressed at any moment since the
+// previous Update counts as down in this one, so a press shorter than a tick is never lost.
 #include <cstdint>
 
 #include "engine/Values.h"
@@ -9,13 +10,23 @@
 struct TInputElement {
   bool bState = false;
   bool bStateOld = false;
+  // Down at this snapshot and the one before, but let go and pressed again in between: a new
+  // press although the state never showed up.
+  bool bRepressed = false;
   int32_t iState = 0;
   int32_t iStateOld = 0;
   int32_t Delay = 0;
+  int32_t HeldTicks = 0;  // snapshots in a row it has been down since its last press, this one included
 
-  void UpdateState(bool ANewState);
+  void UpdateState(bool ANewState, bool ARepressed = false);
   void UpdateState(int32_t ANewState);
   void CoolDown();
+  // Edges of this tick: pressed (down now, up before or pressed anew) and let go (up now after
+  // down, or let go before a new press).
+  bool Pressed() const { return (bState && !bStateOld) || bRepressed; }
+  // Key repeat for lists: true at the press, again after half a second held, then every eighth
+  // of a second.
+  bool Repeats() const;
   bool isKeyUp() const;
   bool isMoved() const;
   bool isPressed(int32_t ADelay);
@@ -39,10 +50,25 @@ struct TInput {
   TInputElement HeldKey;
   int32_t MouseWheelDelta = 0;
 
+  // Any key or mouse button by its code (platform/Keys.h), on the keyboard and mouse or through
+  // a game controller, with the same latch: down in this snapshot, pressed this tick, let go
+  // this tick.
+  bool KeyDown(int Vk) const { return InRange(Vk) && FKeys.test(static_cast<size_t>(Vk)); }
+  bool KeyPressed(int Vk) const {
+    return InRange(Vk) && (FKeysRepressed.test(static_cast<size_t>(Vk)) || (KeyDown(Vk) && !FKeysOld.test(static_cast<size_t>(Vk))));
+  }
+  bool KeyReleased(int Vk) const {
+    return InRange(Vk) && (FKeysRepressed.test(static_cast<size_t>(Vk)) || (!KeyDown(Vk) && FKeysOld.test(static_cast<size_t>(Vk))));
+  }
+
   // The controls by the player's KeyBindings; by their defaults while a scripted source
   // feeds the keys (the runner and recorded demos name controls by their first default key).
   void Update(TPoint AMouseCoord, int32_t AMouseWheelDelta);
   void Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBindings& ABindings);
+
+ private:
+  static bool InRange(int Vk) { return Vk > 0 && Vk < cKeyCodeCount; }
+  KeyCodeSet FKeys, FKeysOld, FKeysRepressed;
 };
 
 extern TInput Input;

@@ -18,9 +18,6 @@ TOptionsScreen OptionsScreen;
 
 namespace {
 
-// A held key acts at once, again after half a second, then every eighth of a second.
-constexpr int32_t cRepeatAfter = 30, cRepeatEvery = 8;
-
 constexpr int32_t cListTop = 72, cListStep = 28, cListLabelX = 144, cListValueX = 384;
 constexpr int32_t cControlsTop = 40, cControlsStep = 24, cControlsLabelX = 24, cKeyX = 232, cKeyStep = 136;
 
@@ -98,22 +95,12 @@ void Marker(int32_t X, int32_t Y) {
 
 }  // namespace
 
-bool TOptionsScreen::Repeats(const TInputElement& AKey, int32_t& AHeld) {
-  if (!AKey.bState) {
-    AHeld = 0;
-    return false;
-  }
-  ++AHeld;
-  return AHeld == 1 || (AHeld > cRepeatAfter && (AHeld - cRepeatAfter) % cRepeatEvery == 0);
-}
-
 void TOptionsScreen::Open() {
   if (!OptionsHost) return;
   FModel.Open(*OptionsHost, Settings);
   FActive = true;
   FPointer = TPoint{Input.MouseX.iState, Input.MouseY.iState};
   FPointerMoved = false;
-  FHeld = {};
   FPage = pgList;
   FCapture = cpNone;
   FRow = FSlot = 0;
@@ -141,17 +128,17 @@ void TOptionsScreen::UpdateList() {
                             ? RowAt(Input.MouseY.iState, cListTop, cListStep, FModel.Items().size())
                             : -1;
   if (moved && hover >= 0) FModel.Select(static_cast<size_t>(hover));
-  if (Repeats(Input.ListUp, FHeld[0])) FModel.Move(-1);
-  if (Repeats(Input.ListDown, FHeld[1])) FModel.Move(1);
+  if (Input.ListUp.Repeats()) FModel.Move(-1);
+  if (Input.ListDown.Repeats()) FModel.Move(1);
   const TOptionItem before = FModel.SelectedItem();
   const int32_t volume = FModel.Volume();
   const bool sound = FModel.SoundOn();
   bool changed = false;
-  if (Repeats(Input.ListLeft, FHeld[2])) {
+  if (Input.ListLeft.Repeats()) {
     FModel.Change(-1);
     changed = true;
   }
-  if (Repeats(Input.ListRight, FHeld[3])) {
+  if (Input.ListRight.Repeats()) {
     FModel.Change(1);
     changed = true;
   }
@@ -214,10 +201,10 @@ void TOptionsScreen::UpdateControls() {
     FRow = static_cast<size_t>(hover);
     if (FRow < ctCount && mx >= cKeyX) FSlot = std::min<size_t>(cKeysPerControl - 1, static_cast<size_t>((mx - cKeyX) / cKeyStep));
   }
-  if (Repeats(Input.ListUp, FHeld[0])) FRow = (FRow + cControlsRows - 1) % cControlsRows;
-  if (Repeats(Input.ListDown, FHeld[1])) FRow = (FRow + 1) % cControlsRows;
-  if (Repeats(Input.ListLeft, FHeld[2]) && FSlot > 0) --FSlot;
-  if (Repeats(Input.ListRight, FHeld[3]) && FSlot + 1 < cKeysPerControl) ++FSlot;
+  if (Input.ListUp.Repeats()) FRow = (FRow + cControlsRows - 1) % cControlsRows;
+  if (Input.ListDown.Repeats()) FRow = (FRow + 1) % cControlsRows;
+  if (Input.ListLeft.Repeats() && FSlot > 0) --FSlot;
+  if (Input.ListRight.Repeats() && FSlot + 1 < cKeysPerControl) ++FSlot;
   if (FRow < ctCount) {
     // A new key goes into the first empty slot rather than past it.
     const TControlKeys& keys = KeyBindings.Keys(static_cast<TControl>(FRow));

@@ -34,8 +34,6 @@ class TOptionsScreen {
   static constexpr size_t cResetRow = ctCount, cControlsBackRow = ctCount + 1, cControlsRows = ctCount + 2;
 
  private:
-  // Whether a held list key acts this tick; AHeld counts the ticks it has been held.
-  static bool Repeats(const TInputElement& AKey, int32_t& AHeld);
   void UpdateList();
   void UpdateControls();
   void TakeKey(int AKey);
@@ -51,8 +49,6 @@ class TOptionsScreen {
   size_t FRow = 0, FSlot = 0;
   TCapture FCapture = cpNone;
   int FCaptured = 0;  // the key taken, while its clash is shown
-  // Ticks the up, down, left and right keys have been held.
-  std::array<int32_t, 4> FHeld{};
   TPoint FPointer;    // where the pointer was when the screen opened
   bool FPointerMoved = false;
 };

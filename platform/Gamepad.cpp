@@ -196,6 +196,24 @@ void UpdateGamepads(int32_t& X, int32_t& Y, int32_t Width, int32_t Height) {
   SteerPointer(s, X, Y, Width, Height);
 }
 
+void NotePadButton(int Button, bool Down) {
+  struct ButtonCodes {
+    SDL_GameControllerButton Button;
+    int Codes[2];
+  };
+  // The buttons of PadHolds; the sticks and triggers are positions, read at the snapshot.
+  static constexpr ButtonCodes kButtons[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {vkA, vkLeft}},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {vkD, vkRight}},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {vkS, vkDown}},   {SDL_CONTROLLER_BUTTON_DPAD_UP, {vkUp, 0}},
+      {SDL_CONTROLLER_BUTTON_A, {vkSpace, vkReturn}},     {SDL_CONTROLLER_BUTTON_B, {vkBack, 0}},
+      {SDL_CONTROLLER_BUTTON_X, {vkR, 0}},                {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {vkLButton, 0}},
+      {SDL_CONTROLLER_BUTTON_START, {vkEscape, 0}},       {SDL_CONTROLLER_BUTTON_BACK, {vkF1, 0}}};
+  for (const ButtonCodes& b : kButtons)
+    if (b.Button == Button)
+      for (int code : b.Codes)
+        if (code) NotePadEvent(code, Down);
+}
+
 bool GamepadKeyDown(int Vk) {
   for (SDL_GameController* pad : State().Open)
     if (PadHolds(pad, Vk)) return true;

@@ -23,5 +23,8 @@ void UpdateGamepads(int32_t& X, int32_t& Y, int32_t Width, int32_t Height);
 
 // True while a controller holds the key or mouse button with virtual-key code Vk.
 bool GamepadKeyDown(int Vk);
+// A controller's button (an SDL_GameControllerButton) went down or up: noted as the codes it
+// stands for, so that a press between two snapshots counts (see NotePadEvent).
+void NotePadButton(int Button, bool Down);
 
 }  // namespace platform

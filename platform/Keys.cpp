@@ -13,6 +13,31 @@ KeySource& Source() {
   return source;
 }
 
+static_assert(cKeyCodeCount == cFirstOtherKey + SDL_NUM_SCANCODES);
+
+struct LatchedEdges {
+  KeyCodeSet KeyPressed, KeyReleased, PadPressed, PadReleased;
+};
+
+LatchedEdges& Latched() {
+  static LatchedEdges edges;
+  return edges;
+}
+
+void Note(KeyCodeSet& Pressed, KeyCodeSet& Released, int Vk, bool Down) {
+  if (Vk <= 0 || Vk >= cKeyCodeCount) return;
+  (Down ? Pressed : Released).set(static_cast<size_t>(Vk));
+}
+
+KeyEdges EdgesOf(const KeyCodeSet& Pressed, const KeyCodeSet& Released, int Vk) {
+  if (Vk <= 0 || Vk >= cKeyCodeCount) return KeyEdges{};
+  return KeyEdges{Pressed.test(static_cast<size_t>(Vk)), Released.test(static_cast<size_t>(Vk))};
+}
+
+// The codes a game controller can hold.
+constexpr int kPadCodes[] = {vkA,      vkD,  vkS,  vkSpace, vkLButton, vkR,      vkEscape,
+                             vkF1,     vkUp, vkDown, vkLeft, vkRight,   vkReturn, vkBack};
+
 // Win32 virtual-key code to the physical key in the US layout position.
 SDL_Scancode ScancodeOf(int Vk) {
   if (Vk >= 0x41 && Vk <= 0x5A) return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (Vk - 0x41));
@@ -149,22 +174,60 @@ bool PhysicalKeyDown(int Vk) {
 
 bool PadKeyDown(int Vk) { return !Source() && GamepadKeyDown(Vk); }
 
-int FirstHeldKey() {
-  if (Source() || !SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+namespace {
+
+// The keyboard's and the mouse's own held codes.
+KeyCodeSet KeyboardAndMouseHeld() {
+  KeyCodeSet held;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return held;
   for (int vk : {vkLButton, vkRButton, vkMButton})
-    if (KeyboardOrMouseDown(vk)) return vk;
+    if (KeyboardOrMouseDown(vk)) held.set(static_cast<size_t>(vk));
   int numKeys = 0;
   const Uint8* state = SDL_GetKeyboardState(&numKeys);
-  int lowest = 0;
-  for (int sc = SDL_SCANCODE_A; sc < numKeys && sc < SDL_NUM_SCANCODES; ++sc) {
-    if (!state[sc]) continue;
-    const int code = VirtualKeyOfScancode(sc);
-    if (code != 0 && (lowest == 0 || code < lowest)) lowest = code;
-  }
-  return lowest;
+  for (int sc = SDL_SCANCODE_A; sc < numKeys && sc < SDL_NUM_SCANCODES; ++sc)
+    if (state[sc])
+      if (const int code = VirtualKeyOfScancode(sc)) held.set(static_cast<size_t>(code));
+  return held;
+}
+
+}  // namespace
+
+int FirstHeldKey() {
+  if (Source()) return 0;
+  const KeyCodeSet held = KeyboardAndMouseHeld() | Latched().KeyPressed;
+  for (int vk : {vkLButton, vkRButton, vkMButton})
+    if (held.test(static_cast<size_t>(vk))) return vk;
+  for (size_t code = 1; code < held.size(); ++code)
+    if (held.test(code)) return static_cast<int>(code);
+  return 0;
 }
 
 bool KeysScripted() { return static_cast<bool>(Source()); }
+
+KeyCodeSet HeldKeys() {
+  KeyCodeSet held;
+  if (Source()) {
+    for (int vk = 1; vk < cKeyCodeCount; ++vk)
+      if (Source()(vk)) held.set(static_cast<size_t>(vk));
+    return held;
+  }
+  held = KeyboardAndMouseHeld();
+  for (int vk : kPadCodes)
+    if (GamepadKeyDown(vk)) held.set(static_cast<size_t>(vk));
+  return held;
+}
+
+void NoteKeyEvent(int Vk, bool Down) { Note(Latched().KeyPressed, Latched().KeyReleased, Vk, Down); }
+
+void NotePadEvent(int Vk, bool Down) { Note(Latched().PadPressed, Latched().PadReleased, Vk, Down); }
+
+KeyEdges KeyEdgesSinceSnapshot(int Vk) { return EdgesOf(Latched().KeyPressed, Latched().KeyReleased, Vk); }
+
+KeyEdges PadEdgesSinceSnapshot(int Vk) { return EdgesOf(Latched().PadPressed, Latched().PadReleased, Vk); }
+
+KeyCodeSet PressedSinceSnapshot() { return Latched().KeyPressed | Latched().PadPressed; }
+
+void ForgetKeyEdges() { Latched() = LatchedEdges{}; }
 
 void SetKeySource(KeySource ASource) { Source() = std::move(ASource); }
 

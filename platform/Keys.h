@@ -1,6 +1,7 @@
 #pragma once
 // Key and mouse-button polling by Win32 virtual-key code, read from physical keys so that
 // WASD stays in place on any keyboard layout.
+#include <bitset>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,9 @@ enum : int {
   vkZ = 0x5A, vkF1 = 0x70, vkF2 = 0x71, vkF3 = 0x72, vkF5 = 0x74, vkF6 = 0x75, vkF12 = 0x7B
 };
 inline constexpr int cFirstOtherKey = 0x100;
+// Every key code there is: the Win32 ones and one past them for each SDL scancode.
+inline constexpr int cKeyCodeCount = cFirstOtherKey + 512;
+using KeyCodeSet = std::bitset<cKeyCodeCount>;
 
 namespace platform {
 
@@ -25,11 +29,32 @@ bool KeyDown(int Vk);
 // controller alone (never while a scripted source is set).
 bool PhysicalKeyDown(int Vk);
 bool PadKeyDown(int Vk);
-// The code of a key or mouse button held down on the keyboard and mouse (the lowest code when
-// several are); 0 when none is, or while a scripted source is set.
+// The code of a key or mouse button held down on the keyboard and mouse, or pressed there since
+// the last snapshot (a mouse button first, else the lowest code); 0 when none is, or while a
+// scripted source is set.
 int FirstHeldKey();
 // True while a scripted source replaces the real keys.
 bool KeysScripted();
+// Every code KeyDown answers true for (the scripted source's alone while one is set).
+KeyCodeSet HeldKeys();
+
+// Presses and releases the window's events brought since the last snapshot, so that a key or
+// button pressed and let go between two snapshots still counts once. The keyboard and mouse
+// apart from a game controller's buttons (under the codes they stand for). The event pump
+// notes none while a scripted source is set; the codes are a fixed set, so a flood of events
+// takes no memory.
+struct KeyEdges {
+  bool Pressed = false;
+  bool Released = false;
+};
+void NoteKeyEvent(int Vk, bool Down);
+void NotePadEvent(int Vk, bool Down);
+KeyEdges KeyEdgesSinceSnapshot(int Vk);
+KeyEdges PadEdgesSinceSnapshot(int Vk);
+// The codes pressed since the last snapshot, on either.
+KeyCodeSet PressedSinceSnapshot();
+// The snapshot took them: the next one starts afresh.
+void ForgetKeyEdges();
 
 // The name of a key code as SDL names the physical key ("A", "Space", "Left", "F12",
 // "PrintScreen"), "Mouse Left", "Mouse Right", "Mouse Middle" for the buttons; empty for 0

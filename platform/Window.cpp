@@ -97,6 +97,15 @@ void RequestClose() {
   if (!s.Handlers.CloseQuery || s.Handlers.CloseQuery()) s.ClosePending = true;
 }
 
+int MouseButtonCode(Uint8 Button) {
+  switch (Button) {
+    case SDL_BUTTON_LEFT: return vkLButton;
+    case SDL_BUTTON_RIGHT: return vkRButton;
+    case SDL_BUTTON_MIDDLE: return vkMButton;
+    default: return 0;
+  }
+}
+
 void Dispatch(const SDL_Event& Event) {
   MainWindowState& s = State();
   switch (Event.type) {
@@ -124,8 +133,18 @@ void Dispatch(const SDL_Event& Event) {
       break;
     case SDL_KEYDOWN:
       if (Event.key.keysym.scancode < SDL_NUM_SCANCODES) s.ModifiersAtPress[Event.key.keysym.scancode] = Event.key.keysym.mod;
+      if (!Event.key.repeat && !KeysScripted()) NoteKeyEvent(VirtualKeyOfScancode(Event.key.keysym.scancode), true);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (!KeysScripted()) NoteKeyEvent(MouseButtonCode(Event.button.button), Event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (!KeysScripted()) NotePadButton(Event.cbutton.button, Event.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_KEYUP:
+      if (!KeysScripted()) NoteKeyEvent(VirtualKeyOfScancode(Event.key.keysym.scancode), false);
       if (s.Handlers.KeyUp) {
         // Alt+Enter also counts when Alt is let go a moment before Enter: the modifiers held
         // when the key went down are added to those still held.

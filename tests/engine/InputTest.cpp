@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/Input.h"
+#include "engine/KeyBindings.h"
 #include "platform/Keys.h"
 
 namespace {
@@ -16,7 +21,10 @@ class InputTest : public testing::Test {
       return Held.count(Vk) > 0;
     });
   }
-  void TearDown() override { platform::SetKeySource(nullptr); }
+  void TearDown() override {
+    platform::SetKeySource(nullptr);
+    platform::ForgetKeyEdges();
+  }
   void Tick(TPoint Mouse = {}, int32_t Wheel = 0) {
     Asked.clear();
     In.Update(Mouse, Wheel);
@@ -155,6 +163,162 @@ TEST_F(InputTest, MouseAndWheel) {
   EXPECT_TRUE(In.MouseY.isMoved());
   EXPECT_EQ(In.MouseY.iState, -7);
   EXPECT_EQ(In.MouseWheelDelta, -120);
+}
+
+// What the snapshot makes of the window's events between two ticks. Each tick is written as
+// the events before it ("d" down, "u" up) and whether the key is still held at the snapshot
+// ("H"); each expected tick as down ("D" or "."), then "P" for a press edge, "U" for a let-go
+// edge.
+TEST_F(InputTest, PressesBetweenSnapshotsAreLatched) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Ticks;
+    std::vector<std::string> Expected;
+  } cases[] = {
+      {"press and release inside one tick", {"du", "", ""}, {"DP", ".U", "."}},
+      {"two presses inside one tick", {"dudu", "", ""}, {"DP", ".U", "."}},
+      {"held across ticks", {"dH", "H", "H", "u"}, {"DP", "D", "D", ".U"}},
+      {"release and press inside one tick", {"dH", "udH", "H", "u"}, {"DP", "DPU", "D", ".U"}},
+      {"press in one tick, release in the next", {"d", "u", ""}, {"DP", ".U", "."}},
+      {"a press on each tick", {"du", "du", "du"}, {"DP", "DPU", "DPU"}},
+      {"a release alone", {"u", ""}, {".", "."}},
+  };
+  for (const Case& c : cases) {
+    In = TInput{};
+    platform::ForgetKeyEdges();
+    for (size_t t = 0; t < c.Ticks.size(); ++t) {
+      Held.clear();
+      for (char e : c.Ticks[t]) {
+        if (e == 'd' || e == 'u') platform::NoteKeyEvent(vkR, e == 'd');
+        if (e == 'H') Held.insert(vkR);
+      }
+      Tick();
+      std::string seen = In.Reload.bState ? "D" : ".";
+      if (In.Reload.Pressed()) seen += "P";
+      if (In.Reload.isKeyUp()) seen += "U";
+      EXPECT_EQ(seen, c.Expected[t]) << c.Name << ", tick " << t;
+      // Any key by its code follows the same latch.
+      EXPECT_EQ(In.KeyDown(vkR), In.Reload.bState) << c.Name << ", tick " << t;
+      EXPECT_EQ(In.KeyPressed(vkR), In.Reload.Pressed()) << c.Name << ", tick " << t;
+      EXPECT_EQ(In.KeyReleased(vkR), In.Reload.isKeyUp()) << c.Name << ", tick " << t;
+    }
+  }
+}
+
+TEST_F(InputTest, AQuickPressCountsOnceForEveryKindOfSource) {
+  struct Case {
+    const char* Name;
+    int Vk;
+    bool Pad;
+    TInputElement TInput::*Element;
+  } cases[] = {{"mouse click fires", vkLButton, false, &TInput::Fire1},
+               {"mouse click in a list", vkLButton, false, &TInput::ListClick},
+               {"W jumps", vkW, false, &TInput::Jump},
+               {"Esc pauses", vkEscape, false, &TInput::Pause},
+               {"O opens the options", vkO, false, &TInput::Options},
+               {"Enter chooses", vkReturn, false, &TInput::ListChoose},
+               {"pad A jumps", vkSpace, true, &TInput::Jump},
+               {"pad A chooses", vkReturn, true, &TInput::ListChoose},
+               {"pad Start pauses", vkEscape, true, &TInput::Pause}};
+  for (const Case& c : cases) {
+    In = TInput{};
+    platform::ForgetKeyEdges();
+    Held.clear();
+    (c.Pad ? platform::NotePadEvent : platform::NoteKeyEvent)(c.Vk, true);
+    (c.Pad ? platform::NotePadEvent : platform::NoteKeyEvent)(c.Vk, false);
+    Tick();
+    EXPECT_TRUE((In.*c.Element).Pressed()) << c.Name;
+    Tick();
+    EXPECT_TRUE((In.*c.Element).isKeyUp()) << c.Name;
+    EXPECT_FALSE((In.*c.Element).bState) << c.Name;
+  }
+  // A quick reload: one reload when the key's release is seen, as for a long press.
+  In = TInput{};
+  platform::NoteKeyEvent(vkR, true);
+  platform::NoteKeyEvent(vkR, false);
+  int reloads = 0;
+  for (int tick = 0; tick < 5; ++tick) {
+    Tick();
+    reloads += In.Reload.isPressedUp(60) ? 1 : 0;
+  }
+  EXPECT_EQ(reloads, 1);
+  // A key pressed quickly while the Controls page waits for a new one is that key.
+  platform::SetKeySource(nullptr);
+  In = TInput{};
+  platform::NoteKeyEvent(vkK, true);
+  platform::NoteKeyEvent(vkK, false);
+  In.Update(TPoint{}, 0, TKeyBindings{});
+  EXPECT_EQ(In.HeldKey.iState, vkK);
+  In.Update(TPoint{}, 0, TKeyBindings{});
+  EXPECT_EQ(In.HeldKey.iState, 0);
+}
+
+TEST_F(InputTest, ListKeysRepeatWhileHeld) {
+  const auto repeatsOver = [this](int Ticks) {
+    std::vector<int> acted;
+    for (int tick = 1; tick <= Ticks; ++tick) {
+      Tick();
+      if (In.ListDown.Repeats()) acted.push_back(tick);
+    }
+    return acted;
+  };
+  Held = {vkDown};
+  EXPECT_EQ(repeatsOver(50), (std::vector<int>{1, 38, 46}));
+  // Let go and pressed again inside one tick: a fresh press, the wait starts over.
+  platform::NoteKeyEvent(vkDown, false);
+  platform::NoteKeyEvent(vkDown, true);
+  EXPECT_EQ(repeatsOver(40), (std::vector<int>{1, 38}));
+  // A press shorter than a tick acts once.
+  Held.clear();
+  repeatsOver(1);
+  platform::NoteKeyEvent(vkS, true);
+  platform::NoteKeyEvent(vkS, false);
+  EXPECT_EQ(repeatsOver(40), (std::vector<int>{1}));
+}
+
+TEST_F(InputTest, KeysNoControlUsesAndAFloodOfEvents) {
+  const auto downControls = [this] {
+    std::string down;
+    for (TInputElement* e : {&In.Fire1, &In.Jump, &In.Right, &In.Down, &In.Left, &In.Reload, &In.Pause,
+                             &In.PrintScreen, &In.ToMenu, &In.Language, &In.Options, &In.ListUp, &In.ListDown,
+                             &In.ListLeft, &In.ListRight, &In.ListChoose, &In.ListBack, &In.ListClick, &In.Edit})
+      down += e->bState || e->Pressed() || e->isKeyUp() ? "D" : ".";
+    return down;
+  };
+  Tick();
+  const std::string none = downControls();
+  ASSERT_EQ(none.find('D'), std::string::npos);
+  // Keys no control uses, and codes that name no key at all.
+  for (int vk : std::initializer_list<int>{vkG, vkF6, cFirstOtherKey + 100, 0, -3, cKeyCodeCount, 1 << 30}) {
+    platform::NoteKeyEvent(vk, true);
+    platform::NotePadEvent(vk, true);
+  }
+  Tick();
+  EXPECT_EQ(downControls(), none);
+  EXPECT_TRUE(In.KeyPressed(vkG));
+  EXPECT_FALSE(In.KeyDown(cKeyCodeCount));
+  Tick();
+  EXPECT_FALSE(In.KeyDown(vkG));
+
+  // Thousands of presses between two ticks: one tick down, then up, and no memory kept.
+#ifdef __GLIBC__
+  const size_t before = mallinfo2().uordblks;
+#endif
+  for (int i = 0; i < 20000; ++i) {
+    platform::NoteKeyEvent(vkLButton, true);
+    platform::NoteKeyEvent(vkLButton, false);
+    platform::NoteKeyEvent(cFirstOtherKey + i % 400, i % 2 == 0);
+  }
+#ifdef __GLIBC__
+  EXPECT_LT(mallinfo2().uordblks, before + 1024);
+#endif
+  Tick();
+  EXPECT_TRUE(In.Fire1.bState);
+  Tick();
+  EXPECT_FALSE(In.Fire1.bState);
+  EXPECT_TRUE(In.Fire1.isKeyUp());
+  Tick();
+  EXPECT_FALSE(In.Fire1.isKeyUp());
 }
 
 }  // namespace
