@@ -1,33 +1,23 @@
 #include "editor/Editor.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <iterator>
 
-#include "editor/DecorEdit.h"
+#include "editor/BrushTool.h"
+#include "editor/DecorTool.h"
 #include "editor/EditorScreen.h"
 #include "editor/EditorTexts.h"
-#include "editor/LevelSave.h"
-#include "editor/PaintCells.h"
-#include "editor/ResizeLevel.h"
-#include "editor/SetLevelKey.h"
+#include "editor/FillTool.h"
+#include "editor/LineTool.h"
+#include "editor/PickTool.h"
+#include "editor/SelectTool.h"
 #include "engine/Input.h"
 #include "engine/LevelFile.h"
-#include "engine/Notice.h"
-#include "engine/Random.h"
-#include "engine/Storage.h"
 #include "engine/Text.h"
 #include "game/CellKinds.h"
-#include "game/Decors.h"
-#include "game/Game.h"
 #include "game/Level.h"
 #include "game/RunTimer.h"
 #include "platform/Clock.h"
-#include "platform/Files.h"
 #include "platform/Keys.h"
-#include "render/Camera.h"
-#include "render/OGL.h"
-#include "engine/Sequence.h"
 
 TEditor Editor;
 
@@ -38,99 +28,22 @@ constexpr int32_t cReadProblemTicks = 3600;
 // A run to the exit is said for twenty seconds: the player may look away while it ends.
 constexpr int32_t cExitMessageTicks = 1200;
 constexpr int32_t cScrollStep = 8, cFastScrollStep = 32;
-constexpr size_t cMaxTyped = 6;
-// What a menu door can lead to; the first, none, leaves the door shut.
-const char* const cTriggerWords[] = {"", "%NewGame", "%Continue", "%Intro", "%Exit"};
-
-int LeftBracketKey() {
-  static const int key = platform::KeyOfName("[");
-  return key;
-}
-
-int RightBracketKey() {
-  static const int key = platform::KeyOfName("]");
-  return key;
-}
-
-// Every key the editor reads, polled once a tick.
-const std::vector<int>& WatchedKeys() {
-  static const std::vector<int> keys = [] {
-    std::vector<int> k = {vkLButton, vkRButton, vkMButton, vkBack, vkTab, vkReturn, vkShift, vkControl, vkEscape,
-                          vkSpace, vkPrior, vkNext, vkLeft, vkUp, vkRight, vkDown, vkDelete};
-    for (int c = vk0; c <= vk9; ++c) k.push_back(c);
-    for (int c = vkA; c <= vkZ; ++c) k.push_back(c);
-    for (int c = vkF1; c <= vkF12; ++c) k.push_back(c);
-    for (int c : {LeftBracketKey(), RightBracketKey()})
-      if (c > 0 && c < 512) k.push_back(c);
-    return k;
-  }();
-  return keys;
-}
+// A middle click that moves the pointer less than this is the eyedropper, not a pan.
+constexpr int32_t cPanSlack = 3;
 
 TPoint Minus(TPoint A, TPoint B) { return TPoint{A.X - B.X, A.Y - B.Y}; }
 TPoint Plus(TPoint A, TPoint B) { return TPoint{A.X + B.X, A.Y + B.Y}; }
 
-// The cells of the straight line from A to B, both included: a fast stroke leaves no gaps.
-std::vector<TPoint> CellLine(TPoint A, TPoint B) {
-  std::vector<TPoint> cells;
-  const int32_t dx = std::abs(B.X - A.X), dy = -std::abs(B.Y - A.Y);
-  const int32_t sx = A.X < B.X ? 1 : -1, sy = A.Y < B.Y ? 1 : -1;
-  int32_t err = dx + dy;
-  for (TPoint p = A;;) {
-    cells.push_back(p);
-    if (p == B) break;
-    const int32_t e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      p.X += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      p.Y += sy;
-    }
-  }
-  return cells;
-}
-
-TThemeColorKey ColorOfRow(TEditor::TProperty ARow) {
-  if (ARow <= TEditor::prBackB) return tcBackWall;
-  if (ARow <= TEditor::prSideB) return tcSideWall;
-  return tcPlatform;
-}
-
-uint8_t& Channel(TRGBA& AColor, TEditor::TProperty ARow) {
-  switch ((ARow - TEditor::prBackR) % 3) {
-    case 0: return AColor.R;
-    case 1: return AColor.G;
-    default: return AColor.B;
-  }
-}
-
-void PlaceCamera(const TEditorView& AView, const TEditLevel& ADoc) {
-  Camera.Width = ADoc.Width() * TEditorView::csCell;
-  Camera.Height = ADoc.Height() * TEditorView::csCell;
-  Camera.HitBox = TRect{-320, -240, 320, 240};
-  Camera.CurrentPoint = Plus(AView.Scroll(), TPoint{320, 240});
-  Camera.SetTargetPoint(Camera.CurrentPoint);
-}
-
-TEditor::TDecorLook LookOf(const std::string& AName) {
-  TEditor::TDecorLook look;
-  const TSequence seq = TSequence::Create(AName);
-  if (!seq.Items || seq.Items->size() < 2) return look;
-  const TSequenceItem& first = (*seq.Items)[1];
-  look.Offset = TPoint{first.X, first.Y};
-  if (!OGL || first.SpriteID <= 0 || static_cast<size_t>(first.SpriteID) >= OGL->Sprites().Items.size()) return look;
-  // The atlas entry is packed: its fields are copied out before use.
-  const TSpriteItem& sprite = OGL->Sprites().Items[static_cast<size_t>(first.SpriteID)];
-  const int32_t width = sprite.Width, height = sprite.Height;
-  look.Sprite = first.SpriteID;
-  look.Width = std::max(1, width);
-  look.Height = std::max(1, height);
-  return look;
-}
-
 }  // namespace
+
+TEditor::TEditor() {
+  FTools[etCells] = std::make_unique<TBrushTool>();
+  FTools[etLine] = std::make_unique<TLineTool>();
+  FTools[etFill] = std::make_unique<TFillTool>();
+  FTools[etPick] = std::make_unique<TPickTool>();
+  FTools[etSelect] = std::make_unique<TSelectTool>();
+  FTools[etDecors] = std::make_unique<TDecorTool>();
+}
 
 const TEditor::TDecorLook& TEditor::Look(const std::string& AName) const {
   static const TDecorLook none;
@@ -145,48 +58,47 @@ TRect TEditor::DecorBox(const std::string& AName, TPoint AAt) const {
   return TRect{p.X, p.Y, p.X + look.Width, p.Y + look.Height};
 }
 
+int32_t TEditor::DecorAt(TPoint AScreen) const { return ::DecorAt(*this, FView.ToLevel(AScreen)); }
+
+int32_t TEditor::DecorSprite(const std::string& AName, TPoint& AOffset) const {
+  const TDecorLook& look = Look(AName);
+  AOffset = look.Offset;
+  return look.Sprite;
+}
+
+std::string TEditor::ChosenDecor() const {
+  return FDecorChoice < FDecorNames.size() ? FDecorNames[FDecorChoice] : std::string();
+}
+
 bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Error) {
-  if (!Storage) return false;
-  const std::string resName = LevelResName(ANumber);
-  Storage->ClearOverride(resName);
-  TEditLevel doc;
-  // A mod file the game refused (a grid beyond the limits) is not a missing level: saving a new
-  // one over it unasked would lose it.
-  const std::string modFile = LevelSavePath(*Storage, ANumber);
-  std::string bytes, why;
-  const bool found = Storage->HasRes(resName);  // the mod folder checks its file here
-  const bool refused = !modFile.empty() && Storage->ModFileOf(resName).empty() &&
-                       platform::ReadWholeFile(modFile, TModFolder::csMaxFileSize, bytes, why) ==
-                           platform::TFileRead::Read;
-  if (refused) {
-    if (!doc.Load(bytes, Error)) {
-      Error = modFile + ": " + Error;
-      return false;
-    }
-  } else if (found) {
-    if (!doc.LoadFromStorage(*Storage, ANumber, Error)) return false;
-  } else {
-    doc = TEditLevel::NewLevel(20, 15);
+  // The play test runs on the document: opening one anew now would drop its unsaved edits.
+  if (FSession.Playing()) {
+    Error = cEdOpenDuringTest.Text();
+    return false;
   }
-  FDoc = doc;
+  TEditLevel doc;
+  if (!FSession.Read(ANumber, doc, Error)) return false;
+  FDoc = std::move(doc);
   FUndo.Clear();
   FNumber = ANumber;
   FActive = true;
+  FSession.Begin(ANumber);
+  CancelTool();
   FTool = etCells;
   FPanel = epNone;
   FHint = true;
   FCloseAnswered = FCloseAfterLeave = false;
+  FOpenAfter.reset();
   FButton = 0;
   FPanning = false;
-  FDragDecor = -1;
-  FTyping.reset();
-  FProperty = prWidth;
+  FProperties.Open(ANumber);
   FCell = '#';
-  FDecorNames = Storage->ResourceNamesEndingWith(".dec");
+  FDecorNames = FSession.DecorNames();
   FDecorChoice = 0;
   FLooks.clear();
-  for (const std::string& name : FDecorNames) FLooks.push_back(LookOf(name));
+  for (const std::string& name : FDecorNames) FLooks.push_back(TEditSession::LookOf(name));
   RefreshPalette();
+  FView.SetScale(1, TPoint{0, 0});
   FView.SetLevelSize(FDoc.Width(), FDoc.Height());
   if (AView) {
     FView.SetScroll(*AView);
@@ -206,35 +118,44 @@ bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Er
     Say(text, cReadProblemTicks);
   }
   // Keys held at the moment of opening (the E that opened it) are not presses.
-  PollKeys();
-  FKeysOld = FKeysNow;
+  FKeys.Poll();
+  FKeys.Settle();
   Reload();
   return true;
 }
 
 void TEditor::Render() const {
   const TEditorScreen screen(*this);
-  if (FPlayTest.Active()) screen.DrawPlayTest();
+  if (FSession.Playing()) screen.DrawPlayTest();
   else screen.Draw();
-}
-
-bool TEditor::Pressed(int AKey) const {
-  const size_t k = static_cast<size_t>(AKey) & 511;
-  return Down(AKey) && !FKeysOld[k];
-}
-
-void TEditor::PollKeys() {
-  FKeysOld = FKeysNow;
-  for (int key : WatchedKeys()) {
-    const size_t k = static_cast<size_t>(key) & 511;
-    FKeysNow[k] = platform::KeyDown(key);
-    if (!FKeysNow[k]) FKeysStale[k] = false;
-  }
 }
 
 void TEditor::Say(const std::string& ACp1251, int32_t ATicks) {
   FMessage = ACp1251;
   FMessageTicks = ATicks;
+}
+
+bool TEditor::Edit(std::unique_ptr<TEditCommand> ACommand, bool AContinue) {
+  if (!FUndo.Push(FDoc, std::move(ACommand), AContinue)) return false;
+  Changed();
+  return true;
+}
+
+void TEditor::ChooseCell(char ACell) {
+  FCell = ACell;
+  const auto at = std::find(FPalette.begin(), FPalette.end(), ACell);
+  if (at != FPalette.end()) FPaletteList.Reveal(static_cast<size_t>(at - FPalette.begin()), FPalette.size());
+}
+
+void TEditor::ChooseTool(TToolId AId) {
+  if (AId == FTool) return;
+  CancelTool();
+  FTool = AId;
+}
+
+void TEditor::CancelTool() {
+  for (auto& tool : FTools) tool->Cancel();
+  FButton = 0;
 }
 
 void TEditor::Changed() {
@@ -248,361 +169,349 @@ void TEditor::RefreshPalette() { FPalette = FDoc.PaletteCells(FNumber == 0); }
 
 void TEditor::Reload() {
   FReload = false;
-  const std::string bytes = FDoc.Save();
   RefreshProblems();
   FView.SetLevelSize(FDoc.Width(), FDoc.Height());
   RefreshPalette();
-  if (Storage && GridSizeProblem(FDoc.Width(), FDoc.Height()).empty()) {
-    // The game's own loader reads the document, as a play test will.
-    Storage->SetOverride(LevelResName(FNumber), bytes);
-    TheGame.RecordProgress = false;
-    Rng.Seed(csShowSeed);
-    Level.Load(FNumber);
-    Decors.ShowFirstFrames();
-  }
-  PlaceCamera(FView, FDoc);
+  FSession.Show(FDoc);
+  FSession.PlaceCamera(FDoc, FView.Scroll());
 }
 
 void TEditor::Leave() {
-  FPlayTest.Stop();
+  CancelTool();
+  FSession.End();
   FActive = false;
   FPanel = epNone;
-  if (Storage) Storage->ClearOverride(LevelResName(FNumber));
-  TheGame.RecordProgress = true;
   FCloseAnswered = FCloseAfterLeave;
   if (OnLeave) OnLeave(FNumber);
 }
 
 bool TEditor::CloseRequested() {
   if (!FActive || FCloseAnswered) return true;
-  if (FPlayTest.Active()) {
-    FPlayTest.Stop();
+  if (FSession.Playing()) {
+    FSession.StopPlayTest();
     EndPlayTest(TPlayTest::poLeft);
   }
   if (!FUndo.Changed()) return true;
   FCloseAfterLeave = true;
+  FOpenAfter.reset();
   FPanel = epLeave;
   return false;
 }
 
-std::optional<TRect> TEditor::DragRectangle() const {
-  if (FButton == 0 || !FRectangle) return std::nullopt;
-  const TPoint c = FView.CellAt(FPointer);
-  return TRect{std::min(FRectStart.X, c.X), std::min(FRectStart.Y, c.Y), std::max(FRectStart.X, c.X),
-               std::max(FRectStart.Y, c.Y)};
+TToolEvent TEditor::PointerEvent() const {
+  TToolEvent e;
+  e.Level = FView.ToLevel(FPointer);
+  e.Cell = FView.CellAt(FPointer);
+  e.Shift = FKeys.Down(vkShift);
+  e.Ctrl = FKeys.Down(vkControl);
+  return e;
 }
+
+std::optional<TRect> TEditor::DragRectangle() const {
+  return static_cast<const TBrushTool&>(*FTools[etCells]).DragRectangle();
+}
+
+int32_t TEditor::DraggedDecor() const { return static_cast<const TDecorTool&>(*FTools[etDecors]).Dragged(); }
+
+TPoint TEditor::DraggedDecorPlace() const {
+  return static_cast<const TDecorTool&>(*FTools[etDecors]).DraggedPlace();
+}
+
+std::optional<TRect> TEditor::Selection() const {
+  return static_cast<const TSelectTool&>(*FTools[etSelect]).Selection();
+}
+
+bool TEditor::Pasting() const { return static_cast<const TSelectTool&>(*FTools[etSelect]).Pasting(); }
 
 void TEditor::Update() {
   if (!FActive) return;
-  PollKeys();
+  FKeys.Poll();
   FPointer = TPoint{Input.MouseX.iState, Input.MouseY.iState};
-  if (FPlayTest.Active()) {
-    const bool stop = Pressed(vkEscape) || (Input.Pause.bState && !Input.Pause.bStateOld);
-    const TPlayTest::TOutcome outcome = FPlayTest.Tick(stop, FReturnOnDeath);
+  if (FMessageTicks > 0) --FMessageTicks;
+  if (FSession.Playing()) {
+    const bool stop = FKeys.Pressed(vkEscape) || (Input.Pause.bState && !Input.Pause.bStateOld);
+    const TPlayTest::TOutcome outcome = FSession.TickPlayTest(stop, FReturnOnDeath);
     if (outcome != TPlayTest::poGoing) EndPlayTest(outcome);
     return;
   }
-  TickNotice();
-  if (FMessageTicks > 0) --FMessageTicks;
-  const bool shift = Down(vkShift), ctrl = Down(vkControl);
-  if (!FTyping && Input.Language.isKeyUp()) {
-    TheGame.ToggleLanguage();
+  FSession.TickNotices();
+  const bool shift = FKeys.Down(vkShift), ctrl = FKeys.Down(vkControl);
+  const bool typing = Typing().has_value() || FOpenTyping.has_value();
+  if (!typing && Input.Language.isKeyUp()) {
+    FSession.ToggleLanguage();
     RefreshProblems();
   }
-
-  if (FPanel == epLeave) {
-    UpdateLeavePrompt();
-    return;
+  switch (FPanel) {
+    case epLeave: UpdateLeavePrompt(); return;
+    case epOpen: UpdateOpenPrompt(); return;
+    case epKeepProof: UpdateKeepProofPrompt(); return;
+    default: break;
   }
   if (ctrl) {
-    if (Pressed(vkZ)) Undo(shift);
-    if (Pressed(vkY)) Undo(true);
-    if (Pressed(vkS)) Save();
-    if (Pressed(vkP)) SaveProof();
+    if (FKeys.Pressed(vkZ)) Undo(shift);
+    if (FKeys.Pressed(vkY)) Undo(true);
+    if (FKeys.Pressed(vkS)) Save();
+    if (FKeys.Pressed(vkP)) SaveProof();
+    if (FKeys.Pressed(vkO)) AskOpen();
     // Ctrl is often let go first: the S of Ctrl+S must not then scroll the view down.
-    for (int key : {vkZ, vkY, vkS, vkP})
-      if (Down(key)) FKeysStale[static_cast<size_t>(key) & 511] = true;
+    for (int key : {vkZ, vkY, vkS, vkP, vkO, vkC, vkX, vkV, vkLeft, vkRight, vkUp, vkDown}) FKeys.HoldStale(key);
+    if (FPanel == epOpen) return;
   }
   if (FPanel == epHelp) {
-    if (Pressed(vkF1) || Pressed(vkEscape)) FPanel = epNone;
+    if (FKeys.Pressed(vkF1) || FKeys.Pressed(vkEscape)) FPanel = epNone;
   } else if (FPanel == epProperties) {
-    if (!ctrl) UpdateProperties(shift);
+    if (!ctrl && !FProperties.Update(*this, FKeys)) FPanel = epNone;
   } else {
-    if (!ctrl) {
-      if (Pressed(vkF1)) {
-        FPanel = epHelp;
-        FHint = false;
-      }
-      if (Pressed(vkF2)) FTool = FTool == etCells ? etDecors : etCells;
-      if (Pressed(vkF3)) {
-        FPanel = epProperties;
-        FTyping.reset();
-      }
-      if (Pressed(vkF5)) StartPlayTest(shift);
-      if (FPlayTest.Active()) return;
-      if (Pressed(vkF6)) {
-        FReturnOnDeath = !FReturnOnDeath;
-        Say((FReturnOnDeath ? cEdReturnOnDeathOn : cEdReturnOnDeathOff).Text());
-      }
-      if (Pressed(vkG)) FGrid = !FGrid;
-      if (Pressed(vkTab)) FMinimap = !FMinimap;
-      for (int key = vk0; key <= vk9; ++key)
-        if (Pressed(key)) ChooseCell(static_cast<size_t>(key == vk0 ? 9 : key - vk1) + (shift ? 10 : 0));
-      const bool cells = FTool == etCells;
-      const size_t count = cells ? FPalette.size() : FDecorNames.size();
-      for (int step : {-1, 1}) {
-        if (!Pressed(step < 0 ? LeftBracketKey() : RightBracketKey())) continue;
-        if (count == 0) continue;
-        if (cells) {
-          const auto at = std::find(FPalette.begin(), FPalette.end(), FCell);
-          const size_t i = at == FPalette.end() ? 0 : static_cast<size_t>(at - FPalette.begin());
-          ChooseCell((i + count + static_cast<size_t>(step + static_cast<int>(count))) % count);
-        } else {
-          FDecorChoice = (FDecorChoice + count + static_cast<size_t>(step + static_cast<int>(count))) % count;
-          FDecorList.Reveal(FDecorChoice, count);
-        }
-      }
-      const int32_t step = shift ? cFastScrollStep : cScrollStep;
-      FView.ScrollBy(step * ((Down(vkRight) || Down(vkD)) - (Down(vkLeft) || Down(vkA))),
-                     step * ((Down(vkDown) || Down(vkS)) - (Down(vkUp) || Down(vkW))));
-      if (Pressed(vkEscape)) {
-        if (FUndo.Changed()) FPanel = epLeave;
-        else Leave();
-        if (!FActive) return;
-      }
-    }
+    UpdateEditingKeys(shift, ctrl);
+    if (!FActive || FSession.Playing() || FPanel != epNone) return;
     UpdateMouse(shift, ctrl);
   }
   if (FReload) Reload();
-  PlaceCamera(FView, FDoc);
+  FSession.PlaceCamera(FDoc, FView.Scroll());
+}
+
+void TEditor::UpdateEditingKeys(bool AShift, bool ACtrl) {
+  TEditTool& tool = *FTools[FTool];
+  const TToolEvent at = PointerEvent();
+  if (ACtrl) {
+    // The selection's keys reach it from any tool: a paste starts it.
+    auto& select = static_cast<TSelectTool&>(*FTools[etSelect]);
+    if (FKeys.Pressed(vkC)) select.Key(*this, tkCopy, at);
+    if (FKeys.Pressed(vkX)) select.Key(*this, tkCut, at);
+    if (FKeys.Pressed(vkV)) {
+      ChooseTool(etSelect);
+      select.StartPaste(*this);
+    }
+    // Ctrl+arrow grows the level at that edge, Ctrl+Shift+arrow shrinks it there.
+    const std::pair<int, TLevelEdge> edges[] = {{vkLeft, leLeft}, {vkUp, leTop}, {vkRight, leRight}, {vkDown, leBottom}};
+    for (const auto& [key, edge] : edges)
+      if (FKeys.Pressed(key)) ResizeAtEdge(*this, edge, AShift ? -1 : 1);
+    return;
+  }
+  if (FKeys.Pressed(vkF1)) {
+    FPanel = epHelp;
+    FHint = false;
+  }
+  if (FKeys.Pressed(vkF2)) ChooseTool(FTool == etDecors ? etCells : etDecors);
+  const std::pair<int, TToolId> toolKeys[] = {{vkB, etCells}, {vkK, etLine}, {vkF, etFill}, {vkI, etPick},
+                                              {vkR, etSelect}};
+  for (const auto& [key, id] : toolKeys)
+    if (FKeys.Pressed(key)) ChooseTool(id);
+  if (FKeys.Pressed(vkF3)) {
+    CancelTool();
+    FPanel = epProperties;
+    FProperties.Open(FNumber);
+  }
+  if (FKeys.Pressed(vkF5)) StartPlayTest(AShift);
+  if (FSession.Playing()) return;
+  if (FKeys.Pressed(vkF6)) {
+    FReturnOnDeath = !FReturnOnDeath;
+    Say((FReturnOnDeath ? cEdReturnOnDeathOn : cEdReturnOnDeathOff).Text());
+  }
+  if (FKeys.Pressed(vkG)) FGrid = !FGrid;
+  if (FKeys.Pressed(vkTab)) FMinimap = !FMinimap;
+  if (FKeys.Pressed(vkH)) FListFolded = !FListFolded;
+  if (FKeys.Pressed(vkZ)) {
+    FView.SetScale(TEditorView::NextScale(FView.Scale()), FPointer);
+    Say(cEdScale.Text() + (FView.Scale() == 1 ? std::string("1") : "1/" + std::to_string(FView.Scale())));
+  }
+  if (FKeys.Pressed(vkDelete)) tool.Key(*this, tkDelete, at);
+  for (int key = vk0; key <= vk9; ++key)
+    if (FKeys.Pressed(key)) ChooseRow(static_cast<size_t>(key == vk0 ? 9 : key - vk1) + (AShift ? 10 : 0));
+  const size_t count = ListCount();
+  for (int step : {-1, 1}) {
+    if (count == 0 || !FKeys.Pressed(step < 0 ? TEditorKeys::LeftBracket() : TEditorKeys::RightBracket())) continue;
+    size_t i = FDecorChoice;
+    if (tool.UsesCells()) {
+      const auto at = std::find(FPalette.begin(), FPalette.end(), FCell);
+      i = at == FPalette.end() ? 0 : static_cast<size_t>(at - FPalette.begin());
+    }
+    ChooseRow((i + count + static_cast<size_t>(step + static_cast<int>(count))) % count);
+  }
+  const int32_t step = AShift ? cFastScrollStep : cScrollStep;
+  FView.ScrollBy(step * ((FKeys.Down(vkRight) || FKeys.Down(vkD)) - (FKeys.Down(vkLeft) || FKeys.Down(vkA))),
+                 step * ((FKeys.Down(vkDown) || FKeys.Down(vkS)) - (FKeys.Down(vkUp) || FKeys.Down(vkW))));
+  if (FKeys.Pressed(vkEscape)) {
+    // Esc first drops what the tool has under way (a selection, a paste).
+    if (tool.Key(*this, tkCancel, at)) return;
+    if (FUndo.Changed()) {
+      FOpenAfter.reset();
+      FPanel = epLeave;
+    } else {
+      Leave();
+    }
+  }
 }
 
 void TEditor::UpdateLeavePrompt() {
-  if (Pressed(vkEscape)) {
+  const std::optional<int32_t> next = FOpenAfter;
+  if (FKeys.Pressed(vkEscape)) {
     FPanel = epNone;
     FCloseAfterLeave = false;
-  } else if (Pressed(vkY)) {
-    Save();
-    if (!FUndo.Changed()) Leave();
-    else FPanel = epNone;  // the save failed and says why; the edits stay
-  } else if (Pressed(vkN)) {
-    Leave();
+    FOpenAfter.reset();
+  } else if (FKeys.Pressed(vkY)) {
+    // A failed save says why and keeps the edits.
+    if (!Save()) FPanel = epNone;
+    else if (next) OpenOther(*next);
+    else Leave();
+  } else if (FKeys.Pressed(vkN)) {
+    if (next) OpenOther(*next);
+    else Leave();
   }
 }
 
-void TEditor::UpdateProperties(bool AShift) {
-  if (FTyping) {
+void TEditor::AskOpen() {
+  CancelTool();
+  FOpenChoice = FNumber;
+  FOpenTyping.reset();
+  FPanel = epOpen;
+}
+
+void TEditor::UpdateOpenPrompt() {
+  if (FOpenTyping) {
     for (int key = vk0; key <= vk9; ++key)
-      if (Pressed(key) && FTyping->size() < cMaxTyped) FTyping->push_back(static_cast<char>('0' + key - vk0));
-    if (Pressed(vkBack) && !FTyping->empty()) FTyping->pop_back();
-    if (Pressed(vkEscape)) FTyping.reset();
-    if (Pressed(vkReturn)) {
-      int64_t value = 0;
-      if (ParseDecimal(*FTyping, 0, 999999, value)) ApplyProperty(FProperty, value);
-      FTyping.reset();
-    }
-    return;
-  }
-  if (Pressed(vkEscape) || Pressed(vkF3)) {
-    FPanel = epNone;
-    return;
-  }
-  const int32_t rows = PropertyRows();
-  if (FProperty >= rows) FProperty = prWidth;
-  if (Pressed(vkW) || Pressed(vkUp)) FProperty = static_cast<TProperty>((FProperty + rows - 1) % rows);
-  if (Pressed(vkS) || Pressed(vkDown)) FProperty = static_cast<TProperty>((FProperty + 1) % rows);
-  const int32_t step = (Pressed(vkD) || Pressed(vkRight)) - (Pressed(vkA) || Pressed(vkLeft));
-  if (FProperty >= prTrig1) {
-    // A door leads where its word says: the words the menu knows, stepped through.
-    const int32_t digit = FProperty - prTrig1 + 1;
-    const std::string word = Trim(FDoc.Trigger(digit));
-    int32_t at = 0;
-    for (size_t i = 0; i < std::size(cTriggerWords); ++i)
-      if (SameText(word, cTriggerWords[i])) at = static_cast<int32_t>(i);
-    const int32_t count = static_cast<int32_t>(std::size(cTriggerWords));
-    if (step != 0 && FUndo.Push(FDoc, TSetLevelKey::Trigger(digit, cTriggerWords[(at + step + count) % count])))
-      Changed();
-    return;
-  }
-  const int64_t current = StrToIntDef(PropertyValue(FProperty), 0);
-  if (FProperty == prKillEmAll) {
-    if (step != 0 || Pressed(vkReturn) || Pressed(vkSpace)) ApplyProperty(prKillEmAll, FDoc.KillEmAll() ? 0 : 1);
-    return;
-  }
-  if (step != 0) ApplyProperty(FProperty, current + step * (AShift ? 16 : 1));
-  if (Pressed(vkReturn)) FTyping = std::string();
-}
-
-std::string TEditor::PropertyValue(TProperty ARow) const {
-  switch (ARow) {
-    case prWidth: return std::to_string(FDoc.Width());
-    case prHeight: return std::to_string(FDoc.Height());
-    case prKillEmAll: return (FDoc.KillEmAll() ? cEdYes : cEdNo).Text();
-    default: {
-      if (ARow >= prTrig1) {
-        const std::string word = Trim(FDoc.Trigger(ARow - prTrig1 + 1));
-        return word.empty() ? std::string("-") : word;
-      }
-      TRGBA color = FDoc.ThemeColor(ColorOfRow(ARow));
-      return std::to_string(Channel(color, ARow));
-    }
-  }
-}
-
-void TEditor::ApplyProperty(TProperty ARow, int64_t AValue) {
-  bool done = false;
-  if (ARow == prWidth || ARow == prHeight) {
-    const int64_t w = ARow == prWidth ? AValue : FDoc.Width();
-    const int64_t h = ARow == prHeight ? AValue : FDoc.Height();
-    const std::string problem = TEditLevel::SizeProblem(w, h, CurrentLanguage());
-    if (!problem.empty()) {
-      Say(cEdSizeRefused.Text() + Utf8ToCp1251(problem));
-      return;
-    }
-    done = FUndo.Push(FDoc, TResizeLevel(static_cast<int32_t>(w), static_cast<int32_t>(h)));
-  } else if (ARow == prKillEmAll) {
-    done = FUndo.Push(FDoc, TSetLevelKey::KillEmAll(AValue != 0));
+      if (FKeys.Pressed(key) && FOpenTyping->size() < 5) FOpenTyping->push_back(static_cast<char>('0' + key - vk0));
+    if (FKeys.Pressed(vkBack) && !FOpenTyping->empty()) FOpenTyping->pop_back();
+    if (!FOpenTyping->empty()) FOpenChoice = static_cast<int32_t>(StrToIntDef(*FOpenTyping, FOpenChoice));
   } else {
-    TRGBA color = FDoc.ThemeColor(ColorOfRow(ARow));
-    Channel(color, ARow) = static_cast<uint8_t>(std::clamp<int64_t>(AValue, 0, 255));
-    done = FUndo.Push(FDoc, TSetLevelKey::ThemeColor(ColorOfRow(ARow), color));
+    for (int key = vk0; key <= vk9; ++key)
+      if (FKeys.Pressed(key)) {
+        FOpenTyping = std::string(1, static_cast<char>('0' + key - vk0));
+        FOpenChoice = key - vk0;
+      }
   }
-  if (done) Changed();
+  if (FKeys.Pressed(vkEscape)) {
+    FPanel = epNone;
+    FOpenTyping.reset();
+    return;
+  }
+  const std::vector<int32_t> numbers = FSession.LevelNumbers();
+  const int32_t last = numbers.empty() ? 0 : numbers.back();
+  const int32_t step = (FKeys.Pressed(vkD) || FKeys.Pressed(vkRight)) - (FKeys.Pressed(vkA) || FKeys.Pressed(vkLeft));
+  if (step != 0) {
+    FOpenTyping.reset();
+    FOpenChoice = std::clamp(FOpenChoice + step, 0, last);
+  }
+  if (!FKeys.Pressed(vkReturn)) return;
+  FOpenTyping.reset();
+  const int32_t n = FOpenChoice;
+  if (FUndo.Changed()) {
+    FOpenAfter = n;
+    FPanel = epLeave;
+    return;
+  }
+  OpenOther(n);
 }
 
-void TEditor::ChooseCell(size_t AIndex) {
-  if (AIndex >= FPalette.size()) return;
-  FCell = FPalette[AIndex];
-  FPaletteList.Reveal(AIndex, FPalette.size());
+void TEditor::OpenOther(int32_t ANumber) {
+  FSession.End();
+  std::string error;
+  const int32_t was = FNumber;
+  if (!Open(ANumber, std::nullopt, error)) {
+    // The level shown stays: open it again as it was saved.
+    std::string again;
+    Open(was, std::nullopt, again);
+    Say(cEdCannotOpen.Text() + Utf8ToCp1251(error));
+  }
+}
+
+void TEditor::UpdateKeepProofPrompt() {
+  if (FKeys.Pressed(vkEscape) || FKeys.Pressed(vkN)) {
+    FPanel = epNone;
+  } else if (FKeys.Pressed(vkY)) {
+    FPanel = epNone;
+    // The run was of exactly this document: once it is saved, the run is its proof.
+    if (Save()) SaveProof();
+  }
+}
+
+void TEditor::ChooseRow(size_t AIndex) {
+  if (FTools[FTool]->UsesCells()) {
+    if (AIndex < FPalette.size()) ChooseCell(FPalette[AIndex]);
+  } else if (AIndex < FDecorNames.size()) {
+    FDecorChoice = AIndex;
+    FDecorList.Reveal(AIndex, FDecorNames.size());
+  }
 }
 
 void TEditor::UpdateMouse(bool AShift, bool ACtrl) {
+  // The middle button pans; a click of it that does not move is the eyedropper.
   if (FPanning) {
-    if (Down(vkMButton)) FView.SetScroll(Plus(FPanScroll, Minus(FPanFrom, FPointer)));
-    else FPanning = false;
-  } else if (Pressed(vkMButton)) {
+    if (FKeys.Down(vkMButton)) {
+      const TPoint d = Minus(FPanFrom, FPointer);
+      if (std::abs(d.X) > cPanSlack || std::abs(d.Y) > cPanSlack) FPanMoved = true;
+      if (FPanMoved) FView.SetScroll(TPoint{FPanScroll.X + d.X * FView.Scale(), FPanScroll.Y + d.Y * FView.Scale()});
+    } else {
+      FPanning = false;
+      if (!FPanMoved) PickCell(*this, FView.CellAt(FPanFrom));
+    }
+  } else if (FKeys.Pressed(vkMButton)) {
     FPanning = true;
+    FPanMoved = false;
     FPanFrom = FPointer;
     FPanScroll = FView.Scroll();
   }
-  const TEditorList& list = FTool == etCells ? FPaletteList : FDecorList;
-  const size_t count = FTool == etCells ? FPalette.size() : FDecorNames.size();
+  const TEditorList& list = List();
+  const size_t count = ListCount();
   const int32_t notches = (Input.MouseWheelDelta > 0) - (Input.MouseWheelDelta < 0);
-  const bool overList = list.Contains(FPointer) && !FMinimap;
+  const bool overList = ListShown() && list.Contains(FPointer);
   if (notches != 0) {
-    if (overList) (FTool == etCells ? FPaletteList : FDecorList).ScrollBy(-notches * 3, count);
+    if (overList) (FTools[FTool]->UsesCells() ? FPaletteList : FDecorList).ScrollBy(-notches * 3, count);
     else if (AShift) FView.ScrollBy(-notches * 64, 0);
     else FView.ScrollBy(0, -notches * 64);
   }
-  if (ACtrl) return;
-  const bool idle = FButton == 0 && FDragDecor < 0;
-  if (idle && FMinimap) {
-    // A click on the level map brings that place to the middle of the screen.
-    const TEditorScreen::TMapPlace m = TEditorScreen::MapPlace(FDoc.Width(), FDoc.Height());
-    if (Pressed(vkLButton))
-      FView.SetScroll(TPoint{(FPointer.X - m.Left) * 32 / m.Cell - 320, (FPointer.Y - m.Top) * 32 / m.Cell - 240});
+  TEditTool& tool = *FTools[FTool];
+  TToolEvent at = PointerEvent();
+  if (FButton != 0) {
+    at.Button = FButton;
+    if (FKeys.Down(FButton == 1 ? vkLButton : vkRButton)) {
+      FHeldAt = at;
+      tool.Drag(*this, at);
+    } else {
+      FButton = 0;
+      // The button went up somewhere along the pointer's last move: the edit ends on the place
+      // it was last seen held over.
+      tool.Release(*this, FHeldAt);
+    }
     return;
   }
-  if (idle && overList) {
-    if (Pressed(vkLButton)) {
+  const int pressed = FKeys.Pressed(vkLButton) ? 1 : FKeys.Pressed(vkRButton) ? 2 : 0;
+  if (FMinimap) {
+    // A click on the level map brings that place to the middle of the screen.
+    const TEditorScreen::TMapPlace m = TEditorScreen::MapPlace(FDoc.Width(), FDoc.Height());
+    if (pressed == 1)
+      FView.SetScroll(TPoint{(FPointer.X - m.Left) * 32 / m.Cell - 320 * FView.Scale(),
+                             (FPointer.Y - m.Top) * 32 / m.Cell - 240 * FView.Scale()});
+    return;
+  }
+  if (overList) {
+    if (pressed == 1) {
       const int32_t row = list.RowAt(FPointer, count);
-      if (row >= 0 && FTool == etCells) ChooseCell(static_cast<size_t>(row));
-      if (row >= 0 && FTool == etDecors) FDecorChoice = static_cast<size_t>(row);
+      if (row >= 0) ChooseRow(static_cast<size_t>(row));
     }
     return;
   }
   // The top and bottom lines are no part of the level: a click there starts nothing.
-  if (idle && (FPointer.Y < csTopLine || FPointer.Y >= csBottomLine)) return;
-  if (FTool == etCells) UpdateCells(AShift);
-  else UpdateDecors(AShift);
-}
-
-void TEditor::UpdateCells(bool AShift) {
-  const TPoint cell = FView.CellAt(FPointer);
-  if (FButton == 0) {
-    FButton = Pressed(vkLButton) ? 1 : Pressed(vkRButton) ? 2 : 0;
-    if (FButton == 0) return;
-    FRectangle = AShift;
-    FRectStart = cell;
-    FRectEnd = TPoint{-1, -1};
-    FLastCell = TPoint{-1, -1};
-    FStrokeStarted = false;
+  if (FPointer.Y < csTopLine || FPointer.Y >= csBottomLine) return;
+  if (ACtrl && !(AShift && FTool == etCells)) return;
+  if (pressed == 0) {
+    tool.Hover(*this, at);
+    return;
   }
-  const bool held = Down(FButton == 1 ? vkLButton : vkRButton);
-  const char paint = FButton == 1 ? FCell : '.';
-  if (FRectangle) {
-    if (held) {
-      FRectEnd = cell;
-      return;
-    }
+  FButton = pressed;
+  at.Button = pressed;
+  FHeldAt = at;
+  tool.Press(*this, at);
+  // A click shorter than a tick is seen already let go.
+  if (!FKeys.Down(pressed == 1 ? vkLButton : vkRButton)) {
     FButton = 0;
-    // The button went up somewhere along the pointer's last move: the corner is the cell it
-    // was last seen held over, not wherever the pointer went after.
-    const TPoint end = FRectEnd.X < 0 ? cell : FRectEnd;
-    if (FUndo.Push(FDoc, TPaintCells::Rectangle(FRectStart.X, FRectStart.Y, end.X, end.Y, paint, FDoc))) Changed();
-    return;
-  }
-  // Likewise a stroke ends where the button was last held; only a click shorter than a tick
-  // paints on the tick it is seen let go.
-  if (!held && FLastCell.X >= 0) {
-    FButton = 0;
-    return;
-  }
-  if (cell != FLastCell) {
-    TPaintCells stroke;
-    for (const TPoint& p : FLastCell.X < 0 ? std::vector<TPoint>{cell} : CellLine(FLastCell, cell))
-      stroke.Add(p.X, p.Y, paint);
-    // One stroke is one undo step, but never joined to the edit before it.
-    if (FUndo.Push(FDoc, std::move(stroke), FStrokeStarted)) {
-      FStrokeStarted = true;
-      Changed();
-    }
-    FLastCell = cell;
-  }
-  if (!held) FButton = 0;
-}
-
-int32_t TEditor::DecorAt(TPoint AScreen) const {
-  const TPoint p = FView.ToLevel(AScreen);
-  const std::vector<TEditDecor>& decors = FDoc.Decors();
-  for (size_t i = decors.size(); i-- > 0;) {
-    const TRect box = DecorBox(decors[i].Name, TPoint{decors[i].X, decors[i].Y});
-    if (p.X >= box.Left && p.X < box.Right && p.Y >= box.Top && p.Y < box.Bottom) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
-void TEditor::UpdateDecors(bool AShift) {
-  const TPoint at = FView.ToLevel(FPointer);
-  if (FDragDecor >= 0) {
-    FDragPlace = TEditorView::Snap(Minus(at, FDragOffset), AShift);
-    if (Down(vkLButton)) return;
-    if (FUndo.Push(FDoc, TDecorEdit::Move(static_cast<size_t>(FDragDecor), FDragPlace.X, FDragPlace.Y))) Changed();
-    FDragDecor = -1;
-    return;
-  }
-  if (Pressed(vkDelete)) {
-    const int32_t i = DecorAt(FPointer);
-    if (i >= 0 && FUndo.Push(FDoc, TDecorEdit::Remove(static_cast<size_t>(i)))) Changed();
-  }
-  if (!Pressed(vkLButton)) return;
-  const int32_t i = DecorAt(FPointer);
-  if (i >= 0) {
-    const TEditDecor& d = FDoc.Decors()[static_cast<size_t>(i)];
-    FDragDecor = i;
-    FDragOffset = Minus(at, TPoint{d.X, d.Y});
-    FDragPlace = TPoint{d.X, d.Y};
-  } else if (FDecorChoice < FDecorNames.size()) {
-    const TPoint place = TEditorView::Snap(at, AShift);
-    if (FUndo.Push(FDoc, TDecorEdit::Add(TEditDecor{FDecorNames[FDecorChoice], place.X, place.Y}))) Changed();
+    tool.Release(*this, at);
   }
 }
 
 void TEditor::Undo(bool ARedo) {
   // A stroke under way ends here: its later cells must not join a step from before it.
-  FButton = 0;
-  FStrokeStarted = false;
-  FDragDecor = -1;
+  CancelTool();
   const std::string what = ARedo ? FUndo.RedoDescription() : FUndo.UndoDescription();
   if (!(ARedo ? FUndo.Redo(FDoc) : FUndo.Undo(FDoc))) {
     Say((ARedo ? cEdNothingToRedo : cEdNothingToUndo).Text());
@@ -612,34 +521,35 @@ void TEditor::Undo(bool ARedo) {
   Changed();
 }
 
-void TEditor::Save() {
-  if (!Storage) return;
-  const std::string error = SaveLevelFile(*Storage, FNumber, FDoc.Save(), CurrentLanguage());
+bool TEditor::Save() {
+  const std::string error = FSession.Save(FDoc.Save());
   if (!error.empty()) {
     Say(cEdSaveFailed.Text() + Utf8ToCp1251(error));
-    return;
+    return false;
   }
   FUndo.MarkSaved();
   Say(cEdSaved.Text());
+  return true;
 }
 
 void TEditor::SaveProof() {
-  if (!Storage) return;
-  if (FPlayTest.Proof().empty()) {
+  const TPlayTest& test = FSession.PlayTest();
+  if (test.Proof().empty()) {
     Say(cEdNoProof.Text());
     return;
   }
   // The proof holds for the level the game reads without the editor's copy: the saved one.
-  const std::string resName = LevelResName(FNumber);
-  Storage->ClearOverride(resName);
-  TMemoryStream ms;
-  const bool found = Storage->GetRes(resName, ms);
-  Storage->SetOverride(resName, FDoc.Save());
-  if (!found || std::string(ms.Data.begin(), ms.Data.end()) != FPlayTest.ProofLevel()) {
+  const std::optional<std::string> saved = FSession.SavedBytes();
+  if (!saved || *saved != test.ProofLevel()) {
+    // A run of the unsaved document is kept by saving that document first.
+    if (FDoc.Save() == test.ProofLevel()) {
+      FPanel = epKeepProof;
+      return;
+    }
     Say(cEdProofStale.Text());
     return;
   }
-  const std::string error = SaveLevelProof(*Storage, FNumber, FPlayTest.Proof(), CurrentLanguage());
+  const std::string error = FSession.SaveProof(test.Proof());
   if (!error.empty()) Say(cEdSaveFailed.Text() + Utf8ToCp1251(error));
   else Say(cEdProofSaved.Text() + Utf8ToCp1251(LevelResName(FNumber) + ".proof"));
 }
@@ -672,26 +582,27 @@ void TEditor::StartPlayTest(bool AFromPointer) {
     }
   }
   if (!GridSizeProblem(FDoc.Width(), FDoc.Height()).empty()) return;
-  // The play test loads the level itself; it only has to read this tick's edits too. The
-  // editor's own view is loaded again when the test ends.
-  const std::string bytes = FDoc.Save();
-  if (Storage) Storage->SetOverride(LevelResName(FNumber), bytes);
-  FButton = 0;
-  FDragDecor = -1;
+  CancelTool();
   FPanning = false;
   FHint = false;
+  // A run of unsaved edits can only become a proof once they are saved: said before it starts.
+  if (FUndo.Changed()) Say(cEdUnsavedRun.Text(), cExitMessageTicks);
   // Seeded from the clock like a recorded demo; the proof names the seed.
-  FPlayTest.Start(FNumber, bytes, static_cast<uint32_t>(platform::PerformanceCounter()), feet);
+  FSession.StartPlayTest(FDoc.Save(), static_cast<uint32_t>(platform::PerformanceCounter()), feet);
 }
 
 void TEditor::EndPlayTest(TPlayTest::TOutcome AOutcome) {
   switch (AOutcome) {
-    case TPlayTest::poExit:
-      Say(cEdReachedExit.Text() + FormatTicks(FPlayTest.ProofTicks()) + cEdProofHint.Text(), cExitMessageTicks);
+    case TPlayTest::poExit: {
+      const bool saved = !FUndo.Changed();
+      Say(cEdReachedExit.Text() + FormatTicks(FSession.PlayTest().ProofTicks()) +
+              (saved ? cEdProofHint : cEdProofHintUnsaved).Text(),
+          cExitMessageTicks);
       break;
+    }
     case TPlayTest::poDied: Say(cEdDied.Text()); break;
     default: Say(cEdBackFromTest.Text()); break;
   }
-  FKeysStale = FKeysNow;
+  FKeys.HoldAllStale();
   Reload();
 }

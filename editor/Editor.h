@@ -1,48 +1,48 @@
 #pragma once
 // The level editor: one level's document, its undo history, the view and the tools, worked by
-// the mouse and the keys on the game's 640 x 480 screen. The level is shown by loading the
-// document into the game's own level and drawing it as the game does; a play test runs the
-// game itself on the document.
+// the mouse and the keys on the game's 640 x 480 screen. Each tool is a TEditTool of its own;
+// the properties are a panel of their own; everything that reaches into the running game (the
+// level shown through the game's loader, saving, the play test) goes through the session.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/EditLevel.h"
+#include "editor/EditSession.h"
+#include "editor/EditTool.h"
+#include "editor/EditorKeys.h"
 #include "editor/EditorList.h"
 #include "editor/EditorView.h"
-#include "editor/PlayTest.h"
+#include "editor/PropertiesPanel.h"
+#include "editor/Region.h"
 #include "editor/UndoStack.h"
 #include "game/LevelCheck.h"
 
-class TEditor {
+class TEditor : public TToolHost {
  public:
-  // Enemies take a random tint when they are made: every load of the shown level starts the
-  // generator here, so that an edit does not repaint them.
-  static constexpr uint32_t csShowSeed = 1;
+  static constexpr uint32_t csShowSeed = TEditSession::csShowSeed;
   // The screen rows the top line and the problem line take.
   static constexpr int32_t csTopLine = 18, csBottomLine = 462;
 
-  enum TTool : uint8_t { etCells, etDecors };
-  enum TPanel : uint8_t { epNone, epHelp, epProperties, epLeave };
-  // The rows of the properties panel; the trigger words only in the menu, level 0, whose doors
-  // they are.
-  enum TProperty : uint8_t {
-    prWidth, prHeight, prBackR, prBackG, prBackB, prSideR, prSideG, prSideB, prPlatR, prPlatG, prPlatB, prKillEmAll,
-    prTrig1, prTrig9 = prTrig1 + 8, prCount
-  };
-  // How many rows the panel shows for this level.
-  int32_t PropertyRows() const { return FNumber == 0 ? prCount : prTrig1; }
+  // The tools, in the order of the help page.
+  enum TToolId : uint8_t { etCells, etLine, etFill, etPick, etSelect, etDecors, etCount };
+  enum TPanel : uint8_t { epNone, epHelp, epProperties, epLeave, epOpen, epKeepProof };
+  using TProperty = TPropertiesPanel::TProperty;
+  using enum TPropertiesPanel::TProperty;
+  int32_t PropertyRows() const { return FProperties.Rows(); }
 
+  TEditor();
   // Opens level ANumber as the game would read it (mod folder first, then the pack), a new
   // level when neither has it. AView: the level pixel at the screen's top-left, or the respawn
   // point's surroundings. False, with the reason shown by the caller, when the level cannot be
-  // edited (a grid beyond the limits).
+  // edited (a grid beyond the limits) or a play test is running.
   bool Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Error);
   bool Active() const { return FActive; }
-  bool Playing() const { return FPlayTest.Active(); }
+  bool Playing() const { return FSession.Playing(); }
   // One tick, after the input snapshot; a play test ticks the game itself.
   void Update();
   void Render() const;
@@ -62,7 +62,9 @@ class TEditor {
   const TEditLevel& Document() const { return FDoc; }
   const TUndoStack& History() const { return FUndo; }
   const TEditorView& View() const { return FView; }
-  TTool Tool() const { return FTool; }
+  TToolId Tool() const { return FTool; }
+  const TEditTool& CurrentTool() const { return *FTools[FTool]; }
+  const TEditTool& ToolOf(TToolId AId) const { return *FTools[AId]; }
   TPanel Panel() const { return FPanel; }
   char Cell() const { return FCell; }
   const std::vector<char>& Palette() const { return FPalette; }
@@ -70,48 +72,73 @@ class TEditor {
   size_t DecorChoice() const { return FDecorChoice; }
   const TEditorList& PaletteList() const { return FPaletteList; }
   const TEditorList& DecorList() const { return FDecorList; }
+  // The list at the right (the palette, or the decors under the decor tool) is shown.
+  bool ListShown() const { return !FListFolded && !FMinimap; }
+  bool ListFolded() const { return FListFolded; }
   bool Grid() const { return FGrid; }
   bool Minimap() const { return FMinimap; }
   bool ReturnOnDeath() const { return FReturnOnDeath; }
   bool HintShown() const { return FHint; }
   TPoint Pointer() const { return FPointer; }
+  // The pointer as the tools see it.
+  TToolEvent PointerEvent() const;
   // The rectangle being dragged out with Shift (cells, corners included), when there is one.
   std::optional<TRect> DragRectangle() const;
-  int32_t DraggedDecor() const { return FDragDecor; }
-  TPoint DraggedDecorPlace() const { return FDragPlace; }
+  int32_t DraggedDecor() const;
+  TPoint DraggedDecorPlace() const;
+  // The selection's cells, when there is one.
+  std::optional<TRect> Selection() const;
+  bool Pasting() const;
   const std::vector<TLevelProblem>& Problems() const { return FProblems; }
   // What the last action said, while it shows (empty after).
   const std::string& Message() const {
     static const std::string none;
     return FMessageTicks > 0 ? FMessage : none;
   }
-  TProperty Property() const { return FProperty; }
+  TProperty Property() const { return FProperties.Property(); }
   // The text being typed into the chosen property, when typing.
-  const std::optional<std::string>& Typing() const { return FTyping; }
-  const TPlayTest& PlayTest() const { return FPlayTest; }
-  // How a decor looks in its first frame: the sprite, where it is drawn from the decor's
-  // place, its size (16 x 16 for one that shows no sprite).
-  struct TDecorLook {
-    int32_t Sprite = 0;
-    TPoint Offset;
-    int32_t Width = 16, Height = 16;
-  };
+  const std::optional<std::string>& Typing() const { return FProperties.Typing(); }
+  std::string PropertyValue(TProperty ARow) const { return FProperties.Value(FDoc, ARow); }
+  const TPlayTest& PlayTest() const { return FSession.PlayTest(); }
+  const TEditSession& Session() const { return FSession; }
+  // The Ctrl+O prompt's level number and what typing there has given.
+  int32_t OpenChoice() const { return FOpenChoice; }
+  const std::optional<std::string>& OpenTyping() const { return FOpenTyping; }
+  // Where the leave prompt leads when answered: another level (Ctrl+O), or out of the editor.
+  std::optional<int32_t> PromptOpens() const { return FOpenAfter; }
+  using TDecorLook = TEditSession::TDecorLook;
   const TDecorLook& Look(const std::string& AName) const;
   // The level pixels a decor of that name at AAt covers.
   TRect DecorBox(const std::string& AName, TPoint AAt) const;
   // The decor under a screen point (topmost), or -1.
   int32_t DecorAt(TPoint AScreen) const;
-  // The value shown for a property row.
-  std::string PropertyValue(TProperty ARow) const;
+
+  // TToolHost.
+  const TEditLevel& Doc() const override { return FDoc; }
+  bool Edit(std::unique_ptr<TEditCommand> ACommand, bool AContinue = false) override;
+  using TToolHost::Edit;
+  char ChosenCell() const override { return FCell; }
+  void ChooseCell(char ACell) override;
+  std::string ChosenDecor() const override;
+  TRect DecorBox(const TEditDecor& ADecor) const override { return DecorBox(ADecor.Name, TPoint{ADecor.X, ADecor.Y}); }
+  int32_t DecorSprite(const std::string& AName, TPoint& AOffset) const override;
+  TRegion& Clipboard() override { return FClipboard; }
+  const TRegion& Clipboard() const override { return FClipboard; }
+  void Say(const std::string& ACp1251) override { Say(ACp1251, 300); }
 
  private:
   bool FActive = false;
   int32_t FNumber = 0;
+  TEditSession FSession;
   TEditLevel FDoc;
   TUndoStack FUndo;
   TEditorView FView;
-  TTool FTool = etCells;
+  TEditorKeys FKeys;
+  std::array<std::unique_ptr<TEditTool>, etCount> FTools;
+  TToolId FTool = etCells;
   TPanel FPanel = epNone;
+  TPropertiesPanel FProperties;
+  TRegion FClipboard;
   char FCell = '#';
   std::vector<char> FPalette;
   std::vector<std::string> FDecorNames;
@@ -119,54 +146,45 @@ class TEditor {
   std::vector<TDecorLook> FLooks;  // one per decor name
   TEditorList FPaletteList{TRect{480, 20, 640, 452}, 18};
   TEditorList FDecorList{TRect{448, 20, 640, 452}, 36};
-  bool FGrid = true, FMinimap = false, FReturnOnDeath = false, FHint = true;
+  bool FGrid = true, FMinimap = false, FReturnOnDeath = false, FHint = true, FListFolded = false;
   bool FCloseAnswered = false, FCloseAfterLeave = false;
   TPoint FPointer;
-  // Keys as they were at the last tick, to see presses and releases.
-  std::array<bool, 512> FKeysNow{}, FKeysOld{};
-  // Keys still held from a play test (D, the arrows): they do nothing until let go.
-  std::array<bool, 512> FKeysStale{};
-  // The stroke or rectangle under way: the button (0 none, 1 left, 2 right), where it began.
-  int32_t FButton = 0;
-  bool FRectangle = false;
-  TPoint FRectStart, FRectEnd{-1, -1}, FLastCell{-1, -1};
-  bool FStrokeStarted = false;
-  bool FPanning = false;
+  // The button held over the level (0 none, 1 left, 2 right) and where it was last seen held.
+  int FButton = 0;
+  TToolEvent FHeldAt;
+  bool FPanning = false, FPanMoved = false;
   TPoint FPanFrom, FPanScroll;
-  int32_t FDragDecor = -1;
-  TPoint FDragPlace, FDragOffset;
   std::vector<TLevelProblem> FProblems;
   std::string FMessage;  // code page 1251
   int32_t FMessageTicks = 0;
-  TProperty FProperty = prWidth;
-  std::optional<std::string> FTyping;
   bool FReload = false;
-  TPlayTest FPlayTest;
+  int32_t FOpenChoice = 0;
+  std::optional<std::string> FOpenTyping;
+  std::optional<int32_t> FOpenAfter;
 
-  bool Down(int AKey) const {
-    const size_t k = static_cast<size_t>(AKey) & 511;
-    return FKeysNow[k] && !FKeysStale[k];
-  }
-  bool Pressed(int AKey) const;
-  void PollKeys();
-  void Say(const std::string& ACp1251, int32_t ATicks = 300);
+  void Say(const std::string& ACp1251, int32_t ATicks);
+  void ChooseTool(TToolId AId);
+  void CancelTool();
   void Changed();
   void Reload();
   void RefreshProblems();
   void Leave();
   void UpdateLeavePrompt();
-  void UpdateProperties(bool AShift);
-  void ApplyProperty(TProperty ARow, int64_t AValue);
+  void UpdateOpenPrompt();
+  void UpdateKeepProofPrompt();
+  void UpdateEditingKeys(bool AShift, bool ACtrl);
   void UpdateMouse(bool AShift, bool ACtrl);
-  void UpdateCells(bool AShift);
-  void UpdateDecors(bool AShift);
-  void ChooseCell(size_t AIndex);
+  void ChooseRow(size_t AIndex);
   void Undo(bool ARedo);
-  void Save();
+  bool Save();
   void SaveProof();
+  void AskOpen();
+  void OpenOther(int32_t ANumber);
   void StartPlayTest(bool AFromPointer);
   void EndPlayTest(TPlayTest::TOutcome AOutcome);
   void RefreshPalette();
+  const TEditorList& List() const { return FTools[FTool]->UsesCells() ? FPaletteList : FDecorList; }
+  size_t ListCount() const { return FTools[FTool]->UsesCells() ? FPalette.size() : FDecorNames.size(); }
 };
 
 extern TEditor Editor;

@@ -3,49 +3,19 @@
 #include <algorithm>
 
 #include "editor/Editor.h"
+#include "editor/EditorCanvas.h"
 #include "editor/EditorTexts.h"
 #include "engine/LevelFile.h"
 #include "engine/Text.h"
 #include "game/CellKinds.h"
-#include "game/Level.h"
-#include "game/NoticeLine.h"
 #include "render/OGL.h"
 
 namespace {
 
-struct TShade {
-  float R, G, B, A;
-};
-
-constexpr TShade cPanel{0.05f, 0.05f, 0.07f, 0.82f};
-constexpr TShade cText{0.85f, 0.8f, 0.7f, 1.0f};
-constexpr TShade cChosen{1.0f, 0.9f, 0.45f, 1.0f};
-constexpr TShade cDim{0.6f, 0.58f, 0.55f, 1.0f};
-constexpr TShade cBad{1.0f, 0.45f, 0.4f, 1.0f};
-constexpr TShade cGood{0.55f, 1.0f, 0.55f, 1.0f};
-// The game's notice (language, sound) goes just below the top line instead of over it.
-constexpr int32_t cNoticeTop = TEditor::csTopLine + 8;
-
-void Band(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) {
-  if (Level.SolidWhite.Id <= 0 || W <= 0 || H <= 0) return;
-  OGL->Blend(blSub);
-  OGL->Color(C.R, C.G, C.B, C.A);
-  OGL->Sprites().DrawStatic(static_cast<uint32_t>(Level.SolidWhite.Id), X, Y, 0, W / 32.0, H / 32.0);
-}
-
-// An outline one pixel wide, inside the rectangle.
-void Frame(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) {
-  Band(X, Y, W, 1, C);
-  Band(X, Y + H - 1, W, 1, C);
-  Band(X, Y, 1, H, C);
-  Band(X + W - 1, Y, 1, H, C);
-}
-
-void Text(const std::string& ACp1251, int32_t X, int32_t Y, TShade C) {
-  OGL->Blend(blSub);
-  OGL->Color(C.R, C.G, C.B, C.A);
-  OGL->Sprites().TextOut(ACp1251, X, Y);
-}
+using namespace shades;
+void Band(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) { TEditorCanvas::Band(X, Y, W, H, C); }
+void Frame(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) { TEditorCanvas::Frame(X, Y, W, H, C); }
+void Text(const std::string& ACp1251, int32_t X, int32_t Y, TShade C) { TEditorCanvas::Text(ACp1251, X, Y, C); }
 
 // At most AColumns characters, the cut marked with "~".
 std::string Fit(const std::string& ACp1251, size_t AColumns) {
@@ -89,11 +59,16 @@ std::string RowKey(size_t I) {
 
 void TEditorScreen::DrawPlayTest() const {
   if (!OGL) return;
-  Level.Render();
-  RenderNoticeLine(cNoticeTop);
+  const TEditor& e = FEditor;
+  e.Session().DrawPlayTest();
   const std::string line = cEdPlayLine.Text();
   Band(0, 0, 640, 18, cPanel);
   Text(line, Centred(line), 1, cChosen);
+  // What was said as the test began (a run of unsaved edits is no proof) stays a while.
+  if (!e.Message().empty()) {
+    Band(0, 18, 640, 18, cPanel);
+    Text(Fit(e.Message(), 79), 4, 19, cChosen);
+  }
 }
 
 void TEditorScreen::Draw() const {
@@ -102,17 +77,23 @@ void TEditorScreen::Draw() const {
 }
 
 void TEditorScreen::DrawLevel() const {
-  if (OGL) Level.RenderScene();
+  if (!OGL) return;
+  if (FEditor.View().Scale() == 1) FEditor.Session().DrawLevel();
+  else DrawZoomed();
 }
 
 void TEditorScreen::DrawOverlays() const {
   if (!OGL) return;
   const TEditor& e = FEditor;
-  if (e.Grid()) DrawGrid();
-  if (e.Tool() == TEditor::etDecors) DrawDecorMarks();
-  DrawPointer();
+  const TEditorCanvas canvas(e.View());
+  if (e.Grid() && e.View().Scale() == 1) DrawGrid();
+  DrawEdgeAndProblems();
+  const bool overList = e.ListShown() && (e.CurrentTool().UsesCells() ? e.PaletteList() : e.DecorList()).Contains(e.Pointer());
+  if (!e.Minimap() && (!overList || e.DragRectangle() || e.DraggedDecor() >= 0))
+    e.CurrentTool().Draw(e, canvas, e.PointerEvent());
   if (e.Minimap()) DrawMinimap();
-  else if (e.Tool() == TEditor::etCells) DrawPalette();
+  else if (!e.ListShown()) {
+  } else if (e.CurrentTool().UsesCells()) DrawPalette();
   else DrawDecorList();
   DrawTopLine();
   DrawBottomLines();
@@ -120,9 +101,51 @@ void TEditorScreen::DrawOverlays() const {
     case TEditor::epHelp: DrawHelp(); break;
     case TEditor::epProperties: DrawProperties(); break;
     case TEditor::epLeave: DrawLeavePrompt(); break;
+    case TEditor::epOpen: DrawOpenPrompt(); break;
+    case TEditor::epKeepProof: DrawKeepProofPrompt(); break;
     default: break;
   }
-  RenderNoticeLine(cNoticeTop);
+  e.Session().DrawNotices();
+}
+
+void TEditorScreen::DrawZoomed() const {
+  const TEditor& e = FEditor;
+  const TEditLevel& doc = e.Document();
+  const TEditorView& view = e.View();
+  const int32_t scale = view.Scale(), cell = 32 / scale;
+  Band(0, 0, 640, 480, TShade{0.02f, 0.02f, 0.03f, 1.0f});
+  // Only the cells on the screen, each row as runs of one kind.
+  const TPoint first = view.CellAt(TPoint{0, 0}), last = view.CellAt(TPoint{639, 479});
+  const int32_t left = std::max(0, first.X), right = std::min(doc.Width() - 1, last.X);
+  const int32_t top = std::max(0, first.Y), bottom = std::min(doc.Height() - 1, last.Y);
+  const TRGBA back = doc.ThemeColor(tcBackWall), side = doc.ThemeColor(tcSideWall);
+  auto tinted = [](TShade AShade, const TRGBA& ATint) {
+    return TShade{AShade.R * ATint.R / 255.0f, AShade.G * ATint.G / 255.0f, AShade.B * ATint.B / 255.0f, 1.0f};
+  };
+  for (int32_t y = top; y <= bottom; ++y) {
+    int32_t x = left;
+    while (x <= right) {
+      const char c = doc.Cell(x, y);
+      int32_t run = 1;
+      while (x + run <= right && doc.Cell(x + run, y) == c) ++run;
+      const TPoint s = view.ToScreen(TPoint{32 * x, 32 * y});
+      TShade shade = CellShade(c == ' ' ? '.' : c);
+      if (c == '.' || c == ' ') shade = tinted(TShade{0.5f, 0.5f, 0.5f, 1.0f}, back);
+      else if (c == '#') shade = tinted(TShade{0.8f, 0.8f, 0.8f, 1.0f}, side);
+      Band(s.X, s.Y, run * cell, cell, shade);
+      x += run;
+    }
+  }
+  // Decors by their first frame, shrunk with the view; those off the screen are passed over.
+  const std::vector<TEditDecor>& decors = doc.Decors();
+  const TPoint from = view.ToLevel(TPoint{0, 0}), to = view.ToLevel(TPoint{640, 480});
+  for (const TEditDecor& d : decors) {
+    const TRect box = e.DecorBox(d);
+    if (box.Right < from.X || box.Bottom < from.Y || box.Left > to.X || box.Top > to.Y) continue;
+    const TEditor::TDecorLook& look = e.Look(d.Name);
+    const TPoint s = view.ToScreen(TPoint{box.Left, box.Top});
+    if (look.Sprite > 0) TEditorCanvas::Sprite(look.Sprite, s.X, s.Y, 1.0 / scale, TShade{1.0f, 1.0f, 1.0f, 1.0f});
+  }
 }
 
 void TEditorScreen::DrawGrid() const {
@@ -132,75 +155,32 @@ void TEditorScreen::DrawGrid() const {
   constexpr TShade line{1.0f, 1.0f, 1.0f, 0.16f};
   const int32_t top = std::max(0, origin.Y), bottom = std::min(480, origin.Y + h);
   const int32_t left = std::max(0, origin.X), right = std::min(640, origin.X + w);
-  for (int32_t x = 0; x <= e.Document().Width(); ++x) {
+  const int32_t x0 = std::max(0, -origin.X / 32), x1 = std::min(e.Document().Width(), (640 - origin.X) / 32);
+  const int32_t y0 = std::max(0, -origin.Y / 32), y1 = std::min(e.Document().Height(), (480 - origin.Y) / 32);
+  for (int32_t x = x0; x <= x1; ++x) {
     const int32_t sx = origin.X + 32 * x;
     if (sx >= 0 && sx < 640) Band(sx, top, 1, bottom - top, line);
   }
-  for (int32_t y = 0; y <= e.Document().Height(); ++y) {
+  for (int32_t y = y0; y <= y1; ++y) {
     const int32_t sy = origin.Y + 32 * y;
     if (sy >= 0 && sy < 480) Band(left, sy, right - left, 1, line);
   }
 }
 
-void TEditorScreen::DrawPointer() const {
+void TEditorScreen::DrawEdgeAndProblems() const {
   const TEditor& e = FEditor;
-  const TPoint origin = e.View().ToScreen(TPoint{0, 0});
+  const TEditorCanvas canvas(e.View());
   // The level's edge, so that the space past it is never taken for back wall.
-  Frame(origin.X - 1, origin.Y - 1, e.Document().Width() * 32 + 2, e.Document().Height() * 32 + 2,
+  const TRect edge = canvas.CellsOnScreen(TRect{0, 0, e.Document().Width() - 1, e.Document().Height() - 1});
+  Frame(edge.Left - 1, edge.Top - 1, edge.Right - edge.Left + 2, edge.Bottom - edge.Top + 2,
         TShade{1.0f, 0.8f, 0.3f, 0.7f});
+  const int32_t inset = 2 / e.View().Scale();
   for (const TLevelProblem& p : e.Problems())
     if (p.X >= 0 && p.Y >= 0) {
-      const TPoint s = e.View().ToScreen(TPoint{32 * p.X, 32 * p.Y});
-      Frame(s.X + 2, s.Y + 2, 28, 28, cBad);
+      const TRect s = canvas.CellsOnScreen(TRect{p.X, p.Y, p.X, p.Y});
+      if (s.Right < 0 || s.Bottom < 0 || s.Left > 640 || s.Top > 480) continue;
+      Frame(s.Left + inset, s.Top + inset, s.Right - s.Left - 2 * inset, s.Bottom - s.Top - 2 * inset, cBad);
     }
-  if (e.Tool() != TEditor::etCells) return;
-  if (const std::optional<TRect> r = e.DragRectangle()) {
-    const TPoint s = e.View().ToScreen(TPoint{32 * r->Left, 32 * r->Top});
-    const int32_t w = 32 * (r->Right - r->Left + 1), h = 32 * (r->Bottom - r->Top + 1);
-    Band(s.X, s.Y, w, h, TShade{1.0f, 0.9f, 0.45f, 0.15f});
-    Frame(s.X, s.Y, w, h, cChosen);
-    return;
-  }
-  const TPoint c = e.View().CellAt(e.Pointer());
-  if (!e.Document().InGrid(c.X, c.Y)) return;
-  const TPoint s = e.View().ToScreen(TPoint{32 * c.X, 32 * c.Y});
-  Frame(s.X, s.Y, 32, 32, cChosen);
-  Frame(s.X + 1, s.Y + 1, 30, 30, TShade{0.0f, 0.0f, 0.0f, 0.6f});
-}
-
-void TEditorScreen::DrawDecorMarks() const {
-  const TEditor& e = FEditor;
-  const std::vector<TEditDecor>& decors = e.Document().Decors();
-  const int32_t under = e.DecorAt(e.Pointer());
-  for (size_t i = 0; i < decors.size(); ++i) {
-    const TRect box = e.DecorBox(decors[i].Name, TPoint{decors[i].X, decors[i].Y});
-    const TPoint s = e.View().ToScreen(TPoint{box.Left, box.Top});
-    const bool hot = static_cast<int32_t>(i) == under || static_cast<int32_t>(i) == e.DraggedDecor();
-    Frame(s.X, s.Y, box.Right - box.Left, box.Bottom - box.Top,
-          hot ? cChosen : TShade{0.4f, 0.85f, 1.0f, 0.55f});
-    const TPoint at = e.View().ToScreen(TPoint{decors[i].X, decors[i].Y});
-    Band(at.X - 2, at.Y - 2, 5, 5, hot ? cChosen : TShade{0.4f, 0.85f, 1.0f, 0.9f});
-  }
-  // The decor being moved, or the one a click would place, where it would go.
-  std::string name;
-  TPoint place;
-  if (e.DraggedDecor() >= 0) {
-    name = decors[static_cast<size_t>(e.DraggedDecor())].Name;
-    place = e.DraggedDecorPlace();
-  } else if (under < 0 && !e.DecorList().Contains(e.Pointer()) && e.DecorChoice() < e.DecorNames().size()) {
-    name = e.DecorNames()[e.DecorChoice()];
-    place = TEditorView::Snap(e.View().ToLevel(e.Pointer()), false);
-  } else {
-    return;
-  }
-  const TEditor::TDecorLook& look = e.Look(name);
-  const TPoint s = e.View().ToScreen(TPoint{place.X + look.Offset.X, place.Y + look.Offset.Y});
-  if (look.Sprite > 0) {
-    OGL->Blend(blSub);
-    OGL->Color(1.0f, 1.0f, 1.0f, 0.6f);
-    OGL->Sprites().DrawStatic(static_cast<uint32_t>(look.Sprite), s.X, s.Y, 0, 1, 1);
-  }
-  Frame(s.X, s.Y, look.Width, look.Height, cChosen);
 }
 
 void TEditorScreen::DrawPalette() const {
@@ -209,7 +189,7 @@ void TEditorScreen::DrawPalette() const {
   const TRect& a = list.Area();
   Band(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top, cPanel);
   const std::vector<char>& cells = e.Palette();
-  const int32_t hover = e.Minimap() ? -1 : list.RowAt(e.Pointer(), cells.size());
+  const int32_t hover = list.RowAt(e.Pointer(), cells.size());
   for (size_t i = 0; i < cells.size(); ++i) {
     if (!list.Shown(i)) continue;
     const int32_t y = list.RowTop(i);
@@ -228,25 +208,41 @@ void TEditorScreen::DrawPalette() const {
   }
 }
 
+void TEditorScreen::DrawDecorPreview(const std::string& AName, int32_t X, int32_t Y, int32_t ASize) const {
+  const TEditor::TDecorLook& look = FEditor.Look(AName);
+  if (look.Sprite > 0) {
+    // The first frame fitted to the square: large ones shrunk, small ones (eyes) enlarged.
+    const double scale = std::min(4.0, static_cast<double>(ASize) / std::max(look.Width, look.Height));
+    const int32_t w = static_cast<int32_t>(look.Width * scale), h = static_cast<int32_t>(look.Height * scale);
+    TEditorCanvas::Sprite(look.Sprite, X + (ASize - w) / 2, Y + (ASize - h) / 2, scale,
+                          TShade{1.0f, 1.0f, 1.0f, 1.0f});
+  } else if (!look.Text.empty()) {
+    // A text decor shows its text, as much as fits.
+    Band(X, Y + ASize / 2 - 6, ASize, 12, TShade{0.0f, 0.0f, 0.0f, 0.6f});
+    Text(Fit(look.Text, static_cast<size_t>(ASize / 8)), X, Y + ASize / 2 - 4, cText);
+  } else {
+    // Nothing to see in its first frame: a marked box says so.
+    Frame(X + 2, Y + 2, ASize - 4, ASize - 4, cDim);
+    Band(X + 4, Y + ASize / 2, ASize - 8, 1, cDim);
+    Band(X + ASize / 2, Y + 4, 1, ASize - 8, cDim);
+  }
+}
+
 void TEditorScreen::DrawDecorList() const {
   const TEditor& e = FEditor;
   const TEditorList& list = e.DecorList();
   const TRect& a = list.Area();
   Band(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top, cPanel);
   const std::vector<std::string>& names = e.DecorNames();
+  const int32_t hover = list.RowAt(e.Pointer(), names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     if (!list.Shown(i)) continue;
     const int32_t y = list.RowTop(i);
     const bool chosen = i == e.DecorChoice();
-    if (chosen) Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(), TShade{1.0f, 0.85f, 0.5f, 0.22f});
-    const TEditor::TDecorLook& look = e.Look(names[i]);
-    if (look.Sprite > 0) {
-      // The first frame, shrunk to fit a 32-pixel square.
-      const double scale = std::min(1.0, 32.0 / std::max(look.Width, look.Height));
-      OGL->Blend(blSub);
-      OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
-      OGL->Sprites().DrawStatic(static_cast<uint32_t>(look.Sprite), a.Left + 4, y + 2, 0, scale, scale);
-    }
+    if (chosen || static_cast<int32_t>(i) == hover)
+      Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(),
+           chosen ? TShade{1.0f, 0.85f, 0.5f, 0.22f} : TShade{1.0f, 1.0f, 1.0f, 0.08f});
+    DrawDecorPreview(names[i], a.Left + 4, y + 2, 32);
     std::string name = names[i];
     if (name.size() > 4 && SameText(name.substr(name.size() - 4), ".dec")) name.resize(name.size() - 4);
     Text(Fit(name, static_cast<size_t>((a.Right - a.Left - 44) / 8)), a.Left + 40, y + 10, chosen ? cChosen : cText);
@@ -259,17 +255,17 @@ void TEditorScreen::DrawTopLine() const {
   Band(0, 0, 640, TEditor::csTopLine, cPanel);
   std::string line = cEdTitle.Text() + std::to_string(e.Number());
   if (e.History().Changed()) line += cEdChanged.Text();
-  line += Utf8ToCp1251(" · ");
-  if (e.Tool() == TEditor::etCells) line += cEdCellsTool.Text() + ": " + CellName(e, e.Cell());
-  else
-    line += cEdDecorsTool.Text() + ": " +
-            (e.DecorChoice() < e.DecorNames().size() ? e.DecorNames()[e.DecorChoice()] : std::string("-"));
-  Text(Fit(line, 62), 4, 1, cText);
+  line += Utf8ToCp1251(" · ") + e.CurrentTool().Name() + ": ";
+  if (e.CurrentTool().UsesCells()) line += CellName(e, e.Cell());
+  else line += e.DecorChoice() < e.DecorNames().size() ? e.DecorNames()[e.DecorChoice()] : std::string("-");
+  if (e.View().Scale() > 1) line += " · 1/" + std::to_string(e.View().Scale());
+  if (e.ListFolded()) line += Utf8ToCp1251(" · ") + cEdListFolded.Text();
   const TPoint c = e.View().CellAt(e.Pointer());
   const TPoint p = e.View().ToLevel(e.Pointer());
-  const std::string where = e.Tool() == TEditor::etCells
+  const std::string where = e.CurrentTool().UsesCells()
                                 ? "(" + std::to_string(c.X) + "," + std::to_string(c.Y) + ")"
                                 : "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+  Text(Fit(line, 78 - where.size()), 4, 1, cText);
   Text(where, 636 - 8 * static_cast<int32_t>(where.size()), 1, e.Document().InGrid(c.X, c.Y) ? cChosen : cDim);
 }
 
@@ -325,16 +321,21 @@ void TEditorScreen::DrawMinimap() const {
   }
   // What the screen shows, on the map.
   const TPoint s = e.View().Scroll();
+  const int32_t scale = e.View().Scale();
   const int32_t vx = m.Left + s.X * m.Cell / 32, vy = m.Top + s.Y * m.Cell / 32;
-  Frame(vx, vy, 20 * m.Cell, 15 * m.Cell, cChosen);
+  Frame(vx, vy, 20 * scale * m.Cell, 15 * scale * m.Cell, cChosen);
 }
 
 void TEditorScreen::DrawHelp() const {
+  const TEditor& e = FEditor;
   Band(0, 0, 640, 480, TShade{0.03f, 0.03f, 0.05f, 0.92f});
   const std::string caption = cEdHelpCaption.Text();
   Text(caption, Centred(caption), 8, cChosen);
-  const std::vector<std::string> lines = EditorHelpLines();
-  for (size_t i = 0; i < lines.size(); ++i) Text(Fit(lines[i], 78), 8, 36 + 20 * static_cast<int32_t>(i), cText);
+  std::vector<std::string> toolLines;
+  for (int id = 0; id < TEditor::etCount; ++id) toolLines.push_back(e.ToolOf(static_cast<TEditor::TToolId>(id)).HelpLine());
+  const std::vector<std::string> lines = EditorHelpLines(toolLines);
+  const int32_t step = std::min<int32_t>(20, 440 / std::max<int32_t>(1, static_cast<int32_t>(lines.size())));
+  for (size_t i = 0; i < lines.size(); ++i) Text(Fit(lines[i], 78), 8, 32 + step * static_cast<int32_t>(i), cText);
 }
 
 void TEditorScreen::DrawProperties() const {
@@ -371,10 +372,27 @@ void TEditorScreen::DrawProperties() const {
   Text(Fit(keys, 68), std::max(48, Centred(keys)), top + height - 28, cDim);
 }
 
-void TEditorScreen::DrawLeavePrompt() const {
+void TEditorScreen::DrawPrompt(const std::string& AQuestion, const std::string& AKeys) const {
   Band(40, 180, 560, 100, TShade{0.03f, 0.03f, 0.05f, 0.95f});
   Frame(40, 180, 560, 100, cChosen);
-  const std::string question = cEdLeaveQuestion.Text(), keys = cEdLeaveKeys.Text();
-  Text(question, Centred(question), 204, cChosen);
-  Text(Fit(keys, 68), std::max(48, Centred(keys)), 240, cText);
+  Text(Fit(AQuestion, 68), std::max(48, Centred(AQuestion)), 204, cChosen);
+  Text(Fit(AKeys, 68), std::max(48, Centred(AKeys)), 240, cText);
+}
+
+void TEditorScreen::DrawLeavePrompt() const {
+  if (FEditor.PromptOpens()) DrawPrompt(cEdOpenQuestion.Text(), cEdOpenPromptKeys.Text());
+  else DrawPrompt(cEdLeaveQuestion.Text(), cEdLeaveKeys.Text());
+}
+
+void TEditorScreen::DrawOpenPrompt() const {
+  const TEditor& e = FEditor;
+  const std::vector<int32_t> numbers = e.Session().LevelNumbers();
+  const bool isNew = numbers.empty() || e.OpenChoice() >= numbers.back();
+  std::string choice = e.OpenTyping() ? *e.OpenTyping() + "_" : "< " + std::to_string(e.OpenChoice()) + " >";
+  choice = cEdOpenCaption.Text() + ": " + choice + (isNew ? cEdOpenNew.Text() : std::string());
+  DrawPrompt(choice, cEdOpenKeys.Text());
+}
+
+void TEditorScreen::DrawKeepProofPrompt() const {
+  DrawPrompt(cEdKeepProofQuestion.Text() + " (Y/N)", cEdKeepProofKeys.Text());
 }

@@ -30,15 +30,20 @@ class TEditorScreen {
  private:
   const TEditor& FEditor;
 
+  void DrawZoomed() const;
   void DrawGrid() const;
-  void DrawPointer() const;
-  void DrawDecorMarks() const;
+  void DrawEdgeAndProblems() const;
   void DrawPalette() const;
   void DrawDecorList() const;
+  // A decor's look in a square of ASize: its first frame, its text, or a marked box.
+  void DrawDecorPreview(const std::string& AName, int32_t X, int32_t Y, int32_t ASize) const;
   void DrawTopLine() const;
   void DrawBottomLines() const;
   void DrawMinimap() const;
   void DrawHelp() const;
   void DrawProperties() const;
+  void DrawPrompt(const std::string& AQuestion, const std::string& AKeys) const;
   void DrawLeavePrompt() const;
+  void DrawOpenPrompt() const;
+  void DrawKeepProofPrompt() const;
 };

@@ -23,6 +23,26 @@ const TFixedText cEdPointerOnWall("Указатель на стене: Shift+F5 
 const TFixedText cEdPlayLine("Проверка уровня · Esc: назад в редактор", "Play test · Esc: back to the editor");
 const TFixedText cEdReachedExit("Выход достигнут за ", "Exit reached in ");
 const TFixedText cEdProofHint(" · Ctrl+P: записать доказательство", " · Ctrl+P: save it as the proof");
+const TFixedText cEdProofHintUnsaved(" · Ctrl+P: сохранить и оставить как доказательство",
+                                     " · Ctrl+P: save and keep it as the proof");
+const TFixedText cEdUnsavedRun("Не сохранено: Ctrl+S перед проверкой, чтобы она стала доказательством",
+                               "not saved: Ctrl+S before the run to keep it as a proof");
+const TFixedText cEdKeepProofQuestion("Сохранить и оставить этот проход как доказательство?",
+                                      "save and keep this run as the proof");
+const TFixedText cEdKeepProofKeys("Y: сохранить и записать · N, Esc: нет", "Y: save and write it · N, Esc: no");
+const TFixedText cEdOpenDuringTest("идёт проверка уровня: сначала вернитесь в редактор",
+                                   "a play test is running: come back to the editor first");
+const TFixedText cEdOpenCaption("Открыть уровень", "Open level");
+const TFixedText cEdOpenKeys("A/D: другой · цифры: номер · Enter: открыть · Esc: отмена",
+                             "A/D: another · digits: its number · Enter: open · Esc: cancel");
+const TFixedText cEdOpenNew(" (новый)", " (new)");
+const TFixedText cEdOpenQuestion("Уровень изменён. Сохранить перед тем, как открыть другой?",
+                                 "The level has unsaved changes. Save before opening another?");
+const TFixedText cEdOpenPromptKeys("Y: сохранить и открыть · N: открыть без сохранения · Esc: остаться",
+                                   "Y: save and open · N: open without saving · Esc: stay");
+const TFixedText cEdCannotOpen("Не открыть: ", "Cannot open: ");
+const TFixedText cEdScale("Масштаб ", "Scale ");
+const TFixedText cEdListFolded("H: палитра", "H: palette");
 const TFixedText cEdBackFromTest("Снова в редакторе после проверки", "Back from the play test");
 const TFixedText cEdDied("Герой погиб", "The hero died");
 const TFixedText cEdNoProof("Ни одна проверка ещё не дошла до выхода", "No play test has reached the exit yet");
@@ -66,37 +86,40 @@ const TFixedText cEdDecorsCaption("Декор (F2)", "Decors (F2)");
 
 namespace {
 
-const TFixedText cHelp[] = {
-    {"1..9, 0: клетка палитры (Shift: следующие десять) · [ ]: соседняя",
-     "1..9, 0: palette cell (Shift: the next ten) · [ ]: the one before / after"},
-    {"Щелчок по палитре справа: выбрать клетку (и те, что без клавиши)",
-     "Click on the palette at the right: choose a cell (those without a key too)"},
-    {"ЛКМ: рисовать · ПКМ: стереть до задней стены", "LMB: paint · RMB: erase to back wall"},
-    {"Shift+перетаскивание: залить прямоугольник", "Shift+drag: fill a rectangle"},
-    {"G: сетка · Tab: карта уровня", "G: grid · Tab: level map"},
-    {"Стрелки, WASD: прокрутка (Shift: быстрее)", "Arrows, WASD: scroll (Shift: faster)"},
-    {"Колесо, средняя кнопка с перетаскиванием: прокрутка", "Wheel, middle button drag: scroll"},
-    {"F2: декор · ЛКМ: поставить (сетка 8 px, Shift: 1 px)", "F2: decors · LMB: place (8 px grid, Shift: 1 px)"},
-    {"    перетащить: двигать · Delete: убрать под указателем",
-     "    drag: move · Delete: remove the one under the pointer"},
+const TFixedText cHelpBefore[] = {
+    {"1..9, 0: клетка палитры (Shift: следующие десять) · [ ]: соседняя · щелчок по списку",
+     "1..9, 0: palette cell (Shift: the next ten) · [ ]: the one before / after · click the list"},
+};
+
+const TFixedText cHelpAfter[] = {
+    {"Ctrl+стрелка: нарастить уровень с той стороны · Ctrl+Shift+стрелка: урезать",
+     "Ctrl+arrow: grow the level at that edge · Ctrl+Shift+arrow: shrink it there"},
+    {"G: сетка · Tab: карта · H: убрать палитру · Z: масштаб 1/2, 1/4, 1",
+     "G: grid · Tab: level map · H: fold the palette away · Z: scale 1/2, 1/4, 1"},
+    {"Стрелки, WASD: прокрутка (Shift: быстрее) · колесо, средняя кнопка: тоже",
+     "Arrows, WASD: scroll (Shift: faster) · wheel, middle button drag: scroll"},
     {"F3: свойства: размер, три цвета, KillEmAll, двери меню",
      "F3: properties: size, the three colours, KillEmAll, the menu's doors"},
     {"Ctrl+Z: отменить · Ctrl+Y, Ctrl+Shift+Z: повторить", "Ctrl+Z: undo · Ctrl+Y, Ctrl+Shift+Z: redo"},
-    {"Ctrl+S: сохранить в папку модов", "Ctrl+S: save into the mod folder"},
-    {"F5: играть от точки появления", "F5: play from the spawn"},
-    {"Shift+F5: играть от клетки под указателем", "Shift+F5: play from the cell under the pointer"},
+    {"Ctrl+S: сохранить в папку модов · Ctrl+O: открыть другой уровень",
+     "Ctrl+S: save into the mod folder · Ctrl+O: open another level"},
+    {"F5: играть от точки появления · Shift+F5: от клетки под указателем",
+     "F5: play from the spawn · Shift+F5: from the cell under the pointer"},
     {"    Esc в игре: назад в редактор", "    Esc while playing: back to the editor"},
     {"F6: возврат в редактор при гибели (вкл/выкл)", "F6: return to the editor on death (on/off)"},
     {"Ctrl+P: записать доказательство (проход до выхода)", "Ctrl+P: save proof (the last run to the exit)"},
     {"L: язык · M: звук · F12: снимок экрана", "L: language · M: sound · F12: screenshot"},
     {"F1: эта справка · Esc: выйти из редактора", "F1: this help · Esc: leave the editor"},
-    {"Нижняя строка: что мешает пройти уровень", "The bottom line: what stops the level being played"},
+    {"Нижняя строка: что мешает пройти уровень (клетки обведены)",
+     "The bottom line: what stops the level being played (its cells outlined)"},
 };
 
 }  // namespace
 
-std::vector<std::string> EditorHelpLines() {
+std::vector<std::string> EditorHelpLines(const std::vector<std::string>& AToolLines) {
   std::vector<std::string> lines;
-  for (const TFixedText& t : cHelp) lines.push_back(t.Text());
+  for (const TFixedText& t : cHelpBefore) lines.push_back(t.Text());
+  lines.insert(lines.end(), AToolLines.begin(), AToolLines.end());
+  for (const TFixedText& t : cHelpAfter) lines.push_back(t.Text());
   return lines;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The editor's own strings in both languages, and its help page.
+#include <string>
 #include <vector>
 
 #include "engine/Language.h"
@@ -24,6 +25,19 @@ extern const TFixedText cEdPointerOnWall;  // Shift+F5 on rock or an invisible w
 extern const TFixedText cEdPlayLine;       // shown over the game during a play test
 extern const TFixedText cEdReachedExit;    // before the run's time
 extern const TFixedText cEdProofHint;      // after it
+extern const TFixedText cEdProofHintUnsaved;  // after it, for a run of unsaved edits
+extern const TFixedText cEdUnsavedRun;     // at the start of a play test of unsaved edits
+extern const TFixedText cEdKeepProofQuestion;  // Ctrl+P after a run of unsaved edits
+extern const TFixedText cEdKeepProofKeys;
+extern const TFixedText cEdOpenDuringTest; // Open while a play test runs
+extern const TFixedText cEdOpenCaption;    // the Ctrl+O prompt
+extern const TFixedText cEdOpenKeys;
+extern const TFixedText cEdOpenNew;        // after a number no level has yet
+extern const TFixedText cEdOpenQuestion;   // the leave prompt before opening another level
+extern const TFixedText cEdOpenPromptKeys;
+extern const TFixedText cEdCannotOpen;     // before the reason
+extern const TFixedText cEdScale;          // before the view's scale
+extern const TFixedText cEdListFolded;     // the top line while the list is folded away
 extern const TFixedText cEdBackFromTest;
 extern const TFixedText cEdDied;
 extern const TFixedText cEdNoProof;
@@ -50,5 +64,6 @@ extern const TFixedText cEdHelpCaption;
 extern const TFixedText cEdMinimapCaption;
 extern const TFixedText cEdDecorsCaption;
 
-// The help page, one line each, in the current language (code page 1251).
-std::vector<std::string> EditorHelpLines();
+// The help page, one line each, in the current language (code page 1251): the palette's keys,
+// AToolLines (one per tool), then every other key.
+std::vector<std::string> EditorHelpLines(const std::vector<std::string>& AToolLines);

@@ -31,8 +31,18 @@ void TEditorView::SetLevelSize(int32_t AWidth, int32_t AHeight) {
 }
 
 void TEditorView::SetScroll(TPoint AScroll) {
-  FScroll.X = ClampAxis(AScroll.X, FWidth * csCell, csScreenWidth, csMargin);
-  FScroll.Y = ClampAxis(AScroll.Y, FHeight * csCell, csScreenHeight, csMargin);
+  FScroll.X = ClampAxis(AScroll.X, FWidth * csCell, csScreenWidth * FScale, csMargin * FScale);
+  FScroll.Y = ClampAxis(AScroll.Y, FHeight * csCell, csScreenHeight * FScale, csMargin * FScale);
+}
+
+void TEditorView::SetScale(int32_t AScale, TPoint AScreen) {
+  const TPoint held = ToLevel(AScreen);
+  FScale = AScale == 2 || AScale == 4 ? AScale : 1;
+  SetScroll(TPoint{held.X - AScreen.X * FScale, held.Y - AScreen.Y * FScale});
+}
+
+TPoint TEditorView::ToScreen(TPoint ALevel) const {
+  return TPoint{FloorDiv(ALevel.X - FScroll.X, FScale), FloorDiv(ALevel.Y - FScroll.Y, FScale)};
 }
 
 void TEditorView::CentreOn(TPoint ACentre) {

@@ -119,6 +119,8 @@ extern std::function<void()> PauseEditAction;
 // What the exit of a completed level does instead of loading the next level (a shared level's
 // exit leads back to the Levels screen); without it the chain goes on.
 extern std::function<void()> LevelExitAction;
+// The help text's line about that key (it begins with "E "), left out where E does nothing.
+bool IsPauseEditHelpLine(const std::string& ALine);
 
 // A layout stamp no earlier call returned.
 uint64_t NewLayout();

@@ -26,6 +26,11 @@
 std::function<void()> PauseEditAction;
 std::function<void()> LevelExitAction;
 
+bool IsPauseEditHelpLine(const std::string& ALine) {
+  const size_t at = ALine.find_first_not_of(' ');
+  return at != std::string::npos && ALine.compare(at, 2, "E ") == 0;
+}
+
 namespace {
 
 bool FlagSet(int32_t Id) { return Global && Global->Vars[Id].BoolFlag; }
@@ -396,11 +401,15 @@ void TLevel::Render() {
     OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
     spr.TextOut(cPauseCaption.Text(), 280, 8);
     RenderPauseTimes();
-    for (int32_t i = 0; i < static_cast<int32_t>(FHelp.size()); ++i) {
+    // Where E does nothing (a play test, a demo) the help does not offer it.
+    int32_t row = 0;
+    for (const std::string& line : FHelp) {
+      if (!PauseEditAction && IsPauseEditHelpLine(line)) continue;
       float alpha = 0;
+      const int32_t i = row++;
       if (!HelpLineAlpha(i, FHelpScroll, alpha)) continue;
       OGL->Color(1.0f, 1.0f, 1.0f, alpha);
-      spr.TextOut(FHelp[static_cast<size_t>(i)], 8, 16 * i - FHelpScroll + 24);
+      spr.TextOut(line, 8, 16 * i - FHelpScroll + 24);
     }
   }
 }

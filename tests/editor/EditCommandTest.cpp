@@ -90,8 +90,8 @@ TEST(EditCommands, EveryKindUndoesToTheOriginalBytesAndRedoesToTheEditedOnes) {
 TEST(EditCommands, EditsReachTheModel) {
   TEditLevel level = Loaded(kLevel);
   TUndoStack stack;
-  stack.Push(level, TPaintCells::Rectangle(1, 1, 2, 2, '=', level));
-  EXPECT_EQ(level.Cell(2, 2), '=');
+  stack.Push(level, TPaintCells::Rectangle(1, 1, 2, 2, '-', level));
+  EXPECT_EQ(level.Cell(2, 2), '-');
   stack.Push(level, TSetLevelKey::ThemeColor(tcSideWall, TRGBA{10, 20, 30, 255}));
   EXPECT_EQ(level.ThemeColor(tcSideWall), (TRGBA{10, 20, 30, 255}));
   EXPECT_EQ(level.ThemeColorText(tcSideWall), "(10,20,30)");

@@ -18,6 +18,7 @@
 #include "engine/LevelFile.h"
 #include "engine/Settings.h"
 #include "engine/Storage.h"
+#include "render/Camera.h"
 #include "game/UMain.h"
 #include "platform/Keys.h"
 #include "support/TestSupport.h"
@@ -289,9 +290,9 @@ TEST_F(EditorScreenLogic, DecorsArePlacedSnappedMovedByDraggingAndRemovedWithDel
 TEST_F(EditorScreenLogic, PropertiesStepAndTakeTypedNumbersAndASizeBeyondTheLimitsIsRefused) {
   Press({vkF3});
   ASSERT_EQ(Editor.Panel(), TEditor::epProperties);
-  Press({vkD});  // width 8 -> 9
+  Press({vkD});  // width 8 -> 9: the new column is the level's outer edge, so rock
   EXPECT_EQ(Editor.Document().Width(), 9);
-  EXPECT_EQ(Row(1), "#......#.");
+  EXPECT_EQ(Row(1), "#......##");
   Press({vkS});  // height
   Press({vkReturn});
   for (int k : {vk1, vk0, vk0, vk0, vk0}) Press({k});
@@ -628,6 +629,39 @@ TEST_F(EditorScreenLogic, MessagesGoAfterFiveSeconds) {
   EXPECT_EQ(Editor.Message(), said) << "gone before five seconds";
   Tick();
   EXPECT_TRUE(Editor.Message().empty()) << "still there after five seconds";
+}
+
+// The window loses its focus during a play test: the game pauses, and its pause screen used to
+// offer E, which opened the editor anew from inside the test and lost every unsaved edit.
+TEST_F(EditorScreenLogic, APlayTestCannotBeEnteredAgainFromItsOwnPauseScreenAndKeepsTheEdits) {
+  PauseEditAction = [] {
+    std::string error;
+    Editor.Open(Level.CurrentLevel, Camera.GetUpperLeft(), error);
+  };
+  PointAtCell(3, 2);
+  Press({vkLButton});
+  ASSERT_EQ(Editor.Document().Cell(3, 2), '#');
+  Press({vkF5});
+  ASSERT_TRUE(Editor.Playing());
+  EXPECT_FALSE(PauseEditAction) << "the pause screen of a play test offers E";
+  Level.OpenPause();
+  ASSERT_EQ(Level.State, lsPause);
+  Press({vkE});
+  Tick(3);
+  // Whatever reaches Open while the test runs is refused and says why.
+  std::string error;
+  EXPECT_FALSE(Editor.Open(1, std::nullopt, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(Editor.Playing());
+  Press({vkEscape});  // back to the game from the pause screen
+  Press({vkEscape});  // and out of the test
+  EXPECT_FALSE(Editor.Playing());
+  EXPECT_EQ(Editor.Document().Cell(3, 2), '#') << "the unsaved edit is gone";
+  EXPECT_EQ(Editor.History().UndoCount(), 1u);
+  EXPECT_TRUE(Editor.History().Changed());
+  // Back in the editor the pause screen's E is the game's again.
+  EXPECT_TRUE(PauseEditAction);
+  PauseEditAction = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The editing session: the one part of the editor that reaches into the running game. It reads
+// a level as the game would, shows the document through the game's own loader and drawing,
+// writes the level and its proof, and runs the play test, during which the document cannot be
+// opened anew and the pause screen offers no editing.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/EditLevel.h"
+#include "editor/PlayTest.h"
+#include "engine/Values.h"
+
+class TSequence;
+
+class TEditSession {
+ public:
+  // Enemies take a random tint when they are made: every load of the shown level starts the
+  // generator here, so that an edit does not repaint them.
+  static constexpr uint32_t csShowSeed = 1;
+
+  // Level ANumber as the game would read it (mod folder first, then the pack), or a new level
+  // when neither has it. False, with AError, when it cannot be edited (a grid beyond the limits).
+  bool Read(int32_t ANumber, TEditLevel& ADoc, std::string& AError);
+  // The numbers the level chain has (pack and mod folder), and the next free one.
+  std::vector<int32_t> LevelNumbers() const;
+  std::vector<std::string> DecorNames() const;
+
+  // Starts showing level ANumber: the game stops recording progress until End.
+  void Begin(int32_t ANumber);
+  // The document as the game's loader reads it, shown in the game's level with its camera at
+  // AScroll (the level pixel at the screen's top-left).
+  void Show(const TEditLevel& ADoc);
+  void PlaceCamera(const TEditLevel& ADoc, TPoint AScroll) const;
+  // Leaves the game as it was before Begin: no editor copy of the level, progress recorded.
+  void End();
+  bool Begun() const { return FBegun; }
+
+  // Empty on success, otherwise why not (UTF-8, the game's language).
+  std::string Save(const std::string& ABytes);
+  // The bytes of the saved level as the game reads them without the editor's copy.
+  std::optional<std::string> SavedBytes() const;
+  std::string SaveProof(const std::string& AScript);
+
+  // Starts a play test of ABytes; AFeet: the hero's start instead of the respawn point.
+  void StartPlayTest(const std::string& ABytes, uint32_t ASeed, std::optional<TPoint> AFeet);
+  TPlayTest::TOutcome TickPlayTest(bool AStop, bool AReturnOnDeath);
+  void StopPlayTest();
+  bool Playing() const { return FPlayTest.Active(); }
+  const TPlayTest& PlayTest() const { return FPlayTest; }
+
+  // The game's frame-level services the editor shares.
+  void DrawLevel() const;
+  void DrawPlayTest() const;
+  void TickNotices() const;
+  // The game's notice (language, sound), just below the editor's top line.
+  void DrawNotices() const;
+  void ToggleLanguage() const;
+  // A decor file's first frame: sprite (0: none), its offset and size.
+  struct TDecorLook {
+    int32_t Sprite = 0;
+    TPoint Offset;
+    int32_t Width = 16, Height = 16;
+    // The text of a text decor's first frame (code page 1251), shown instead of a sprite.
+    std::string Text;
+  };
+  static TDecorLook LookOf(const std::string& AName);
+
+ private:
+  int32_t FNumber = 0;
+  bool FBegun = false;
+  TPlayTest FPlayTest;
+  std::function<void()> FPauseEdit;
+  bool FPauseEditTaken = false;
+};
