@@ -208,10 +208,15 @@ def edit_from_the_pause_screen(exe, appdata, artefacts):
         before = f.read().decode("cp1251").splitlines()
     with open(os.path.join(mods, "Level1"), "rb") as f:
         after = f.read().decode("cp1251").splitlines()
-    check(len(before) == len(after), f"the saved level 1 has {len(after)} lines, the shipped one {len(before)}")
-    changed = [(y, x, after[y][x]) for y in range(len(before)) for x in range(max(len(before[y]), len(after[y])))
+    # One cell turned to lava, and the lava's surface decor on it: one more line after the grid.
+    check(len(after) == len(before) + 1, f"the saved level 1 has {len(after)} lines, the shipped one {len(before)}")
+    height = int(next(line for line in before if line.startswith("Height="))[7:])
+    changed = [(y, x, after[y][x]) for y in range(height) for x in range(max(len(before[y]), len(after[y])))
                if before[y][x:x + 1] != after[y][x:x + 1]]
     check(len(changed) == 1 and changed[0][2] == "~", f"expected one cell turned to lava, found {changed}")
+    surface = f"LavaSurface.dec@({32 * changed[0][1]},{32 * changed[0][0]})"
+    added = [line for line in after[height:] if line not in before[height:]]
+    check(len(added) == 1 and added[0].endswith("=" + surface), f"expected the decor line {surface}, found {added}")
     print(f"edited from the pause screen: cell {changed[0][1]},{changed[0][0]} is lava")
 
 
