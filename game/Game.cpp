@@ -14,6 +14,7 @@
 #include "game/NoticeLine.h"
 #include "game/OptionsScreen.h"
 #include "game/Player.h"
+#include "game/SharedPlay.h"
 #include "game/Shots.h"
 #include "game/TimeTrial.h"
 #include "render/Camera.h"
@@ -99,6 +100,8 @@ void TGame::NoteKillEmAllHintSeen(int32_t ALevel) {
 }
 
 void TGame::SetGameState(TGameState AValue) {
+  // A shared level's package answers only while that level is played.
+  if (AValue == gsMenu || AValue == gsIntro) EndSharedLevel();
   if (FGameState == gsNone && AValue == gsIntro) Intro.State = insPrepare;
   // Entering the menu always reloads it, even from the menu itself.
   if (AValue == gsMenu) Level.Load(0);

@@ -17,6 +17,7 @@
 #include "game/OptionsScreen.h"
 #include "game/Player.h"
 #include "game/PositionedSound.h"
+#include "game/SharedPlay.h"
 #include "game/Shots.h"
 #include "game/TimeTrial.h"
 #include "game/TimeTrialView.h"
@@ -135,7 +136,7 @@ void TLevel::Update() {
     if (FHelpScroll > limit) FHelpScroll = limit;
     if (Input.Options.isKeyUp()) {
       OptionsScreen.Open();
-    } else if (PauseEditAction && Input.Edit.isKeyUp()) {
+    } else if (PauseEditAction && SharedLevelPlaying().empty() && Input.Edit.isKeyUp()) {
       PauseEditAction();
     } else if (Input.Pause.isPressed(60)) {
       State = lsPlay;
@@ -250,7 +251,9 @@ void TLevel::Update() {
       TimeTrial.LevelFinished();
       Player.Hearts = 0;
       if (LevelExitAction) {
-        LevelExitAction();
+        // A copy: the action may replace itself.
+        const std::function<void()> action = LevelExitAction;
+        action();
         return;
       }
       TheGame.SetGameState(gsGame);

@@ -12,8 +12,29 @@
 #include "game/Level.h"
 #include "game/RunTimer.h"
 #include "game/SharedLevel.h"
+#include "game/SharedPlay.h"
 #include "game/TimeTrial.h"
 #include "platform/Keys.h"
+
+void PlayScriptSteps(const TScriptSteps& ASteps, const std::function<bool()>& AStop) {
+  std::vector<int> held;
+  platform::SetKeySource([&held](int Vk) {
+    for (int k : held)
+      if (k == Vk) return true;
+    return false;
+  });
+  TScriptSteps::TReader reader(ASteps);
+  for (ScriptStep step; !AStop() && reader.Next(step);) {
+    held = step.Keys;
+    const TPoint mouse{step.MouseX, step.MouseY};
+    for (int64_t n = 0; n < step.Count && !AStop(); ++n) {
+      Input.Update(mouse, step.Wheel);
+      TheGame.Update();
+    }
+  }
+  platform::SetKeySource(nullptr);
+  Input = TInput{};
+}
 
 TProofResult RunProof(const std::string& AScript, int32_t ANumber) {
   TProofResult result;
@@ -29,37 +50,17 @@ TProofResult RunProof(const std::string& AScript, int32_t ANumber) {
   bool reached = false;
   LevelExitAction = [&reached]() { reached = true; };
 
-  std::vector<int> held;
-  platform::SetKeySource([&held](int Vk) {
-    for (int k : held)
-      if (k == Vk) return true;
-    return false;
-  });
   Input = TInput{};
   Rng.Seed(start.Seed.value_or(1));
   TheGame.Create();
   TheGame.RecordProgress = false;
-  if (StartInLevel(ANumber, "Grimhollow", start.Spawn)) {
-    TPoint mouse;
-    TScriptSteps::TReader reader(steps);
-    for (ScriptStep step; !reached && reader.Next(step);) {
-      held = step.Keys;
-      mouse = TPoint{step.MouseX, step.MouseY};
-      for (int64_t n = 0; n < step.Count && !reached; ++n) {
-        Input.Update(mouse, step.Wheel);
-        TheGame.Update();
-        if (TheGame.State() != gsGame) break;
-      }
-      if (TheGame.State() != gsGame) break;
-    }
-  }
+  if (StartInLevel(ANumber, "Grimhollow", start.Spawn))
+    PlayScriptSteps(steps, [&reached]() { return reached || TheGame.State() != gsGame; });
   if (reached && !TimeTrial.Finished.empty()) {
     result.Reached = true;
     result.Ticks = TimeTrial.Finished.back().Ticks;
   }
 
-  platform::SetKeySource(nullptr);
-  Input = TInput{};
   LevelExitAction = std::move(keptExit);
   KeepTimes = keptTimes;
   TheGame.RecordProgress = true;
@@ -81,6 +82,7 @@ TProofResult CheckSharedProof(const TSharedLevel& ALevel) {
     result.Why = "its level is not the one its proof was made on";
     return result;
   }
+  EndSharedLevel();
   if (Storage) Storage->UseSharedLayer(SharedLayerOf(ALevel));
   result = RunProof(ALevel.Proof, ALevel.Number);
   if (Storage) Storage->UseSharedLayer(nullptr);

@@ -5,7 +5,14 @@
 // the game's own records: afterwards the game must be set up afresh (TheGame.Create).
 // Nothing is heard and nothing of the player's (best times, ghosts, progress) is written.
 #include <cstdint>
+#include <functional>
 #include <string>
+
+class TScriptSteps;
+
+// Feeds the steps to the game as the runner does, one tick at a time (the input snapshot,
+// then the game's update), until they end or AStop answers true before a tick.
+void PlayScriptSteps(const TScriptSteps& ASteps, const std::function<bool()>& AStop);
 
 struct TProofResult {
   bool Reached = false;  // the exit of the level was taken

@@ -176,7 +176,7 @@ bool RemoveInstalledLevel(const std::string& AAppPath, const std::string& AId, s
   return true;
 }
 
-bool SaveInstalledBest(const TInstalledLevel& ALevel, int64_t ATicks, const std::string& AGhost, std::string& Why) {
-  if (!AGhost.empty() && !WriteInto(ALevel.Folder, "Best.ghost", AGhost, Why)) return false;
-  return WriteInto(ALevel.Folder, cBestFile, "Best=" + std::to_string(ATicks) + "\n", Why);
+bool SaveInstalledBest(const std::string& AFolder, int64_t ATicks, const std::string& AGhost, std::string& Why) {
+  if (!AGhost.empty() && !WriteInto(AFolder, "Best.ghost", AGhost, Why)) return false;
+  return WriteInto(AFolder, cBestFile, "Best=" + std::to_string(ATicks) + "\n", Why);
 }

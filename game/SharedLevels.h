@@ -45,5 +45,5 @@ bool FindInstalledLevel(const std::string& AAppPath, const std::string& AId, TIn
 // Removes the level's folder; false with Why when it could not be removed.
 bool RemoveInstalledLevel(const std::string& AAppPath, const std::string& AId, std::string& Why);
 
-// The player's best of an installed level: kept in its folder (Best.ini, Best.ghost).
-bool SaveInstalledBest(const TInstalledLevel& ALevel, int64_t ATicks, const std::string& AGhost, std::string& Why);
+// The player's best of an installed level: kept in its folder AFolder (Best.ini, Best.ghost).
+bool SaveInstalledBest(const std::string& AFolder, int64_t ATicks, const std::string& AGhost, std::string& Why);

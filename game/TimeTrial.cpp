@@ -13,6 +13,7 @@
 #include "engine/Text.h"
 #include "game/Game.h"
 #include "game/Player.h"
+#include "game/SharedLevels.h"
 
 bool KeepTimes = true;
 TTimeTrial TimeTrial;
@@ -93,6 +94,10 @@ void TTimeTrial::Create() {
   FRespawning = false;
   FLevelHash = 0;
   FFile.reset();
+  FSharedFolder.clear();
+  FOwnBest = TBestTimes{};
+  FOwnGhosts.clear();
+  FOwnFile.reset();
   GhostOn = Settings ? Settings->GetValue("Game", "Ghost", true) : true;
   if (!KeepTimes || !Settings) return;
   FFile = std::make_unique<TSettings>(Settings->PgmPath(), "Times.ini");
@@ -103,6 +108,39 @@ void TTimeTrial::Create() {
 }
 
 void TTimeTrial::NewGame() { Timer.NewGame(); }
+
+void TTimeTrial::EnterShared(const std::string& AFolder, int32_t ANumber, uint64_t ALevelHash, int64_t ABestTicks,
+                             const std::string& AAuthorGhost, int64_t AAuthorTicks) {
+  if (!PlayingShared()) {
+    FOwnBest = std::move(Best);
+    FOwnGhosts = std::move(Ghosts);
+    FOwnFile = std::move(FFile);
+  }
+  Best = TBestTimes{};
+  Ghosts.clear();
+  FFile.reset();
+  FSharedFolder = AFolder;
+  FAuthorTicks = AAuthorTicks;
+  if (ABestTicks > 0) Best.Levels[ANumber] = ABestTicks;
+  std::string bytes, problem;
+  TGhostTrack own, author;
+  const bool haveOwn = ABestTicks > 0 && ReadGhostFile(AFolder + "Best.ghost", bytes, problem) &&
+                       own.Decode(bytes, ANumber, ALevelHash, problem) == grOk;
+  const bool haveAuthor = !AAuthorGhost.empty() && author.Decode(AAuthorGhost, ANumber, ALevelHash, problem) == grOk;
+  if (haveOwn && (!haveAuthor || ABestTicks < AAuthorTicks)) Ghosts[ANumber] = std::move(own);
+  else if (haveAuthor) Ghosts[ANumber] = std::move(author);
+}
+
+void TTimeTrial::LeaveShared() {
+  if (!PlayingShared()) return;
+  FSharedFolder.clear();
+  Best = std::move(FOwnBest);
+  Ghosts = std::move(FOwnGhosts);
+  FFile = std::move(FOwnFile);
+  FOwnBest = TBestTimes{};
+  FOwnGhosts.clear();
+  Ghost = nullptr;
+}
 
 void TTimeTrial::LevelLoaded(int32_t ANumber) {
   const bool respawn = FRespawning;
@@ -139,6 +177,17 @@ void TTimeTrial::LevelFinished() {
   Finished.push_back(TFinishedLevel{level, ticks});
   if (!Best.OfferLevel(level, ticks)) return;
   NewBest = TNewBest{level, 0, ticks, TheGame.GameTicks};
+  if (PlayingShared()) {
+    const bool kept = RecordingKept && !Recording.Poses.empty();
+    const std::string ghost = kept ? Recording.Encode(level, FLevelHash) : std::string();
+    std::string why;
+    if (KeepTimes && !SaveInstalledBest(FSharedFolder, ticks, ghost, why))
+      std::fprintf(stderr, "Cannot save the best time to %s: %s\n", FSharedFolder.c_str(), why.c_str());
+    // The author's ghost runs until his time is beaten.
+    if (kept && (FAuthorTicks <= 0 || ticks < FAuthorTicks)) Ghosts[level] = std::move(Recording);
+    Recording = TGhostTrack{};
+    return;
+  }
   SaveBest();
   if (!RecordingKept || Recording.Poses.empty()) {
     Ghosts.erase(level);

@@ -60,6 +60,15 @@ struct TTimeTrial {
   // The exit of the level being played was taken in this tick.
   void LevelFinished();
 
+  // A shared level is played: until LeaveShared its best time and ghost are the ones kept in
+  // its folder (AFolder, with a trailing delimiter), level ANumber answers for it, and nothing
+  // of the player's own levels is read or written. The ghost is the author's (AAuthorGhost, a
+  // ghost file) until the player has beaten the author's time (AAuthorTicks) with his own.
+  void EnterShared(const std::string& AFolder, int32_t ANumber, uint64_t ALevelHash, int64_t ABestTicks,
+                   const std::string& AAuthorGhost, int64_t AAuthorTicks);
+  void LeaveShared();
+  bool PlayingShared() const { return !FSharedFolder.empty(); }
+
   // The ghost's pose for this moment of the attempt; null when none is shown.
   const TGhostPose* GhostPose() const;
   // Whether NewBest is announced at game tick ANow.
@@ -69,6 +78,11 @@ struct TTimeTrial {
   bool FRespawning = false;
   uint64_t FLevelHash = 0;
   std::unique_ptr<TSettings> FFile;  // Times.ini
+  std::string FSharedFolder;         // the shared level's folder while one is played
+  int64_t FAuthorTicks = 0;
+  TBestTimes FOwnBest;               // the player's own, kept aside while a shared level is played
+  std::map<int32_t, TGhostTrack> FOwnGhosts;
+  std::unique_ptr<TSettings> FOwnFile;
   void SaveBest();
   void SaveGhost(int32_t ALevel, const TGhostTrack& ATrack);
   const TGhostTrack* FindGhost(int32_t ALevel);

@@ -14,6 +14,8 @@
 #include "game/GhostTrack.h"
 #include "game/SharedLevel.h"
 #include "game/SharedLevels.h"
+#include "engine/Settings.h"
+#include "game/TimeTrial.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -23,9 +25,9 @@ namespace {
 
 const char* const kLevel = "#####\r\n#@*x#\r\n#####\r\nWidth=5\r\nHeight=3\r\nDecor1=Torch2.dec@(40,40)\r\n";
 
-std::string Ghost() {
+std::string Ghost(int APoses = 40) {
   TGhostTrack track;
-  for (int i = 0; i < 40; ++i) track.Add(TGhostPose{32 + i, 63, static_cast<int16_t>(i % 8), 0, 0, 1, 0});
+  for (int i = 0; i < APoses; ++i) track.Add(TGhostPose{32 + i, 63, static_cast<int16_t>(i % 8), 0, 0, 1, 0});
   return track.Encode(12, LevelFileHash(kLevel));
 }
 
@@ -259,7 +261,7 @@ TEST(SharedLevelInstall, APackageGetsAFolderOfItsOwnOnce) {
   EXPECT_FALSE(listed[0].Proven);
   EXPECT_EQ(listed[0].BestTicks, 0);
   std::string why;
-  ASSERT_TRUE(SaveInstalledBest(listed[0], 1234, "", why)) << why;
+  ASSERT_TRUE(SaveInstalledBest(listed[0].Folder, 1234, "", why)) << why;
   ASSERT_TRUE(FindInstalledLevel(app, id, listed[0]));
   EXPECT_EQ(listed[0].BestTicks, 1234);
 
@@ -318,6 +320,39 @@ TEST(SharedLevelInstall, AFileOrATextWithItsCodeReadsAsThePackage) {
   std::string why;
   EXPECT_FALSE(ReadPackageFile(dir + "/missing.grimlevel", read, why));
   EXPECT_FALSE(ReadPackageFile(dir, read, why)) << "a folder is no package";
+}
+
+TEST(SharedLevelTimes, TheAuthorsGhostRacesUntilHisTimeIsBeaten) {
+  const std::string folder = testing_support::MakeTempDir() + "/";
+  testing_support::WriteTextFile(folder + "Best.ghost", Ghost(25));
+  const uint64_t hash = LevelFileHash(kLevel);
+  const struct {
+    const char* What;
+    int64_t Best;
+    bool Author;
+    size_t Poses;  // 40 the author's, 25 the player's, 0 none
+  } cases[] = {
+      {"not yet played", 0, true, 40},
+      {"slower than the author", 900, true, 40},
+      {"as fast as the author", 800, true, 40},
+      {"faster than the author", 700, true, 25},
+      {"a level without the author's ghost", 900, false, 25},
+      {"neither", 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTimeTrial trial;
+    trial.Best.Levels[3] = 555;
+    trial.EnterShared(folder, 12, hash, c.Best, c.Author ? Ghost() : std::string(), 800);
+    EXPECT_TRUE(trial.PlayingShared());
+    EXPECT_EQ(trial.Best.Level(12), c.Best);
+    EXPECT_EQ(trial.Best.Level(3), 0) << "the player's own best shows in a shared level";
+    const auto ghost = trial.Ghosts.find(12);
+    EXPECT_EQ(ghost == trial.Ghosts.end() ? 0u : ghost->second.Poses.size(), c.Poses);
+    trial.LeaveShared();
+    EXPECT_EQ(trial.Best.Level(3), 555) << "the player's own best did not come back";
+    EXPECT_EQ(trial.Ghosts.count(12), 0u);
+  }
 }
 
 }  // namespace

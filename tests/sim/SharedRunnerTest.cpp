@@ -11,10 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/InputScript.h"
+#include "engine/Settings.h"
 #include "engine/Storage.h"
+#include "game/Game.h"
 #include "game/Level.h"
 #include "game/ProofRun.h"
 #include "game/SharedLevel.h"
+#include "game/SharedLevels.h"
+#include "game/SharedPlay.h"
 #include "game/TimeTrial.h"
 #include "sim/SimRun.h"
 #include "support/TestSupport.h"
@@ -134,6 +139,57 @@ TEST(SharedRunner, AProofIsCheckedInTheGameAsInTheRunner) {
   const SimResult r = RunSim({"--pack", RealPackPath(), "--shared", bad});
   EXPECT_EQ(r.ExitCode, 2);
   EXPECT_NE(r.Err.find("bad.grimlevel: not a shared level: "), std::string::npos) << r.Err;
+}
+
+TEST(SharedRunner, APlayedSharedLevelAnswersOnlyWhilePlayedAndKeepsItsTimesInItsFolder) {
+  std::vector<TPackEntry> entries;
+  ASSERT_TRUE(testing_support::ReadPackEntries(RealPackPath(), entries));
+  testing_support::StartServices(entries);
+  const std::string app = Settings->AppPath();
+  // The player's own mod has a level 20 and a torch of that name: neither may reach the package.
+  const std::string mod = testing_support::MakeTempDir();
+  WriteTextFile(mod + "/Level20", "#####\r\n#@.x#\r\n#####\r\nWidth=5\r\nHeight=3\r\n");
+  WriteTextFile(mod + "/Torch2.dec", "Count=1\r\nFrame1_Spr=Cobweb\r\n");
+  Storage->UseModFolder(mod, true, [](const std::string&) {});
+  TSharedLevel shared = Shared(Level1(), LevelFileHash(Level1()));
+  shared.Resources.push_back(testing_support::TextEntry("Torch2.dec", "Count=1\r\nFrame1_Spr=Torch01\r\n"));
+  const std::vector<uint8_t> bytes = EncodeSharedLevel(shared);
+  std::string id, line;
+  ASSERT_EQ(InstallSharedLevel(app, "first.grimlevel", bytes, id, line), TInstallResult::Installed) << line;
+  TheGame.Create();
+  TInstalledLevel installed;
+  ASSERT_TRUE(FindInstalledLevel(app, id, installed));
+  EXPECT_TRUE(installed.Proven) << line;
+  const int32_t lastLevel = TheGame.LastLevel();
+
+  TScriptSteps steps;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(Proof(), "proof", steps, error)) << error;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    bool exited = false;
+    ASSERT_TRUE(FindInstalledLevel(app, id, installed));
+    ASSERT_TRUE(PlaySharedLevel(installed, [&exited]() { exited = true; }));
+    TMemoryStream torch;
+    ASSERT_TRUE(Storage->GetRes("Torch2.dec", torch));
+    EXPECT_NE(torch.RemainingAsString().find("Torch01"), std::string::npos) << "the player's mod answered";
+    EXPECT_EQ(Level.Width, 60) << "the player's own level 20 was loaded";
+    // The package brings no ghost: the first run has none to race, the second its own best.
+    EXPECT_EQ(TimeTrial.Ghost != nullptr, attempt == 1);
+    PlayScriptSteps(steps, [&exited]() { return exited; });
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(SharedLevelPlaying(), "");
+    ASSERT_TRUE(Storage->GetRes("Torch2.dec", torch = TMemoryStream{}));
+    EXPECT_NE(torch.RemainingAsString().find("Cobweb"), std::string::npos) << "the package still answers";
+  }
+  ASSERT_TRUE(FindInstalledLevel(app, id, installed));
+  EXPECT_EQ(installed.BestTicks, installed.ProvenTicks);
+  EXPECT_TRUE(std::filesystem::exists(installed.Folder + "Best.ghost"));
+  EXPECT_EQ(TheGame.LastLevel(), lastLevel) << "a shared level counted as the player's progress";
+  for (const char* own : {"Times.ini", "Level20.ghost", "Level1.ghost"})
+    EXPECT_FALSE(std::filesystem::exists(app + own)) << own << " was written outside the level's folder";
+  EXPECT_EQ(TimeTrial.Best.Level(20), 0) << "the shared best leaked into the player's own";
+  testing_support::StopServices();
 }
 
 struct TRun {
