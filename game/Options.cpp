@@ -54,16 +54,6 @@ TOptionsModel::TResult TOptionsModel::Choose() {
   switch (SelectedItem()) {
     case oiControls: return orControls;
     case oiBack: return orClose;
-    case oiVolume:
-      // Forward in steps, and from full round to silence.
-      if (FHost && FHost->Volume() >= 100) {
-        FHost->SetVolume(0);
-        if (FSettings) FSettings->SetValue("Sound", "Volume", int32_t{0});
-        Save();
-      } else {
-        Step(oiVolume, 1);
-      }
-      return orStay;
     default: Step(SelectedItem(), 1); return orStay;
   }
 }

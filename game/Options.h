@@ -13,11 +13,11 @@
 class TSettings;
 
 enum TOptionItem : uint8_t {
-  oiLanguage, oiVolume, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiGhost, oiControls, oiBack
+  oiLanguage, oiVolume, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiGhost, oiControls, oiBack, oiCount
 };
 
 // How frames reach the window, as [Window] Present names them.
-enum TDrawingChoice : uint8_t { dcAuto, dcGL, dcSoftware };
+enum TDrawingChoice : uint8_t { dcAuto, dcGL, dcSoftware, dcCount };
 const char* DrawingSetting(TDrawingChoice AChoice);
 TDrawingChoice DrawingFromSetting(const std::string& AValue);
 
@@ -53,7 +53,8 @@ class TOptionsModel {
   void Select(size_t AIndex);
 
   enum TResult : uint8_t { orStay, orControls, orClose };
-  // Enter, Space, A or a click: toggles, steps a value forward, or opens or leaves.
+  // Enter, Space, A or a click: toggles, steps a value forward (the volume up to 100 and no
+  // further), or opens or leaves.
   TResult Choose();
   // Left (-1) or right (+1): steps the value; the volume by 10 without wrapping.
   void Change(int ADirection);

@@ -11,6 +11,7 @@
 #include "game/Level.h"
 #include "game/ResourceIds.h"
 #include "platform/Keys.h"
+#include "game/ui/Kit.h"
 #include "render/OGL.h"
 
 TOptionsHost* OptionsHost = nullptr;
@@ -18,12 +19,16 @@ TOptionsScreen OptionsScreen;
 
 namespace {
 
+// A held key acts at once, again after half a second, then every eighth of a second.
+constexpr int32_t cRepeatAfter = 30, cRepeatEvery = 8;
+
 constexpr int32_t cListTop = 72, cListStep = 28, cListLabelX = 144, cListValueX = 384;
-constexpr int32_t cControlsTop = 40, cControlsStep = 24, cControlsLabelX = 24, cKeyX = 232, cKeyStep = 136;
+constexpr int32_t cControlsTop = 40, cControlsStep = 24, cControlsLabelX = 24, cKeyX = 232;
+constexpr int32_t cKeyStep = TOptionsScreen::cKeyStep;
 
 const TFixedText cOptionsCaption("-= НАСТРОЙКИ =-", "-= OPTIONS =-");
 const TFixedText cControlsCaption("-= УПРАВЛЕНИЕ =-", "-= CONTROLS =-");
-const TFixedText cItemLabels[] = {
+const TFixedText cItemNames[] = {
     {"Язык", "Language"},
     {"Громкость", "Volume"},
     {"Звук", "Sound"},
@@ -34,14 +39,16 @@ const TFixedText cItemLabels[] = {
     {"Управление...", "Controls..."},
     {"Назад", "Back"},
 };
+const ui::TLabels<oiCount> cItemLabels(cItemNames);
 const TFixedText cOn("вкл", "on");
 const TFixedText cOff("выкл", "off");
 const TFixedText cNotAvailable("недоступен", "not available");
 const TFixedText cDrawingNames[] = {{"авто", "auto"}, {"OpenGL", "OpenGL"}, {"программно", "software"}};
+const ui::TLabels<dcCount> cDrawingLabels(cDrawingNames);
 const TFixedText cNextStart("* со следующего запуска", "* from the next start");
 const TFixedText cListHint("W/S: выбор  A/D: изменить  Enter: да  Esc: назад",
                            "W/S: select  A/D: change  Enter: choose  Esc: back");
-const TFixedText cControlLabels[ctCount] = {
+const TFixedText cControlNames[] = {
     {"Влево", "Walk left"},
     {"Вправо", "Walk right"},
     {"Прыжок", "Jump"},
@@ -55,6 +62,7 @@ const TFixedText cControlLabels[ctCount] = {
     {"Снимок экрана", "Screenshot"},
     {"Полный экран: Alt+", "Full screen: Alt+"},
 };
+const ui::TLabels<ctCount> cControlLabels(cControlNames);
 const TFixedText cResetDefaults("Вернуть как было", "Reset to defaults");
 const TFixedText cBack("Назад", "Back");
 const TFixedText cPressKey("Нажмите новую клавишу: ", "Press the new key for ");
@@ -71,83 +79,110 @@ std::string KeyText(int AKey) {
   return name.empty() ? std::string("?") : name;
 }
 
-int32_t CentredX(const std::string& AText) { return std::max(0, (640 - 8 * static_cast<int32_t>(AText.size())) / 2); }
-
-void Band(int32_t X, int32_t Y, int32_t W, int32_t H, float Alpha) {
-  if (Level.SolidWhite.Id <= 0) return;
-  OGL->Color(1.0f, 0.85f, 0.5f, Alpha);
-  OGL->Sprites().DrawStatic(static_cast<uint32_t>(Level.SolidWhite.Id), X, Y, 0, W / 32.0, H / 32.0);
+ui::TListLayout MakeListLayout() {
+  ui::TListLayout l;
+  l.Area = TRect{96, cListTop - 6, 560, 400};
+  l.Step = cListStep;
+  l.TextTop = 6;
+  l.LabelX = cListLabelX;
+  l.ValueX = cListValueX;
+  l.BandLeft = 104;
+  l.BandRight = 536;
+  l.Marker = "Heart01";
+  l.MarkerX = 112;
+  return l;
 }
 
-void Text(const std::string& AText, int32_t X, int32_t Y, bool ASelected, float Alpha = 1.0f) {
-  if (ASelected) OGL->Color(1.0f, 0.9f, 0.45f, Alpha);
-  else OGL->Color(0.85f, 0.8f, 0.7f, Alpha);
-  OGL->Sprites().TextOut(AText, X, Y);
+// The Controls page's rows; its chosen row and key cell are drawn by the page itself.
+ui::TListLayout MakeControlsLayout() {
+  ui::TListLayout l;
+  const int32_t rows = static_cast<int32_t>(TOptionsScreen::cControlsRows);
+  l.Area = TRect{0, cControlsTop - 6, ui::cScreenWidth, cControlsTop - 6 + rows * cControlsStep};
+  l.Step = cControlsStep;
+  l.TextTop = 6;
+  l.LabelX = cControlsLabelX;
+  l.ValueX = cKeyX;
+  return l;
 }
 
-// The heart that marks the chosen row, as the HUD draws it.
-void Marker(int32_t X, int32_t Y) {
-  const int32_t heart = SpriteIdByName("Heart01");
-  if (heart <= 0) return;
-  OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
-  OGL->Sprites().DrawStatic(static_cast<uint32_t>(heart), X, Y, 0, 1, 1);
-}
+constexpr ui::TColour cHintText = ui::cPlainText.Faded(0.8f);
+// The chosen key cell, brighter while it waits for the new key.
+constexpr ui::TColour cChosenCell{1.0f, 0.85f, 0.5f, 0.18f}, cWaitingCell{1.0f, 0.85f, 0.5f, 0.35f};
 
 }  // namespace
+
+// Made on first use: the screen's own global is built before anything else in this file.
+const ui::TListLayout& TOptionsScreen::ListLayout() {
+  static const ui::TListLayout layout = MakeListLayout();
+  return layout;
+}
+
+const ui::TListLayout& TOptionsScreen::ControlsLayout() {
+  static const ui::TListLayout layout = MakeControlsLayout();
+  return layout;
+}
 
 void TOptionsScreen::Open() {
   if (!OptionsHost) return;
   FModel.Open(*OptionsHost, Settings);
   FActive = true;
-  FPointer = TPoint{Input.MouseX.iState, Input.MouseY.iState};
-  FPointerMoved = false;
+  const TPoint pointer{Input.MouseX.iState, Input.MouseY.iState};
+  FList.Open(pointer);
+  FControls.Open(pointer);
   FPage = pgList;
   FCapture = cpNone;
-  FRow = FSlot = 0;
-}
-
-int32_t TOptionsScreen::RowAt(int32_t AY, int32_t ATop, int32_t AStep, size_t ACount) const {
-  if (AY < ATop - 6) return -1;
-  const int32_t row = (AY - ATop + 6) / AStep;
-  return row < static_cast<int32_t>(ACount) ? row : -1;
+  FSlot = 0;
 }
 
 bool TOptionsScreen::Update() {
   if (!FActive) return false;
-  // The pointer chooses rows only once it has moved since the screen opened: where it happened
-  // to rest must not take the keyboard's place.
-  if (Input.MouseX.iState != FPointer.X || Input.MouseY.iState != FPointer.Y) FPointerMoved = true;
   if (FPage == pgList) UpdateList();
   else UpdateControls();
   return true;
 }
 
+std::vector<ui::TListRow> TOptionsScreen::ListRows() const {
+  std::vector<ui::TListRow> rows;
+  for (const TOptionItem item : FModel.Items()) {
+    ui::TListRow row;
+    row.Label = cItemLabels[item].Text();
+    switch (item) {
+      case oiLanguage: row.Value = FModel.Language() == lnEnglish ? "English" : Utf8ToCp1251("Русский"); break;
+      case oiVolume:
+        row.Value = std::to_string(FModel.Volume()) + "%";
+        row.Arrows = true;
+        row.AtLowest = FModel.Volume() <= 0;
+        row.AtHighest = FModel.Volume() >= 100;
+        break;
+      case oiSound: row.Value = (FModel.SoundOn() ? cOn : cOff).Text(); break;
+      case oiFullScreen:
+        row.Value = FModel.FullScreenRefused() ? cNotAvailable.Text() : (FModel.FullScreen() ? cOn : cOff).Text();
+        break;
+      case oiDrawing:
+        row.Value = cDrawingLabels[FModel.Drawing()].Text();
+        if (FModel.DrawingAtNextStart()) row.Value += " *";
+        break;
+      case oiFocusPause: row.Value = (FModel.PauseOnFocusLoss() ? cOn : cOff).Text(); break;
+      case oiGhost: row.Value = (FModel.Ghost() ? cOn : cOff).Text(); break;
+      default: break;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 void TOptionsScreen::UpdateList() {
-  const bool moved = FPointerMoved && (Input.MouseX.isMoved() || Input.MouseY.isMoved());
-  const int32_t hover = !FPointerMoved ? -1 : Input.MouseX.iState >= 96 && Input.MouseX.iState < 560
-                            ? RowAt(Input.MouseY.iState, cListTop, cListStep, FModel.Items().size())
-                            : -1;
-  if (moved && hover >= 0) FModel.Select(static_cast<size_t>(hover));
-  if (Input.ListUp.Repeats()) FModel.Move(-1);
-  if (Input.ListDown.Repeats()) FModel.Move(1);
+  FList.Select(FModel.Selected(), FModel.Items().size());
+  const ui::TListView::TResult r = FList.Update(ui::ListInputOf(Input), ListRows());
+  FModel.Select(FList.Selected());
   const TOptionItem before = FModel.SelectedItem();
   const int32_t volume = FModel.Volume();
   const bool sound = FModel.SoundOn();
-  bool changed = false;
-  if (Input.ListLeft.Repeats()) {
-    FModel.Change(-1);
-    changed = true;
-  }
-  if (Input.ListRight.Repeats()) {
-    FModel.Change(1);
-    changed = true;
-  }
+  const bool changed = r.Lower || r.Raise || r.Chosen;
+  if (r.Lower) FModel.Change(-1);
+  if (r.Raise) FModel.Change(1);
   TOptionsModel::TResult result = TOptionsModel::orStay;
-  if (Input.ListChoose.isKeyUp() || (Input.ListClick.isKeyUp() && hover >= 0)) {
-    if (Input.ListClick.isKeyUp()) FModel.Select(static_cast<size_t>(hover));
-    result = FModel.Choose();
-    changed = true;
-  }
+  if (r.Chosen) result = FModel.Choose();
   if (changed) {
     if (FModel.Volume() != volume) ShowNotice(cVolumeNotice.Text() + std::to_string(FModel.Volume()) + "%");
     if (FModel.SoundOn() != sound) ShowNotice((FModel.SoundOn() ? cSoundOnNotice : cSoundOffNotice).Text());
@@ -155,9 +190,10 @@ void TOptionsScreen::UpdateList() {
   }
   if (result == TOptionsModel::orControls) {
     FPage = pgControls;
-    FRow = FSlot = 0;
+    FControls.Select(0, cControlsRows);
+    FSlot = 0;
     FCapture = cpNone;
-  } else if (result == TOptionsModel::orClose || Input.ListBack.isKeyUp()) {
+  } else if (result == TOptionsModel::orClose || r.Back) {
     FActive = false;
   }
 }
@@ -174,7 +210,7 @@ void TOptionsScreen::UpdateControls() {
       if (!newKey) return;
       if (held == vkEscape) FCapture = cpRelease;
       else if (held == 0x2E) {  // Delete
-        if (KeyBindings.Assign(static_cast<TControl>(FRow), FSlot, 0)) StoreBindings();
+        if (KeyBindings.Assign(static_cast<TControl>(FControls.Selected()), FSlot, 0)) StoreBindings();
         FCapture = cpRelease;
       } else {
         TakeKey(held);
@@ -182,7 +218,7 @@ void TOptionsScreen::UpdateControls() {
       return;
     case cpClash:
       if (Input.ListChoose.isKeyUp() || Input.ListClick.isKeyUp()) {
-        if (KeyBindings.Assign(static_cast<TControl>(FRow), FSlot, FCaptured, true)) StoreBindings();
+        if (KeyBindings.Assign(static_cast<TControl>(FControls.Selected()), FSlot, FCaptured, true)) StoreBindings();
         FCapture = cpNone;
       } else if (Input.ListBack.isKeyUp()) {
         FCapture = cpNone;
@@ -195,37 +231,34 @@ void TOptionsScreen::UpdateControls() {
     case cpNone: break;
   }
 
-  const int32_t mx = Input.MouseX.iState;
-  const int32_t hover = FPointerMoved ? RowAt(Input.MouseY.iState, cControlsTop, cControlsStep, cControlsRows) : -1;
-  if ((Input.MouseX.isMoved() || Input.MouseY.isMoved()) && hover >= 0) {
-    FRow = static_cast<size_t>(hover);
-    if (FRow < ctCount && mx >= cKeyX) FSlot = std::min<size_t>(cKeysPerControl - 1, static_cast<size_t>((mx - cKeyX) / cKeyStep));
-  }
-  if (Input.ListUp.Repeats()) FRow = (FRow + cControlsRows - 1) % cControlsRows;
-  if (Input.ListDown.Repeats()) FRow = (FRow + 1) % cControlsRows;
-  if (Input.ListLeft.Repeats() && FSlot > 0) --FSlot;
-  if (Input.ListRight.Repeats() && FSlot + 1 < cKeysPerControl) ++FSlot;
-  if (FRow < ctCount) {
+  const ui::TListInput in = ui::ListInputOf(Input);
+  const ui::TListView::TResult r = FControls.Update(in, cControlsRows);
+  const size_t row = FControls.Selected();
+  if (in.PointerMoved && FControls.Hovered() >= 0 && row < ctCount && in.Pointer.X >= cKeyX)
+    FSlot = std::min<size_t>(cKeysPerControl - 1, static_cast<size_t>((in.Pointer.X - cKeyX) / cKeyStep));
+  if (r.Lower && FSlot > 0) --FSlot;
+  if (r.Raise && FSlot + 1 < cKeysPerControl) ++FSlot;
+  if (row < ctCount) {
     // A new key goes into the first empty slot rather than past it.
-    const TControlKeys& keys = KeyBindings.Keys(static_cast<TControl>(FRow));
+    const TControlKeys& keys = KeyBindings.Keys(static_cast<TControl>(row));
     while (FSlot > 0 && keys[FSlot - 1] == 0) --FSlot;
   }
-  if (Input.ListChoose.isKeyUp() || (Input.ListClick.isKeyUp() && hover >= 0)) {
-    if (FRow < ctCount) {
+  if (r.Chosen) {
+    if (row < ctCount) {
       FCapture = cpWaiting;
-    } else if (FRow == cResetRow) {
+    } else if (row == cResetRow) {
       KeyBindings.ResetDefaults();
       StoreBindings();
     } else {
       FPage = pgList;
     }
-  } else if (Input.ListBack.isKeyUp()) {
+  } else if (r.Back) {
     FPage = pgList;
   }
 }
 
 void TOptionsScreen::TakeKey(int AKey) {
-  const auto control = static_cast<TControl>(FRow);
+  const auto control = static_cast<TControl>(FControls.Selected());
   if (KeyBindings.ClashOf(control, FSlot, AKey).Exists) {
     FCaptured = AKey;
     FCapture = cpClash;
@@ -249,68 +282,38 @@ void TOptionsScreen::Render() const {
 }
 
 void TOptionsScreen::RenderList() const {
-  const std::string caption = cOptionsCaption.Text();
-  Text(caption, CentredX(caption), 8, false);
-  bool footnote = false;
-  for (size_t i = 0; i < FModel.Items().size(); ++i) {
-    const TOptionItem item = FModel.Items()[i];
-    const int32_t y = cListTop + static_cast<int32_t>(i) * cListStep;
-    const bool selected = i == FModel.Selected();
-    if (selected) {
-      Band(104, y - 6, 432, 28, 0.12f);
-      Marker(112, y);
-    }
-    Text(cItemLabels[item].Text(), cListLabelX, y, selected);
-    std::string value;
-    switch (item) {
-      case oiLanguage: value = FModel.Language() == lnEnglish ? "English" : Utf8ToCp1251("Русский"); break;
-      case oiVolume: value = "< " + std::to_string(FModel.Volume()) + "% >"; break;
-      case oiSound: value = (FModel.SoundOn() ? cOn : cOff).Text(); break;
-      case oiFullScreen:
-        value = FModel.FullScreenRefused() ? cNotAvailable.Text() : (FModel.FullScreen() ? cOn : cOff).Text();
-        break;
-      case oiDrawing:
-        value = cDrawingNames[FModel.Drawing()].Text();
-        if (FModel.DrawingAtNextStart()) {
-          value += " *";
-          footnote = true;
-        }
-        break;
-      case oiFocusPause: value = (FModel.PauseOnFocusLoss() ? cOn : cOff).Text(); break;
-      case oiGhost: value = (FModel.Ghost() ? cOn : cOff).Text(); break;
-      default: break;
-    }
-    if (!value.empty()) Text(value, cListValueX, y, selected);
-  }
-  const int32_t below = cListTop + static_cast<int32_t>(FModel.Items().size()) * cListStep;
-  if (footnote) Text(cNextStart.Text(), cListValueX, below, false, 0.8f);
-  const std::string hint = cListHint.Text();
-  Text(hint, CentredX(hint), 408, false, 0.8f);
+  ui::Text(cOptionsCaption.Text(), ui::cScreenWidth / 2, 8, ui::cPlainText, ui::alCentre);
+  FList.Render(ListRows());
+  if (FModel.DrawingAtNextStart())
+    ui::Text(cNextStart.Text(), cListValueX, FList.TextTop(FModel.Items().size()), cHintText);
+  ui::Text(cListHint.Text(), ui::cScreenWidth / 2, 408, cHintText, ui::alCentre);
 }
 
 void TOptionsScreen::RenderControls() const {
-  const std::string caption = cControlsCaption.Text();
-  Text(caption, CentredX(caption), 8, false);
+  ui::Text(cControlsCaption.Text(), ui::cScreenWidth / 2, 8, ui::cPlainText, ui::alCentre);
+  const size_t chosen = FControls.Selected();
   for (size_t row = 0; row < cControlsRows; ++row) {
-    const int32_t y = cControlsTop + static_cast<int32_t>(row) * cControlsStep;
-    const bool selected = row == FRow;
+    const int32_t y = FControls.TextTop(row);
+    const bool selected = row == chosen;
+    const ui::TColour text = selected ? ui::cChosenText : ui::cPlainText;
     if (row >= ctCount) {
-      if (selected) Band(16, y - 4, 608, 24, 0.12f);
-      Text((row == cResetRow ? cResetDefaults : cBack).Text(), cControlsLabelX, y, selected);
+      if (selected) ui::Fill(ui::RectAt(16, y - 4, 608, 24), ui::cChosenBand);
+      ui::Text((row == cResetRow ? cResetDefaults : cBack).Text(), cControlsLabelX, y, text);
       continue;
     }
-    Text(cControlLabels[row].Text(), cControlsLabelX, y, selected);
+    ui::Text(cControlLabels[row].Text(), cControlsLabelX, y, text);
     const TControlKeys& keys = KeyBindings.Keys(static_cast<TControl>(row));
     for (size_t slot = 0; slot < cKeysPerControl; ++slot) {
       const int32_t x = cKeyX + static_cast<int32_t>(slot) * cKeyStep;
       const bool cell = selected && slot == FSlot;
-      if (cell) Band(x - 6, y - 4, cKeyStep - 8, 24, FCapture == cpWaiting ? 0.35f : 0.18f);
-      if (cell && FCapture == cpWaiting) Text("...", x, y, true);
-      else if (keys[slot] != 0) Text(KeyText(keys[slot]), x, y, cell);
-      else if (cell) Text("-", x, y, true);
+      if (cell) ui::Fill(ui::RectAt(x - 6, y - 4, cKeyStep - 8, 24), FCapture == cpWaiting ? cWaitingCell : cChosenCell);
+      const ui::TColour key = cell ? ui::cChosenText : ui::cPlainText;
+      if (cell && FCapture == cpWaiting) ui::Text("...", x, y, ui::cChosenText);
+      else if (keys[slot] != 0) ui::Text(KeyText(keys[slot]), x, y, key);
+      else if (cell) ui::Text("-", x, y, ui::cChosenText);
     }
   }
-  const TControl control = static_cast<TControl>(std::min<size_t>(FRow, ctCount - 1));
+  const TControl control = static_cast<TControl>(std::min<size_t>(chosen, ctCount - 1));
   std::string line, hint;
   if (FCapture == cpWaiting) {
     line = cPressKey.Text() + cControlLabels[control].Text();
@@ -322,6 +325,6 @@ void TOptionsScreen::RenderControls() const {
   } else {
     hint = cControlsHint.Text();
   }
-  if (!line.empty()) Text(line, CentredX(line), 384, true);
-  Text(hint, CentredX(hint), 408, false, 0.8f);
+  ui::Text(line, ui::cScreenWidth / 2, 384, ui::cChosenText, ui::alCentre);
+  ui::Text(hint, ui::cScreenWidth / 2, 408, cHintText, ui::alCentre);
 }

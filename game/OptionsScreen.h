@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/KeyBindings.h"
 #include "engine/Values.h"
 #include "game/Options.h"
+#include "game/ui/ListView.h"
 
 // What the options reach outside the game; the main window sets it. Without it O does nothing.
 extern TOptionsHost* OptionsHost;
@@ -32,25 +34,29 @@ class TOptionsScreen {
   const TOptionsModel& Model() const { return FModel; }
 
   static constexpr size_t cResetRow = ctCount, cControlsBackRow = ctCount + 1, cControlsRows = ctCount + 2;
+  // Where the rows of the options list and of the Controls page lie; on the Controls page the
+  // key cells start at its ValueX, cKeyStep apart.
+  static const ui::TListLayout& ListLayout();
+  static const ui::TListLayout& ControlsLayout();
+  static constexpr int32_t cKeyStep = 136;
 
  private:
+  // The options list's rows as they show now.
+  std::vector<ui::TListRow> ListRows() const;
   void UpdateList();
   void UpdateControls();
   void TakeKey(int AKey);
   void StoreBindings();
   void RenderList() const;
   void RenderControls() const;
-  // The row under the pointer, or -1.
-  int32_t RowAt(int32_t AY, int32_t ATop, int32_t AStep, size_t ACount) const;
 
   bool FActive = false;
   TPage FPage = pgList;
   TOptionsModel FModel;
-  size_t FRow = 0, FSlot = 0;
+  ui::TListView FList{ListLayout()}, FControls{ControlsLayout()};
+  size_t FSlot = 0;
   TCapture FCapture = cpNone;
   int FCaptured = 0;  // the key taken, while its clash is shown
-  TPoint FPointer;    // where the pointer was when the screen opened
-  bool FPointerMoved = false;
 };
 
 extern TOptionsScreen OptionsScreen;

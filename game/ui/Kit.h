@@ -20,7 +20,7 @@ inline constexpr int32_t cLineHeight = cGlyphHeight;
 struct TColour {
   float R = 1.0f, G = 1.0f, B = 1.0f, A = 1.0f;
   // The same colour at AAlpha times its opacity, for a fade.
-  TColour Faded(float AAlpha) const { return {R, G, B, A * AAlpha}; }
+  constexpr TColour Faded(float AAlpha) const { return {R, G, B, A * AAlpha}; }
 };
 
 // The colours the screens share.

@@ -13,10 +13,10 @@ TListInput ListInputOf(const TInput& AInput) {
   in.PointerMoved = AInput.MouseX.isMoved() || AInput.MouseY.isMoved();
   in.Click = AInput.ListClick.isKeyUp();
   in.Wheel = AInput.MouseWheelDelta;
-  in.Up = AInput.ListUp.bState;
-  in.Down = AInput.ListDown.bState;
-  in.Left = AInput.ListLeft.bState;
-  in.Right = AInput.ListRight.bState;
+  in.Up = AInput.ListUp.Repeats();
+  in.Down = AInput.ListDown.Repeats();
+  in.Left = AInput.ListLeft.Repeats();
+  in.Right = AInput.ListRight.Repeats();
   in.Choose = AInput.ListChoose.isKeyUp();
   in.Back = AInput.ListBack.isKeyUp();
   return in;
@@ -27,16 +27,6 @@ void TListView::Open(TPoint APointer) {
   FHover = -1;
   FRest = APointer;
   FPointerMoved = false;
-  FHeldUp = FHeldDown = FHeldLeft = FHeldRight = 0;
-}
-
-bool TListView::Repeats(bool AHeldNow, int32_t& AHeld) {
-  if (!AHeldNow) {
-    AHeld = 0;
-    return false;
-  }
-  ++AHeld;
-  return AHeld == 1 || (AHeld > cRepeatAfter && (AHeld - cRepeatAfter) % cRepeatEvery == 0);
 }
 
 size_t TListView::Visible() const {
@@ -96,8 +86,7 @@ TListView::TResult TListView::Update(const TListInput& AInput, std::span<const T
   }
   FHover = FPointerMoved ? RowAt(AInput.Pointer, count) : -1;
   if (AInput.PointerMoved && FHover >= 0) FSelected = static_cast<size_t>(FHover);
-  const bool up = Repeats(AInput.Up, FHeldUp), down = Repeats(AInput.Down, FHeldDown);
-  const bool left = Repeats(AInput.Left, FHeldLeft), right = Repeats(AInput.Right, FHeldRight);
+  const bool up = AInput.Up, down = AInput.Down, left = AInput.Left, right = AInput.Right;
   if (count > 0) {
     if (up) {
       if (FSelected > 0) --FSelected;

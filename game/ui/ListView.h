@@ -1,7 +1,7 @@
 #pragma once
 // The list view of the screen kit: a column of rows in an area, one of them chosen. It takes the
-// pointer (hover, click, wheel) and the list keys (up and down with repeat, left and right,
-// choose, back) from a TListInput, scrolls when the rows outnumber the area, and draws plain
+// pointer (hover, click, wheel) and the list keys (up, down, left and right as they repeat while
+// held, choose, back) from a TListInput, scrolls when the rows outnumber the area, and draws plain
 // rows and value rows ("label    < value >"). What a row means stays with its screen: Update
 // answers what the player asked for this tick.
 #include <cstddef>
@@ -22,7 +22,8 @@ struct TListInput {
   bool PointerMoved = false;  // this tick
   bool Click = false;         // the left button let go this tick
   int32_t Wheel = 0;          // notches, positive away from the player
-  bool Up = false, Down = false, Left = false, Right = false;  // held
+  // Acting this tick: at the press, then as a held key repeats (TInputElement::Repeats).
+  bool Up = false, Down = false, Left = false, Right = false;
   bool Choose = false, Back = false;                           // let go this tick
 };
 TListInput ListInputOf(const TInput& AInput);
@@ -56,12 +57,9 @@ struct TListLayout {
 
 class TListView {
  public:
-  // A held key acts at once, again after half a second, then every eighth of a second.
-  static constexpr int32_t cRepeatAfter = 30, cRepeatEvery = 8;
-
   explicit TListView(const TListLayout& ALayout) : FLayout(ALayout) {}
 
-  // Afresh: the first row chosen, scrolled to the top, the keys as if let go. The pointer
+  // Afresh: the first row chosen, scrolled to the top. The pointer
   // chooses nothing until it moves away from APointer, where it happened to rest.
   void Open(TPoint APointer);
 
@@ -102,15 +100,11 @@ class TListView {
   int32_t ValueMiddle(const TListRow& ARow) const;
 
  private:
-  // Whether a held key acts this tick; AHeld counts the ticks it has been held.
-  static bool Repeats(bool AHeldNow, int32_t& AHeld);
-
   TListLayout FLayout;
   size_t FSelected = 0, FFirst = 0;
   int32_t FHover = -1;
   TPoint FRest;
   bool FPointerMoved = false;
-  int32_t FHeldUp = 0, FHeldDown = 0, FHeldLeft = 0, FHeldRight = 0;
 };
 
 }  // namespace ui

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """The options screen of the real game under a real window manager (openbox): O in the menu
-opens it, clicks on the volume step it round to 70 and Settings.ini holds Volume=70 at once;
+opens it, clicks on its "<" arrow step the volume down to 70 and Settings.ini holds Volume=70
+at once, while ">" stops at 100;
 on the Controls page J becomes a key of walking left, and D for jumping shows the clash with
 walking right, which Enter swaps; Settings.ini holds the new keys at once. Then, in level 1,
 activating another X window pauses the game, which an F12 screenshot shows (openbox may take
 Print Screen for itself).
 
 Usage: options_e2e.py GRIMHOLLOW_EXECUTABLE ARTEFACT_FOLDER
-Without a DISPLAY it runs itself again under xvfb-run."""
+Where the rows lie comes from `grimhollow-sim --screens` ($GRIMHOLLOW_SIM, or tools/grimhollow-sim
+beside the executable). Without a DISPLAY it runs itself again under xvfb-run."""
+import json
 import os
 import shutil
 import subprocess
@@ -58,28 +61,46 @@ def click(game, x, y):
     time.sleep(0.4)
 
 
-# Rows of the options list and of the Controls page, in logical screen units.
-def option_row(index):
-    return 200, 72 + 28 * index + 8
+def screen_layout(exe):
+    """Where the options screen's rows lie, as the game's own screen kit places them."""
+    sim = os.environ.get("GRIMHOLLOW_SIM") or os.path.join(os.path.dirname(exe), "tools", "grimhollow-sim")
+    return json.loads(subprocess.run([sim, "--screens"], capture_output=True, text=True, check=True).stdout)
 
 
-def option_rows(data):
+# Points of the options list and of the Controls page, in logical screen units.
+def option_row(layout, index):
+    """On the label of row index."""
+    rows = layout["list"]
+    return rows["labelX"] + 8, rows["area"][1] + rows["step"] * index + rows["textTop"] + layout["glyph"][1] // 2
+
+
+def volume_arrow(layout, lower, percent):
+    """On the "<" or the ">" of the volume row showing "< percent% >"."""
+    rows = layout["list"]
+    x, y = rows["valueX"], option_row(layout, 1)[1]
+    return (x + 4, y) if lower else (x + layout["glyph"][0] * len(f"< {percent}% >") - 4, y)
+
+
+def option_rows(layout, data):
     """How many rows the options list shows, from a screenshot of it: rows whose label column
     holds light text."""
     width, _, brightness = bmp_pixels(data)
     scale = width / 640
-    rows = 0
-    while rows < 16:
-        top = 72 + 28 * rows
-        if not any(brightness(int(x * scale), int(y * scale)) > 150 for x in range(144, 300, 2)
-                   for y in range(top, top + 16)):
+    rows = layout["list"]
+    count = 0
+    while count < 16:
+        top = rows["area"][1] + rows["step"] * count + rows["textTop"]
+        if not any(brightness(int(x * scale), int(y * scale)) > 150
+                   for x in range(rows["labelX"], rows["labelX"] + 156, 2) for y in range(top, top + 16)):
             break
-        rows += 1
-    return rows
+        count += 1
+    return count
 
 
-def control_cell(row, slot):
-    return 232 + 136 * slot + 16, 40 + 24 * row + 8
+def control_cell(layout, row, slot):
+    cells = layout["controls"]
+    return (cells["valueX"] + layout["keyStep"] * slot + 16,
+            cells["area"][1] + cells["step"] * row + cells["textTop"] + layout["glyph"][1] // 2)
 
 
 def shot(game, appdata, artefacts, name):
@@ -118,21 +139,25 @@ def options_and_keys(exe, appdata, artefacts):
         time.sleep(MENU_READY)
         press(game, "o")
         time.sleep(0.5)
-        rows = option_rows(shot(game, appdata, artefacts, "1-options"))
+        layout = screen_layout(exe)
+        rows = option_rows(layout, shot(game, appdata, artefacts, "1-options"))
         check(rows >= 8, f"the options list shows {rows} rows")
-        # Volume is the second row: a click steps it forward, from 100 round to 0, then by tens.
-        for _ in range(8):
-            click(game, *option_row(1))
+        # Volume is the second row: ">" at 100 stays there, "<" steps it down by tens.
+        click(game, *volume_arrow(layout, False, 100))
+        time.sleep(0.3)
+        check(stored(appdata, "Sound").get("Volume") in (None, "100"), "\">\" at 100 changed the volume")
+        for percent in (100, 90, 80):
+            click(game, *volume_arrow(layout, True, percent))
         wait_for("Volume=70 in Settings.ini", lambda: stored(appdata, "Sound").get("Volume") == "70", timeout=5)
         shot(game, appdata, artefacts, "2-volume-70")
 
         # Controls... is the row before Back, the last. Walk left, first slot: J.
-        click(game, *option_row(rows - 2))
-        click(game, *control_cell(0, 0))
+        click(game, *option_row(layout, rows - 2))
+        click(game, *control_cell(layout, 0, 0))
         press(game, "j")
         wait_for("Left=J, Left in Settings.ini", lambda: stored(appdata, "Keys").get("Left") == "J, Left", timeout=5)
         # Jump, first slot: D belongs to walking right; the clash shows before anything changes.
-        click(game, *control_cell(2, 0))
+        click(game, *control_cell(layout, 2, 0))
         press(game, "d")
         time.sleep(2.2)  # the screenshot key answers once per 120 ticks
         shot(game, appdata, artefacts, "3-controls-clash")

@@ -25,7 +25,8 @@ add_test(NAME e2e.settings
 set_tests_properties(e2e.settings PROPERTIES LABELS e2e TIMEOUT 600 RESOURCE_LOCK x-display)
 add_test(NAME e2e.options
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/options_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
-set_tests_properties(e2e.options PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
+set_tests_properties(e2e.options PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display
+  ENVIRONMENT GRIMHOLLOW_SIM=$<TARGET_FILE:grimhollow-sim>)
 # Without a display the game says so and ends; it needs no X server of its own.
 add_test(NAME e2e.no_display
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/no_display.py $<TARGET_FILE:Grimhollow>)

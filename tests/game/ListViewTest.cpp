@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Language.h"
 #include "game/ui/Kit.h"
 #include "game/ui/ListView.h"
@@ -67,24 +68,26 @@ TEST(ListView, TheRestingPointerChoosesNothingUntilItMoves) {
   }
 }
 
-TEST(ListView, HeldKeysRepeatAfterHalfASecondAndWrapRound) {
+// A list key held down moves the list at the press, after half a second, then every eighth of
+// a second, as the input snapshot repeats it; up from the first row goes to the last.
+TEST(ListView, HeldKeysRepeatAndWrapRound) {
   TListView list(SmallLayout());
   list.Open(TPoint{});
   const std::vector<TListRow> rows = PlainRows(5);
-  TListInput held;
-  held.Down = true;
+  TInput input;
   std::vector<size_t> seen;
-  for (int tick = 1; tick <= TListView::cRepeatAfter + 2 * TListView::cRepeatEvery; ++tick) {
-    list.Update(held, rows);
+  for (int tick = 1; tick <= 46; ++tick) {
+    input.ListDown.UpdateState(true);
+    list.Update(ui::ListInputOf(input), rows);
     seen.push_back(list.Selected());
   }
-  // Once at the press, then at 38 and 46 ticks.
   EXPECT_EQ(seen.front(), 1u);
-  EXPECT_EQ(seen[TListView::cRepeatAfter + TListView::cRepeatEvery - 2], 1u);
-  EXPECT_EQ(seen[TListView::cRepeatAfter + TListView::cRepeatEvery - 1], 2u);
+  EXPECT_EQ(seen[36], 1u) << "no repeat before half a second and an eighth";
+  EXPECT_EQ(seen[37], 2u);
   EXPECT_EQ(seen.back(), 3u);
 
-  list.Update(TListInput{}, rows);  // let go
+  input.ListDown.UpdateState(false);
+  list.Update(ui::ListInputOf(input), rows);
   TListInput up;
   up.Up = true;
   list.Select(0, rows.size());
@@ -186,11 +189,9 @@ TEST(ListView, ArrowsAndClicksOnTheValueStepItAndStopAtItsLimits) {
   TListInput left;
   left.Left = true;
   EXPECT_FALSE(list.Update(left, rows).Lower);
-  list.Update(TListInput{}, rows);
   TListInput right;
   right.Right = true;
   EXPECT_TRUE(list.Update(right, rows).Raise);
-  list.Update(TListInput{}, rows);
   list.Select(1, rows.size());
   EXPECT_TRUE(list.Update(left, rows).Lower);
 }

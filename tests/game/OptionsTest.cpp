@@ -12,6 +12,7 @@
 #include "game/TimeTrial.h"
 #include "game/Options.h"
 #include "game/OptionsScreen.h"
+#include "game/ui/ListView.h"
 #include "platform/Keys.h"
 #include "support/TestSupport.h"
 
@@ -101,13 +102,13 @@ TEST_F(OptionsModel, VolumeStepsByTenHeardAndSavedAtOnce) {
       EXPECT_EQ(OnDisk("Sound", "Volume"), std::to_string(c.To));
     }
   }
-  // Choosing steps forward, from full round to silence.
+  // Choosing steps forward and stops at full: it never wraps round to silence.
   Host.Vol = 90;
   Model.Choose();
   EXPECT_EQ(Host.Vol, 100);
   Model.Choose();
-  EXPECT_EQ(Host.Vol, 0);
-  EXPECT_EQ(OnDisk("Sound", "Volume"), "0");
+  EXPECT_EQ(Host.Vol, 100);
+  EXPECT_EQ(OnDisk("Sound", "Volume"), "100");
 }
 
 TEST_F(OptionsModel, TogglesReachTheHostAndTheFile) {
@@ -250,6 +251,51 @@ TEST_F(ControlsPage, NewKeyEscDeleteAndAClashAnsweredWithEsc) {
   EXPECT_EQ(KeyBindings.Names(ctLeft), "Left");
   EXPECT_EQ(KeyBindings.Names(ctRight), "D, Right");
   EXPECT_TRUE(OptionsScreen.Active());
+}
+
+// The volume row by the mouse alone: "<" lowers, ">" raises, and either stops at its end; a
+// click on the value's halves does what the arrow on that side does.
+TEST_F(ControlsPage, TheVolumeRowTakesTheMouseOnBothArrowsAndStopsAtItsEnds) {
+  const ui::TListLayout& layout = TOptionsScreen::ListLayout();
+  const int32_t y = layout.Area.Top + layout.Step + layout.TextTop + 4;  // the second row: Volume
+  ui::TListView geometry(layout);
+  const auto valueText = [](int32_t AVolume) {
+    ui::TListRow row;
+    row.Value = std::to_string(AVolume) + "%";
+    row.Arrows = true;
+    return row;
+  };
+  // The pointer moves onto the row, then the button goes down and up.
+  const auto clickAt = [&](int32_t AX) {
+    Input.MouseX.UpdateState(AX);
+    Input.MouseY.UpdateState(y);
+    Input.ListClick.UpdateState(false);
+    OptionsScreen.Update();
+    for (bool down : {true, false}) {
+      Input.MouseX.UpdateState(AX);
+      Input.MouseY.UpdateState(y);
+      Input.ListClick.UpdateState(down);
+      OptionsScreen.Update();
+    }
+  };
+  const auto lowerArrow = [&] { return layout.ValueX + 2; };
+  const auto upperArrow = [&] { return layout.ValueX + TextWidth(geometry.ValueText(valueText(Host.Vol))) - 2; };
+  Host.Vol = 100;
+  clickAt(upperArrow());
+  EXPECT_EQ(Host.Vol, 100) << "\">\" at 100 wrapped round";
+  clickAt(lowerArrow());
+  EXPECT_EQ(Host.Vol, 90);
+  clickAt(upperArrow());
+  EXPECT_EQ(Host.Vol, 100);
+  clickAt(layout.LabelX + 4);  // the label chooses: forward, but no further than 100
+  EXPECT_EQ(Host.Vol, 100);
+  for (int i = 0; i < 12; ++i) clickAt(lowerArrow());
+  EXPECT_EQ(Host.Vol, 0);
+  clickAt(geometry.ValueMiddle(valueText(Host.Vol)) + 1);  // the value's right half
+  EXPECT_EQ(Host.Vol, 10);
+  clickAt(geometry.ValueMiddle(valueText(Host.Vol)) - 1);
+  EXPECT_EQ(Host.Vol, 0);
+  EXPECT_EQ(OptionsScreen.Model().SelectedItem(), oiVolume);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/InputScript.h"
 #include "engine/Text.h"
 #include "engine/Utils.h"
+#include "game/OptionsScreen.h"
 #include "game/ProofRun.h"
 #include "game/SharedLevels.h"
 #include "game/UMain.h"
@@ -44,6 +45,7 @@ const char* const kUsage =
     "usage: grimhollow-sim --pack PACK [--mod DIR] [--seed N] [--appdata DIR] [--level N] [--input FILE|-]\n"
     "                      [--ticks N] [--dump none|last|every] [--cells] [--atlas] [--sounds] [--times]\n"
     "       grimhollow-sim --pack PACK --shared FILE [--times]\n"
+    "       grimhollow-sim --screens\n"
     "  --seed defaults to 1 and --dump to every (none with --times); --input - reads the script\n"
     "  from standard input.\n";
 
@@ -66,6 +68,11 @@ const char* const kHelp =
     "                   proof is played on its level and resources over PACK (no mod folder); exit 0\n"
     "                   with \"proven, m:ss.cc\", 1 when the proof does not reach the exit, 2 for a\n"
     "                   file that is no shared level (the reason named)\n"
+    "  --screens        prints where the options screen's rows lie, as one JSON object, and ends:\n"
+    "                   {list|controls: {area: [left, top, right, bottom], step, textTop, labelX,\n"
+    "                   valueX}, keyStep, glyph: [width, height]}; a row's band is step high from area's top, its text\n"
+    "                   textTop below that, a value row's \"<\" at valueX; the Controls page's key\n"
+    "                   cells start at its valueX, keyStep apart\n"
     "  --times          at the end, one line per level exit taken: \"Level N: m:ss.cc (T ticks)\",\n"
     "                   and \"All N levels: m:ss.cc (T ticks)\" when the run went from New Game\n"
     "                   through the last level's exit; a tick is 16 ms, and the clock runs while\n"
@@ -115,6 +122,21 @@ T ParseNumberArg(const std::string& Option, const std::string& Text, T Min, T Ma
   return static_cast<T>(v);
 }
 
+std::string LayoutJson(const ui::TListLayout& ALayout) {
+  const TRect& a = ALayout.Area;
+  return "{\"area\": [" + std::to_string(a.Left) + ", " + std::to_string(a.Top) + ", " + std::to_string(a.Right) +
+         ", " + std::to_string(a.Bottom) + "], \"step\": " + std::to_string(ALayout.Step) +
+         ", \"textTop\": " + std::to_string(ALayout.TextTop) + ", \"labelX\": " + std::to_string(ALayout.LabelX) +
+         ", \"valueX\": " + std::to_string(ALayout.ValueX) + "}";
+}
+
+void PrintScreens() {
+  std::cout << "{\"list\": " << LayoutJson(TOptionsScreen::ListLayout())
+            << ", \"controls\": " << LayoutJson(TOptionsScreen::ControlsLayout())
+            << ", \"keyStep\": " << TOptionsScreen::cKeyStep << ", \"glyph\": [" << cGlyphWidth << ", " << cGlyphHeight
+            << "]}\n";
+}
+
 Options ParseArguments(int argc, char** argv) {
   Options o;
   bool havePack = false;
@@ -161,6 +183,9 @@ Options ParseArguments(int argc, char** argv) {
       o.Sounds = true;
     } else if (arg == "--times") {
       o.Times = true;
+    } else if (arg == "--screens") {
+      PrintScreens();
+      std::exit(0);
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage << kHelp;
       std::exit(0);
