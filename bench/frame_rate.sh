@@ -9,23 +9,27 @@
 # over the whole window as the GL path presents the logical screen on a software renderer.
 # The machine's load average is printed before and after: compare figures within one run.
 #
-# Usage: bench/frame_rate.sh [--build DIR] [--runs N] [--level N] [--fullscreen]
+# Usage: bench/frame_rate.sh [--build DIR] [--runs N] [--level N] [--fullscreen] [--threads "T ..."]
 #   --build DIR    the build folder with Grimhollow and bench/bare_window (default: build/bench)
 #   --runs N       runs per subject (default 3)
 #   --level N      the level to measure besides the menu (default 8, the busiest)
 #   --fullscreen   a 1920 x 1080 screen with the game in full screen (Alt+Enter) instead of
 #                  the 1280 x 960 window
+#   --threads "T ..."  also measures the game's CPU path with LP_NUM_THREADS=T for each T
+#                  (llvmpipe's worker threads; "mesa" for Mesa's own default): how the game's
+#                  choice of that count is checked
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD=build/bench RUNS=3 LEVEL=8 FULL=0
+BUILD=build/bench RUNS=3 LEVEL=8 FULL=0 THREADS=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) BUILD="$2"; shift 2 ;;
     --runs) RUNS="$2"; shift 2 ;;
     --level) LEVEL="$2"; shift 2 ;;
     --fullscreen) FULL=1; shift ;;
-    *) sed -n '2,14p' "$0" >&2; exit 2 ;;
+    --threads) THREADS="$2"; shift 2 ;;
+    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
   esac
 done
 GAME="$BUILD/Grimhollow"
@@ -38,7 +42,7 @@ done
 if [ "${FRAME_RATE_INSIDE_XVFB:-}" != 1 ]; then
   if [ "$FULL" = 1 ]; then SCREEN=1920x1080x24; else SCREEN=1920x1200x24; fi
   FRAME_RATE_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 $SCREEN -noreset" "$0" --build "$BUILD" --runs "$RUNS" \
-    --level "$LEVEL" $([ "$FULL" = 1 ] && echo --fullscreen)
+    --level "$LEVEL" $([ "$FULL" = 1 ] && echo --fullscreen) ${THREADS:+--threads "$THREADS"}
 fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" GRIMHOLLOW_NO_MESSAGE_BOX=1 LIBGL_ALWAYS_SOFTWARE=1
 
@@ -56,7 +60,7 @@ measure() {
   "$@" >"$SCRATCH/out.log" 2>&1 &
   local pid=$! window=""
   for _ in $(seq 300); do  # a minute: a loaded machine starts slowly
-    window=$(xdotool search --pid "$pid" --name "^$title( - |$)" 2>/dev/null | head -1 || true)
+    window=$(xdotool search --all --pid "$pid" --name "^$title( - |$)" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     sleep 0.2
   done
@@ -109,6 +113,7 @@ if [ "$FULL" = 1 ]; then BARE_ARGS=(1920 1080 fullscreen); SIZE="1920 x 1080 ful
 else BARE_ARGS=(1280 960 window); SIZE="1280 x 960 window"; fi
 
 SUBJECTS=(bare stretched menu-gl menu-cpu level-gl level-cpu)
+for t in $THREADS; do SUBJECTS+=("menu-cpu@$t" "level-cpu@$t"); done
 LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A RESULTS
 for run in $(seq "$RUNS"); do
@@ -120,11 +125,18 @@ for run in $(seq "$RUNS"); do
     RESULTS[menu-$present]+="$(APPDATA=$(game_settings menu $present) measure Grimhollow "$GAME")"$'\n'
     RESULTS[level-$present]+="$(APPDATA=$(game_settings level $present) measure Grimhollow "$GAME" --level "$LEVEL")"$'\n'
   done
+  for t in $THREADS; do
+    # "mesa": the variable set to nothing, which Mesa reads as unset and the game leaves alone.
+    n=$([ "$t" = mesa ] && echo "" || echo "$t")
+    RESULTS[menu-cpu@$t]+="$(LP_NUM_THREADS=$n APPDATA=$(game_settings menu cpu) measure Grimhollow "$GAME")"$'\n'
+    RESULTS[level-cpu@$t]+="$(LP_NUM_THREADS=$n APPDATA=$(game_settings level cpu) measure Grimhollow "$GAME" \
+      --level "$LEVEL")"$'\n'
+  done
 done
 
 echo "Medians of $RUNS runs, $SIZE on $(glxinfo -B 2>/dev/null | sed -n 's/.*OpenGL renderer string: //p')"
 echo "Load average before: $LOAD_BEFORE, after: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-14s %6s %8s %12s %10s   %s\n' subject FPS "CPU %" "CPU ms/frame" "peak MB" "ratio to bare: CPU ms/frame, peak MB difference"
+printf '%-18s %6s %8s %12s %10s   %s\n' subject FPS "CPU %" "CPU ms/frame" "peak MB" "ratio to bare: CPU ms/frame, peak MB difference"
 bareMs=$(printf '%s' "${RESULTS[bare]}" | median_of 4)
 bareMb=$(printf '%s' "${RESULTS[bare]}" | median_of 3)
 for subject in "${SUBJECTS[@]}"; do
@@ -135,5 +147,5 @@ for subject in "${SUBJECTS[@]}"; do
   ms=$(printf '%s' "$rows" | median_of 4)
   name=${subject/level/level $LEVEL}
   awk -v n="$name" -v f="$f" -v c="$c" -v m="$m" -v ms="$ms" -v bms="$bareMs" -v bm="$bareMb" \
-    'BEGIN { printf "%-14s %6d %8.1f %12.2f %10.1f   x%.1f, %+.1f MB\n", n, f, c, ms, m, (bms > 0 ? ms / bms : 0), m - bm }'
+    'BEGIN { printf "%-18s %6d %8.1f %12.2f %10.1f   x%.1f, %+.1f MB\n", n, f, c, ms, m, (bms > 0 ? ms / bms : 0), m - bm }'
 done

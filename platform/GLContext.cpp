@@ -1,6 +1,9 @@
 #include "platform/GLContext.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
@@ -86,6 +89,25 @@ void* GLProcAddress(const char* Name) { return SDL_GL_GetCurrentContext() ? SDL_
 
 bool GLExtensionSupported(const char* Name) {
   return SDL_GL_GetCurrentContext() && SDL_GL_ExtensionSupported(Name) == SDL_TRUE;
+}
+
+#ifdef __EMSCRIPTEN__
+EM_JS(void, UnmaskedRendererOfPage, (char* Out, int Size), {
+  const gl = typeof GLctx !== 'undefined' ? GLctx : null;
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  stringToUTF8(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || '') : '', Out, Size);
+});
+#endif
+
+std::string UnmaskedGLRenderer() {
+#ifdef __EMSCRIPTEN__
+  if (!SDL_GL_GetCurrentContext()) return "";
+  char name[256] = {};
+  UnmaskedRendererOfPage(name, sizeof name);
+  return name;
+#else
+  return "";
+#endif
 }
 
 std::string MoveGLContextOffscreen() {

@@ -16,6 +16,9 @@ int DisplayRefreshRate();
 // null when the driver does not have it.
 void* GLProcAddress(const char* Name);
 bool GLExtensionSupported(const char* Name);
+// The renderer behind a browser's WebGL where the browser names it (its debug extension);
+// empty elsewhere, where GL_RENDERER names it.
+std::string UnmaskedGLRenderer();
 // Makes the context current on a hidden window of its own, leaving the window it was made
 // on free for a surface the CPU writes (WindowSurface.h); drawing must then go to framebuffer
 // objects. Empty when done, otherwise why not (the context stays where it was).

@@ -9,10 +9,12 @@
 struct TFramebufferFunctions {
   PFNGLGENFRAMEBUFFERSPROC Gen = nullptr;
   PFNGLDELETEFRAMEBUFFERSPROC Delete = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC Bind = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
   PFNGLFRAMEBUFFERTEXTURE2DPROC AttachTexture = nullptr;
   PFNGLCHECKFRAMEBUFFERSTATUSPROC Status = nullptr;
-  bool Complete() const { return Gen && Delete && Bind && AttachTexture && Status; }
+  bool Complete() const { return Gen && Delete && BindFramebuffer && AttachTexture && Status; }
+  // What was drawn into the framebuffer bound before is drawn there first.
+  void Bind(GLenum Target, GLuint Framebuffer) const { glshim::BindFramebuffer(BindFramebuffer, Target, Framebuffer); }
 };
 
 // Looked up once, on the first call (a context must be current).

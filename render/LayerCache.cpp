@@ -22,6 +22,10 @@ constexpr int32_t csHeight = LogicalHeight + 2 * csMargin;
 constexpr int32_t csView = 1024;
 constexpr int32_t csBand = 128;
 static_assert(csView >= csWidth && csView >= csHeight);
+// Where textures must be powers of two across (WebGL 1), the held world is the texture's
+// size: the next power of two, a wider margin.
+constexpr int32_t csPowerOfTwo = 1024;
+static_assert(csView >= csPowerOfTwo && csPowerOfTwo >= csWidth && csPowerOfTwo >= csHeight);
 
 int32_t FloorMod(int32_t V, int32_t M) {
   const int32_t r = V % M;
@@ -90,10 +94,11 @@ void TLayerCache::Release() {
 bool TLayerCache::Prepare(int32_t AScale) {
   if (FTarget.Texture != 0 && FScale == AScale) return true;
   Release();
-  const int32_t w = csWidth * AScale, h = csHeight * AScale;
   // The wrap needs the texture to be exactly the held world's size.
-  const std::string why = NonPowerOfTwoTextures() ? FTarget.Make(w, h, GL_REPEAT, true)
-                                                  : "texture sizes are limited to powers of two";
+  FWidth = NonPowerOfTwoTextures() ? csWidth : csPowerOfTwo;
+  FHeight = NonPowerOfTwoTextures() ? csHeight : csPowerOfTwo;
+  const int32_t w = FWidth * AScale, h = FHeight * AScale;
+  const std::string why = FTarget.Make(w, h, GL_REPEAT, true);
   if (!why.empty()) {
     platform::DebugOutput("The renderer cannot keep the level's tiles in a " + std::to_string(w) + " x " +
                           std::to_string(h) + " texture (" + why + "); it draws them every frame.");
@@ -108,7 +113,7 @@ bool TLayerCache::Prepare(int32_t AScale) {
 void TLayerCache::DrawPiece(const TWorldRect& Piece, TPoint UpperLeft, const TDrawProc& DrawArea) const {
   const int32_t w = Piece.X1 - Piece.X0, h = Piece.Y1 - Piece.Y0;
   // Texture rows run from the bottom, world rows from the top.
-  const int32_t left = FloorMod(Piece.X0, csWidth), top = csHeight - FloorMod(Piece.Y0, csHeight);
+  const int32_t left = FloorMod(Piece.X0, FWidth), top = FHeight - FloorMod(Piece.Y0, FHeight);
   glScissor(left * FScale, (top - h) * FScale, w * FScale, h * FScale);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -132,7 +137,7 @@ bool TLayerCache::Show(uint64_t Layout, TPoint UpperLeft, int32_t Scale, const T
     FHeld = TWorldRect{};
   }
   const TWorldRect view{UpperLeft.X, UpperLeft.Y, UpperLeft.X + LogicalWidth, UpperLeft.Y + LogicalHeight};
-  const TCachePlan plan = PlanLayerCache(FHeld, view, csWidth, csHeight);
+  const TCachePlan plan = PlanLayerCache(FHeld, view, FWidth, FHeight);
   FHeld = plan.Held;
 
   if (!plan.Draw.empty()) {
@@ -148,7 +153,7 @@ bool TLayerCache::Show(uint64_t Layout, TPoint UpperLeft, int32_t Scale, const T
     // memory until it is rasterised, and finishing (not just flushing) lets the next band
     // reuse that memory instead of making more.
     for (const TWorldRect& area : plan.Draw)
-      for (const TWorldRect& piece : SplitAtWrap(area, csWidth, csHeight))
+      for (const TWorldRect& piece : SplitAtWrap(area, FWidth, FHeight))
         for (int32_t y = piece.Y0; y < piece.Y1; y += csBand) {
           DrawPiece(TWorldRect{piece.X0, y, piece.X1, std::min(piece.Y1, y + csBand)}, UpperLeft, DrawArea);
           glFinish();
@@ -164,9 +169,9 @@ bool TLayerCache::Show(uint64_t Layout, TPoint UpperLeft, int32_t Scale, const T
   }
 
   // The texels as they are, over the cleared screen.
-  const double s0 = static_cast<double>(FloorMod(UpperLeft.X, csWidth)) / csWidth;
-  const double t0 = static_cast<double>(csHeight - FloorMod(UpperLeft.Y, csHeight)) / csHeight;
-  DrawScreenFrom(FTarget.Texture, s0, t0, s0 + static_cast<double>(LogicalWidth) / csWidth,
-                 t0 - static_cast<double>(LogicalHeight) / csHeight);
+  const double s0 = static_cast<double>(FloorMod(UpperLeft.X, FWidth)) / FWidth;
+  const double t0 = static_cast<double>(FHeight - FloorMod(UpperLeft.Y, FHeight)) / FHeight;
+  DrawScreenFrom(FTarget.Texture, s0, t0, s0 + static_cast<double>(LogicalWidth) / FWidth,
+                 t0 - static_cast<double>(LogicalHeight) / FHeight);
   return true;
 }

@@ -66,6 +66,7 @@ class TLayerCache {
   bool FFailed = false;  // the context could not give what was needed: straight from now on
   TDrawTexture FTarget;
   int32_t FScale = 0;
+  int32_t FWidth = 0, FHeight = 0;  // the world the texture holds, in logical pixels
   uint64_t FLayout = 0;
   TWorldRect FHeld;  // empty while the texture holds nothing usable
 };

@@ -74,13 +74,17 @@ void TOGL::Init(TRenderProc ARenderProc, TUpdateProc AnUpdateProc) {
   FPS_Last = 0;
   FPS_Current = 0;
   if (FHasContext) {
+    glshim::ContextMade();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, LogicalWidth, LogicalHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    FSoftware = renderer && IsSoftwareRenderer(renderer);
+    // A browser names its WebGL after itself; the renderer behind it is told apart.
+    std::string renderer = platform::UnmaskedGLRenderer();
+    if (renderer.empty())
+      if (const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) renderer = name;
+    FSoftware = IsSoftwareRenderer(renderer);
     FRenderScaleSetting = Settings ? Settings->GetValue("Window", "RenderScale", -1) : -1;
     ChoosePresent(ParsePresentChoice(Settings ? Settings->GetValue("Window", "Present", "auto") : "auto"));
   }
@@ -158,6 +162,11 @@ bool TOGL::ChoosePresent(TPresentChoice AChoice) {
   FPresentChoice = AChoice;
   if (!FHasContext) return false;
   const TPresentPlan plan = PlanPresent(AChoice, FRenderScaleSetting, FSoftware);
+  // Where no window surface can be had (a browser's canvas), auto means the GL path.
+  if (plan.Path == ppCPU && AChoice == pcAuto && !OffersPresent(ppCPU)) {
+    UseGLPresent();
+    return true;
+  }
   if (plan.Path == ppCPU) {
     const std::string why = FCpu.Start(FDrawHandle);
     if (why.empty()) {
@@ -266,6 +275,7 @@ void TOGL::Clear() {
 
 void TOGL::Swap() {
   if (!FHasContext) return;
+  glshim::Flush();
   if (FPresent == ppCPU) FCpu.Present();
   else platform::SwapGLBuffers();
 }

@@ -30,7 +30,7 @@ const char* PresentChoiceName(TPresentChoice AChoice) {
 
 bool IsSoftwareRenderer(const std::string& ARenderer) {
   const std::string r = Lower(ARenderer);
-  for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+  for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader"})
     if (r.find(name) != std::string::npos) return true;
   return false;
 }
@@ -48,6 +48,23 @@ TPresentPlan PlanPresent(TPresentChoice AChoice, int32_t ARenderScale, bool ASof
   return TPresentPlan{ppGL, autoScale ? (ASoftware ? 1 : 0) : ARenderScale};
 }
 
+namespace {
+
+// One row enlarged by a fractional factor between Whole and Whole + 1. Each source pixel's run
+// is written Whole + 1 wide and the next run overwrites the spare pixel, which keeps the loop
+// free of branches; the last run is written exactly, so nothing past the row is touched.
+template <int Whole>
+void RunsRow(const uint32_t* __restrict In, int32_t SourceW, const int32_t* Runs, uint32_t* __restrict Out) {
+  for (int32_t x = 0; x + 1 < SourceW; ++x) {
+    const uint32_t v = In[x];
+    for (int k = 0; k <= Whole; ++k) Out[k] = v;
+    Out += Runs[x];
+  }
+  for (int32_t k = 0; k < Runs[SourceW - 1]; ++k) Out[k] = In[SourceW - 1];
+}
+
+}  // namespace
+
 void TPictureScaler::Scale(const uint32_t* ASource, int32_t ASourceW, int32_t ASourceH, std::ptrdiff_t ASourceStride,
                            uint32_t* ATarget, int32_t ATargetW, int32_t ATargetH, std::ptrdiff_t ATargetStride) {
   if (!ASource || !ATarget || ASourceW <= 0 || ASourceH <= 0 || ATargetW <= 0 || ATargetH <= 0) return;
@@ -56,11 +73,15 @@ void TPictureScaler::Scale(const uint32_t* ASource, int32_t ASourceW, int32_t AS
   if (!exact && (FSourceW != ASourceW || FTargetW != ATargetW)) {
     FColumns.resize(static_cast<size_t>(ATargetW));
     for (int32_t x = 0; x < ATargetW; ++x) FColumns[static_cast<size_t>(x)] = NearestSource(x, ASourceW, ATargetW);
+    // Enlarging, the target columns of one source column are a run of whole or whole + 1 of them.
+    FRuns.assign(static_cast<size_t>(ASourceW), 0);
+    for (int32_t x = 0; x < ATargetW; ++x) ++FRuns[static_cast<size_t>(FColumns[static_cast<size_t>(x)])];
     FSourceW = ASourceW;
     FTargetW = ATargetW;
   }
   const size_t rowBytes = static_cast<size_t>(ATargetW) * sizeof(uint32_t);
   const int32_t* columns = FColumns.data();
+  const int32_t* runs = FRuns.data();
   int32_t lastRow = -1;
   const uint32_t* lastOut = nullptr;
   for (int32_t y = 0; y < ATargetH; ++y) {
@@ -82,6 +103,9 @@ void TPictureScaler::Scale(const uint32_t* ASource, int32_t ASourceW, int32_t AS
     } else if (exact) {
       for (int32_t x = 0; x < ASourceW; ++x)
         for (int32_t k = 0; k < whole; ++k) out[x * whole + k] = in[x];
+    } else if (whole >= 1 && whole <= 4) {
+      constexpr decltype(&RunsRow<1>) csRows[] = {RunsRow<1>, RunsRow<2>, RunsRow<3>, RunsRow<4>};
+      csRows[whole - 1](in, ASourceW, runs, out);
     } else {
       for (int32_t x = 0; x < ATargetW; ++x) out[x] = in[columns[x]];
     }

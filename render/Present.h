@@ -40,6 +40,7 @@ class TPictureScaler {
 
  private:
   std::vector<int32_t> FColumns;  // source column of each target column
+  std::vector<int32_t> FRuns;     // target columns of each source column
   int32_t FSourceW = 0, FTargetW = 0;
 };
 

@@ -3,12 +3,16 @@
 // the menu, the intro, the busiest view of every shipped level and a stress view. Each at
 // 1280 x 960 and 1920 x 1080, presented through GL at 640 x 480 stretched (scale 1) and
 // straight at the window's resolution (scale 0), and on the CPU path (scale -1: drawn at
-// 640 x 480, read back and scaled into the window surface).
+// 640 x 480, read back and scaled into the window surface); the GL path also with its quads
+// batched as the browser draws them ("batched"). Besides the real time and this thread's CPU
+// time, "process CPU" counts every thread's (a software renderer draws on threads of its own)
+// and "draw calls" the calls that reached the driver, each per frame.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "app/MainForm.h"
@@ -19,6 +23,7 @@
 #include "platform/Audio.h"
 #include "platform/GLContext.h"
 #include "platform/OffscreenGL.h"
+#include "render/GL.h"
 #include "render/uOGL.h"
 #include "support/TestSupport.h"
 
@@ -151,9 +156,16 @@ void EnterView(int View) {
   }
 }
 
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void Frame(benchmark::State& State) {
   const int width = static_cast<int>(State.range(0)), height = static_cast<int>(State.range(1));
   FrameWorld world(width, height, static_cast<int>(State.range(2)));
+  glshim::SetBatching(State.range(4) != 0);
   if (!world.Ready) {
     State.SkipWithError("no display, no GL or no pack (run under xvfb-run after building the pack)");
     return;
@@ -163,6 +175,8 @@ void Frame(benchmark::State& State) {
   glFinish();
   const int32_t levelW = Level.Width * 32, levelH = Level.Height * 32;
   int32_t pan = 0;
+  glshim::TakeDrawCalls();
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : State) {
     if (State.range(3) == vwScroll) {
       // Across the level and back, at mid height.
@@ -173,15 +187,22 @@ void Frame(benchmark::State& State) {
     OGL->FRender();
     glFinish();
   }
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(State.iterations(), 1));
+  State.counters["process CPU ms"] = (ProcessCpuMs() - cpuStart) / frames;
+  State.counters["draw calls"] = glshim::TakeDrawCalls() / frames;
   State.counters["offscreen scale"] = OGL->FrameTarget().Scale();
+  glshim::SetBatching(false);
 }
 
 void Views(benchmark::internal::Benchmark* B) {
-  B->ArgNames({"w", "h", "scale", "view"});
+  B->ArgNames({"w", "h", "scale", "view", "batched"});
   for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{1920, 1080}})
-    for (int scale : {1, 0, -1}) {
-      for (int view : {int(vwBlank), int(vwMenu), int(vwIntro), 1, 2, 3, 4, 5, 6, 7, 8, int(vwStress), int(vwScroll)}) B->Args({w, h, scale, view});
-    }
+    for (int scale : {1, 0, -1})
+      for (int batched : {0, 1}) {
+        if (batched && scale < 0) continue;
+        for (int view : {int(vwBlank), int(vwMenu), int(vwIntro), 1, 2, 3, 4, 5, 6, 7, 8, int(vwStress), int(vwScroll)})
+          B->Args({w, h, scale, view, batched});
+      }
   B->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 BENCHMARK(Frame)->Apply(Views);

@@ -55,7 +55,9 @@ TEST(PictureScaler, EachPixelShowsTheSourcePixelUnderItsCentre) {
     int32_t SW, SH, TW, TH;
   };
   const Size sizes[] = {{640, 480, 640, 480},  {640, 480, 1280, 960}, {640, 480, 1920, 1440}, {640, 480, 1440, 1080},
-                        {640, 480, 1000, 750}, {640, 480, 320, 240},  {7, 5, 23, 11},         {1280, 960, 1440, 1080}};
+                        {640, 480, 1000, 750}, {640, 480, 320, 240},  {7, 5, 23, 11},         {1280, 960, 1440, 1080},
+                        {640, 480, 1441, 1081}, {640, 480, 2880, 2160}, {640, 480, 2250, 1700}, {3, 2, 8, 5},
+                        {5, 3, 26, 4}};
   TPictureScaler scaler;  // one scaler for all: its tables must follow the size
   for (const Size& s : sizes) {
     SCOPED_TRACE(std::to_string(s.SW) + "x" + std::to_string(s.SH) + " to " + std::to_string(s.TW) + "x" +
