@@ -66,6 +66,23 @@ TEST(ModRunner, PlaysALevelTheModAddsAfterTheLastShippedOne) {
   EXPECT_EQ(ParseJsonLines(plain.Out).back()["level"]["number"].Int(), 0);
 }
 
+TEST(ModRunner, AModLevelInTheMiddleOfTheChainLeadsOnToThePacksNextLevel) {
+  // Level 12 of the second part replaced: its exit leads on to the pack's own level 13.
+  const std::string mod = testing_support::MakeTempDir();
+  testing_support::WriteTextFile(mod + "/Level12", kModLevel);
+  const std::string script = mod + "/walk.txt";
+  testing_support::WriteTextFile(script, "400 right mouse 600 240\n");
+  SimResult r = RunSim({"--pack", RealPackPath(), "--mod", mod, "--appdata", testing_support::MakeTempDir(), "--level",
+                        "12", "--input", script, "--dump", "every"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  std::vector<Json> lines = ParseJsonLines(r.Out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front()["level"]["width"].Int(), 10);
+  EXPECT_EQ(lines.back()["game"]["state"].Str(), "gsGame");
+  EXPECT_EQ(lines.back()["level"]["number"].Int(), 13);
+  EXPECT_GT(lines.back()["level"]["width"].Int(), 10) << "the pack's level 13, not the mod's";
+}
+
 TEST(ModRunner, RefusesAModThatIsNoFolder) {
   const std::string file = testing_support::MakeTempDir() + "/mod.txt";
   testing_support::WriteTextFile(file, "not a folder");

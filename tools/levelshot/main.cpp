@@ -148,6 +148,8 @@ int main(int argc, char** argv) {
   Rng.Seed(1);
   ShowHud = false;
   TheGame.Create();
+  // A picture of the level is no play of it: no progress, no first-start hints over it.
+  TheGame.RecordProgress = false;
   TheGame.SetGameState(level == 0 ? gsMenu : gsGame);
   if (level > 0) Level.Load(level);
   OGL->Active = true;

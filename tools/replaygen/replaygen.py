@@ -110,6 +110,37 @@ ROUTES = {
         walk 240 ; drop 240 ; shoot skeleton here ; walk 850 ; jump 1000 ; shoot skeleton here ; dodge ; walk 1552
         walk 1840
     """,
+    # False walls: invisible steps and a pen the skeleton cannot leave; every enemy must die.
+    13: """
+        walk 290 ; jump 390 ; walk 454 ; jump 570 ; walk 620 ; jump 672 ; jump 768 ; jump 864
+        walk 930 ; shoot skeleton here ; walk 940 ; jump 1010 ; walk 1232 ; walk 1260 ; jump 1340 ; shoot ghost
+        shoot ghost ; walk 1414 ; jump 1560 ; shoot spider ; walk 1936 ; shoot skeleton here ; walk 1960 ; jump 2030
+        walk 2120 ; jump 2256
+    """,
+    # The acid works: invisible bridges over acid canals, angry skeletons on the banks.
+    14: """
+        walk 378 ; jump 440 ; shoot skeleton here ; dodge ; walk 922 ; jump 1010 ; walk 1050 ; jump 1140
+        walk 1200 ; shoot skeleton here ; dodge ; walk 1296 ; jump 1232 ; walk 1300 ; jump 1392 ; walk 1680
+        shoot spider ; walk 1990 ; shoot skeleton here ; dodge ; shoot skeleton here ; dodge ; shoot spider ; walk 2448
+        walk 2608
+    """,
+    # The descent: down a tower storey by storey through the planks; every enemy must die.
+    15: """
+        walk 336 ; shoot spider ; walk 688 ; drop 688 ; shoot skeleton here ; walk 592 ; walk 144 ; drop 144
+        shoot ghost ; walk 208 ; walk 314 ; jump 440 ; walk 688 ; drop 688 ; shoot skeleton here ; dodge
+        walk 464 ; walk 144 ; drop 144 ; shoot spider ; shoot ghost ; walk 378 ; jump 470 ; walk 528
+        walk 688 ; drop 688 ; shoot skeleton here ; shoot skeleton here ; walk 208 ; walk 144 ; drop 144 ; shoot ghost
+        walk 340 ; jump 400 ; walk 400 ; walk 688 ; drop 688 ; shoot skeleton here ; dodge ; walk 656
+        walk 346 ; jump 230 ; walk 112
+    """,
+    # The last hall: three long storeys with every danger of the game; every enemy must die.
+    16: """
+        shoot spider ; walk 582 ; jump 700 ; walk 784 ; shoot spider ; walk 1300 ; shoot skeleton here ; dodge
+        walk 1808 ; walk 2080 ; drop 2080 ; walk 1765 ; jump 1640 ; shoot ghost ; shoot ghost ; shoot ghost
+        walk 1400 ; jump 1350 ; walk 1395 ; jump 1456 ; walk 1456 ; walk 1250 ; shoot skeleton here ; shoot skeleton here
+        walk 336 ; walk 176 ; drop 176 ; shoot skeleton here ; dodge ; shoot spider ; walk 1606 ; jump 1720
+        walk 2000 ; walk 2224
+    """,
 }
 
 CONTROL_ORDER = ["left", "right", "jump", "down", "fire", "reload", "pause", "print", "menu"]
