@@ -59,6 +59,10 @@ void TGame::SaveState() {
   if (!Settings) return;
   Settings->SetValue("Game", "ShowIntro", ShowIntro);
   Settings->SetValue("Game", "LastLevel", FLastLevel);
+  // On disk at once, so that a crash or a power cut keeps the progress. A demo's playback, a
+  // play test and a runner without a settings folder of its own keep none of the player's
+  // records, and write nothing.
+  if (KeepTimes) Settings->Save();
 }
 
 void TGame::ToggleLanguage() {

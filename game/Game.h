@@ -24,6 +24,7 @@ struct TGame {
   // Run on the global record: later steps (the menu load) reach back into TheGame.
   void Create();
   void LoadState();
+  // Stores ShowIntro and LastLevel in the settings and writes them (see KeepTimes).
   void SaveState();
   // Switches every text to the other language at once and stores the choice.
   void ToggleLanguage();

@@ -163,7 +163,10 @@ void TIntro::Update() {
     }
   }
 
-  const bool released = Input.Pause.isKeyUp();
+  // The about screen also moves on for a player without Esc: Enter, Space, a click or a tap, a
+  // game controller's A (its Start is Esc).
+  const bool released = Input.Pause.isKeyUp() ||
+                        (InAbout(State) && (Input.ListChoose.isKeyUp() || Input.ListClick.isKeyUp()));
   if (released) {
     if (State == insAboutIn || State == insAbout) {
       About_Ticks = std::min(About_Ticks, 100);
@@ -196,6 +199,8 @@ void TIntro::Update() {
   }
 
   if (Input.MouseX.isMoved() || Input.MouseY.isMoved()) Skip_Target = 200;
+  // On the about screen the hint shows from its first frame, and for as long as it stays.
+  if (InAbout(State)) Skip_Ticks = std::max(Skip_Ticks, 100);
   if (Skip_Ticks < Skip_Target)
     Skip_Ticks += 1;
   else if (Skip_Ticks > Skip_Target)
@@ -240,7 +245,7 @@ void TIntro::Render() {
   }
 
   if (Skip_Ticks > 0) {
-    const float g = InAbout(State) ? static_cast<float>(About_Ticks) / 100.0f : F;
+    const float g = State == insAboutIn ? 1.0f : InAbout(State) ? std::min(About_Ticks, 100) / 100.0f : F;
     OGL->Color(g, g, g, std::min(static_cast<float>(Skip_Ticks) / 100.0f, 0.4f));
     spr.TextOut(cSkipHint.Text(), 512, 450);
   }

@@ -15,9 +15,10 @@
 class TSettings;
 struct TPlayer;
 
-// Whether best times and ghosts are read from and written to the settings folder: yes for
-// the player's own games; a demo playback and a runner without a settings folder leave the
-// files alone (they are timed all the same).
+// Whether the run's records are the player's: best times and ghosts are read from and written
+// to the settings folder, and the progress is written as it is made. Yes for the player's own
+// games; a demo playback, a play test and a runner without a settings folder leave the files
+// alone (they are timed all the same).
 extern bool KeepTimes;
 
 // How long a new best is announced: two seconds of ticks.

@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "game/UMain.h"
+#include "platform/Keys.h"
 #include "render/uOGL.h"
 
 using namespace level_world;
@@ -124,6 +125,35 @@ TEST(Intro, EscDuringTheAboutCountdownCutsItShort) {
   EXPECT_EQ(TheGame.State(), gsIntro);
   TicksHolding(1, {});
   EXPECT_EQ(TheGame.State(), gsMenu);
+}
+
+TEST(Intro, TheAboutScreenMovesOnForEveryWayOfSayingGoOn) {
+  struct Case {
+    const char* Name;
+    int Vk;
+    bool Pad;
+    bool MovesOn;
+  } cases[] = {{"Esc", vkEscape, false, true},   {"Enter", vkReturn, false, true},  {"Space", vkSpace, false, true},
+               {"a click or a tap", vkLButton, false, true}, {"pad A, Enter in lists", vkReturn, true, true},
+               {"pad Start", vkEscape, true, true},          {"D walks, not here", vkD, false, false},
+               {"the right button", vkRButton, false, false}};
+  for (const Case& c : cases) {
+    Boot(RadioPack(), true);
+    TapEscape();
+    ASSERT_GT(TicksUntil(insAboutIn), 0) << c.Name;
+    // The hint shows from the first frame of the about screen.
+    EXPECT_GT(Intro.Skip_Ticks, 0) << c.Name;
+    ASSERT_GT(TicksUntil(insAbout), 0) << c.Name;
+    TicksHolding(500, {});
+    ASSERT_EQ(Intro.About_Ticks, 100) << c.Name;
+    EXPECT_GT(Intro.Skip_Ticks, 0) << c.Name;
+    // A press shorter than a tick, as a tap gives it.
+    (c.Pad ? platform::NotePadEvent : platform::NoteKeyEvent)(c.Vk, true);
+    (c.Pad ? platform::NotePadEvent : platform::NoteKeyEvent)(c.Vk, false);
+    TicksHolding(150, {});
+    EXPECT_EQ(TheGame.State(), c.MovesOn ? gsMenu : gsIntro) << c.Name;
+    platform::ForgetKeyEdges();
+  }
 }
 
 TEST(Intro, SkipHintClimbsAndFallsBack) {
