@@ -35,3 +35,8 @@ add_test(NAME e2e.editor
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/editor_e2e.py $<TARGET_FILE:Grimhollow>
           $<TARGET_FILE:grimhollow-sim> ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.editor PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
+# Presses shorter than a tick under a window manager, and progress kept through a SIGKILL.
+add_test(NAME e2e.quick_input
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/quick_input_e2e.py $<TARGET_FILE:Grimhollow>
+          $<TARGET_FILE:grimhollow-sim> $<TARGET_FILE_DIR:Grimhollow>/Grimhollow.scd ${CMAKE_BINARY_DIR}/artefacts)
+set_tests_properties(e2e.quick_input PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)

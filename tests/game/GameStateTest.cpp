@@ -111,3 +111,25 @@ TEST(GameState, IntroFromTheMenuDoorReturnsToAFreshMenu) {
   EXPECT_FALSE(TheGame.ShowIntro);
   EXPECT_FALSE(Settings->GetValue("Game", "ShowIntro", true));
 }
+
+TEST(GameState, ProgressIsOnDiskAsItIsMadeByThePlayersOwnRunsAlone) {
+  Boot({LevelEntry(1, {"......", ".@..x.", "######"}), LevelEntry(2, {"......", ".@..x.", "######"})}, true);
+  const auto onDisk = [] {
+    const TSettings disk(Settings->PgmPath());
+    return std::to_string(disk.GetValue("Game", "ShowIntro", true)) + " " +
+           std::to_string(disk.GetValue("Game", "LastLevel", int32_t{0}));
+  };
+  ASSERT_EQ(onDisk(), "1 0");
+  // Nothing but the game's own steps: no Save by the test, as a killed process makes none.
+  ASSERT_TRUE(SkipIntro());
+  EXPECT_EQ(onDisk(), "0 0");
+  ASSERT_TRUE(Level.Load(2));
+  EXPECT_EQ(onDisk(), "0 2");
+  // A run whose records are not the player's (a demo's playback, a runner without a folder of
+  // its own) keeps the level in memory only.
+  KeepTimes = false;
+  ASSERT_TRUE(Level.Load(1));
+  KeepTimes = true;
+  EXPECT_EQ(TheGame.LastLevel(), 1);
+  EXPECT_EQ(onDisk(), "0 2");
+}
