@@ -16,7 +16,7 @@ import subprocess
 import sys
 import time
 
-from window_e2e import Game, check, game_env, run_stages, save_screen, stored, tap, wait_for, xdotool
+from window_e2e import runner_args, Game, check, game_env, run_stages, save_screen, stored, tap, wait_for, xdotool
 
 SIM = PACK = None
 MENU_CUTSCENE = 5.0  # get-ready and the door cutscene, about 3 seconds
@@ -147,14 +147,11 @@ def bad_demo_and_unwritable_recording(exe, appdata, artefacts, folder):
 
 
 def main():
-    if len(sys.argv) != 5:
-        print(__doc__)
-        return 2
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24 -noreset", sys.executable, *sys.argv])
     global SIM, PACK
-    SIM, PACK = (os.path.abspath(a) for a in sys.argv[2:4])
-    del sys.argv[2:4]
+    tools = runner_args(__doc__)
+    if tools is None:
+        return 2
+    SIM, PACK = tools
     shutil.rmtree(os.path.join(sys.argv[2], "demo"), ignore_errors=True)
     run = {}
 

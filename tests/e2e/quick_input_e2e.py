@@ -21,8 +21,8 @@ import subprocess
 import sys
 import time
 
-from options_e2e import caption_pixels, option_row, shot, start_window_manager, write_settings
-from window_e2e import Game, check, geometry, run_stages, stored, wait_for, xdotool
+from options_e2e import caption_pixels, option_row, screen_layout, shot, start_window_manager, write_settings
+from window_e2e import runner_args, Game, check, geometry, run_stages, stored, wait_for, xdotool
 
 SIM = PACK = None
 MENU_READY = 6.0  # the menu's get-ready and door cutscene take about 3 seconds
@@ -96,9 +96,10 @@ def quick_presses_in_the_options(exe, appdata, artefacts):
         time.sleep(MENU_READY)
         quick_key(game, "o")
         shot(game, appdata, artefacts, "2-options-by-a-quick-o")
-        quick_click(game, *option_row(2))  # Sound
+        sound = option_row(screen_layout(exe), 2)
+        quick_click(game, *sound)
         wait_for("Muted=1 in Settings.ini", lambda: stored(appdata, "Sound").get("Muted") == "1", timeout=5)
-        quick_click(game, *option_row(2))
+        quick_click(game, *sound)
         wait_for("Muted=0 in Settings.ini", lambda: stored(appdata, "Sound").get("Muted") == "0", timeout=5)
         game.close()
     print("options: a quick O opened them, two quick clicks on Sound muted and unmuted")
@@ -124,14 +125,11 @@ def progress_survives_a_kill(exe, appdata, artefacts):
 
 
 def main():
-    if len(sys.argv) != 5:
-        print(__doc__)
-        return 2
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24 -noreset", sys.executable, *sys.argv])
     global SIM, PACK
-    SIM, PACK = (os.path.abspath(a) for a in sys.argv[2:4])
-    del sys.argv[2:4]
+    tools = runner_args(__doc__)
+    if tools is None:
+        return 2
+    SIM, PACK = tools
     wm = None
 
     def with_window_manager(exe, appdata, artefacts):

@@ -333,6 +333,20 @@ def run_stages(doc, name, stages, ok_message, window_manager=None):
     return 0
 
 
+def runner_args(doc):
+    """For a test run as TEST GRIMHOLLOW_EXECUTABLE GRIMHOLLOW_SIM PACK ARTEFACT_FOLDER: starts it
+    again under xvfb-run without a DISPLAY, answers the runner and the pack as absolute paths
+    and leaves the arguments run_stages reads; None (after the usage) on other arguments."""
+    if len(sys.argv) != 5:
+        print(doc)
+        return None
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24 -noreset", sys.executable, *sys.argv])
+    sim, pack = (os.path.abspath(a) for a in sys.argv[2:4])
+    del sys.argv[2:4]
+    return sim, pack
+
+
 def skip_intro(appdata):
     """Settings that start the game in the menu."""
     folder = os.path.join(appdata, "Grimhollow")
