@@ -53,13 +53,14 @@ bool ParseDecorLine(const std::string& ALine, TEditDecor& ADecor) {
 TEditLevel::TEditLevel() { Refresh(); }
 
 bool TEditLevel::Load(const std::string& ABytes, std::string& Error) {
-  const std::string text = DecodeTextResource(ABytes);
-  std::vector<std::string> lines = SplitLines(text);
+  // Judged before the text is copied: a grid beyond the limits may come with a huge file.
   const std::string size = LevelTextSizeProblem(ABytes);
   if (!size.empty()) {
     Error = "the level has " + size;
     return false;
   }
+  const std::string text = DecodeTextResource(ABytes);
+  std::vector<std::string> lines = SplitLines(text);
   const int32_t h = std::max(0, StrToIntDef(KeyValueDef(lines, "Height"), 0));
   const size_t rows = std::min(lines.size(), static_cast<size_t>(h));
   FRows.assign(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(rows));

@@ -1,6 +1,7 @@
 #include "engine/LevelFile.h"
 
 #include <limits>
+#include <optional>
 
 #include "engine/Storage.h"
 #include "engine/Text.h"
@@ -34,9 +35,18 @@ std::string GridSizeProblem(int64_t AWidth, int64_t AHeight, TLanguage ALanguage
          " and the grid at most " + std::to_string(csMaxGridCells) + " cells";
 }
 
-std::string LevelTextSizeProblem(const std::string& ABytes) {
-  const std::vector<std::string> lines = SplitLines(DecodeTextResource(ABytes));
-  return GridSizeProblem(StrToIntDef(KeyValueDef(lines, "Width"), 0), StrToIntDef(KeyValueDef(lines, "Height"), 0));
+std::string LevelTextSizeProblem(std::string_view ABytes) {
+  // The first line of each key counts, as in the loader's key lookup.
+  std::optional<std::string> width, height;
+  ForEachTextLine(ABytes, [&](std::string_view ALine) {
+    const size_t eq = ALine.find('=');
+    if (eq == std::string_view::npos) return true;
+    const std::string_view key = ALine.substr(0, eq);
+    if (!width && SameText(key, "Width")) width = std::string(ALine.substr(eq + 1));
+    else if (!height && SameText(key, "Height")) height = std::string(ALine.substr(eq + 1));
+    return !width || !height;
+  });
+  return GridSizeProblem(StrToIntDef(width.value_or(""), 0), StrToIntDef(height.value_or(""), 0));
 }
 
 TDecorLine SplitDecorLine(const std::string& ALine, std::string& Key, std::string& Name, std::string& Position) {

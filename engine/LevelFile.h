@@ -3,6 +3,7 @@
 // the mod folder's checks, the tools and the editor.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/Language.h"
 
@@ -19,8 +20,9 @@ std::string LevelResName(int32_t ANumber);
 bool IsLevelResName(const std::string& AName, int32_t* Number = nullptr);
 // Empty for a grid the game loads, otherwise why not ("a grid of W x H cells; ...").
 std::string GridSizeProblem(int64_t AWidth, int64_t AHeight, TLanguage ALanguage = lnEnglish);
-// The grid size problem of a level file's text (its Width and Height keys); empty when none.
-std::string LevelTextSizeProblem(const std::string& ABytes);
+// The grid size problem of a level file's bytes (its Width and Height keys); empty when none.
+// Read line by line, so that a huge file is judged without a copy of its text.
+std::string LevelTextSizeProblem(std::string_view ABytes);
 
 // A level file's line after the grid read as a decor: Decor when the text before its first "="
 // begins with "Decor" (any letter case) and the value holds an "@"; NoAt when such a line has

@@ -58,7 +58,8 @@ std::string TModFolder::CheckContent(const std::string& AResName, const std::vec
     return refused.empty() ? std::string() : "not a sound the game can play: " + refused;
   }
   if (IsLevelResName(AResName)) {
-    const std::string problem = LevelTextSizeProblem(std::string(ABytes.begin(), ABytes.end()));
+    const std::string problem =
+        LevelTextSizeProblem(std::string_view(reinterpret_cast<const char*>(ABytes.data()), ABytes.size()));
     return problem.empty() ? std::string() : "the level has " + problem;
   }
   return std::string();

@@ -1,5 +1,6 @@
 #include "engine/Text.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -57,22 +58,46 @@ void AppendUtf8(std::string& Out, uint32_t cp) {
   }
 }
 
-// UTF-16 code units to code page 1251; a pair of surrogates is one (unmappable) character.
-std::string Utf16ToCp1251(const std::string& Bytes, size_t Start, bool BigEndian) {
-  std::string out;
-  for (size_t i = Start; i + 1 < Bytes.size(); i += 2) {
-    uint8_t b0 = static_cast<uint8_t>(Bytes[i]);
-    uint8_t b1 = static_cast<uint8_t>(Bytes[i + 1]);
-    uint32_t unit = BigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
+// The code unit at byte At of UTF-16 text.
+uint32_t Utf16Unit(std::string_view Bytes, size_t At, bool BigEndian) {
+  const auto b0 = static_cast<uint8_t>(Bytes[At]), b1 = static_cast<uint8_t>(Bytes[At + 1]);
+  return BigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
+}
+
+// UTF-16 code units to code page 1251, appended to Out; a pair of surrogates is one
+// (unmappable) character, and an odd last byte is no unit.
+void AppendUtf16AsCp1251(std::string_view Bytes, bool BigEndian, std::string& Out) {
+  for (size_t i = 0; i + 1 < Bytes.size(); i += 2) {
+    const uint32_t unit = Utf16Unit(Bytes, i, BigEndian);
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < Bytes.size()) {
-      uint8_t c0 = static_cast<uint8_t>(Bytes[i + 2]);
-      uint8_t c1 = static_cast<uint8_t>(Bytes[i + 3]);
-      uint32_t next = BigEndian ? (c0 << 8 | c1) : (c1 << 8 | c0);
+      const uint32_t next = Utf16Unit(Bytes, i + 2, BigEndian);
       if (next >= 0xDC00 && next <= 0xDFFF) i += 2;
     }
-    out += CodePointToCp1251(unit);
+    Out += CodePointToCp1251(unit);
   }
-  return out;
+}
+
+// Calls AEach(start, length) for each line of a text of ACount units, AUnit(i) giving unit i:
+// lines end at CR, LF or CR LF, a last line without an ending counts, an empty text has none.
+// Stops when AEach answers false.
+template <typename TUnit, typename TEach>
+void ForEachLineSpan(size_t ACount, TUnit AUnit, TEach AEach) {
+  size_t start = 0, i = 0;
+  while (i < ACount) {
+    const uint32_t u = AUnit(i);
+    if (u != '\r' && u != '\n') {
+      ++i;
+      continue;
+    }
+    if (!AEach(start, i - start)) return;
+    if (u == '\r' && i + 1 < ACount && AUnit(i + 1) == '\n') ++i;
+    start = ++i;
+  }
+  if (start < ACount) AEach(start, ACount - start);
+}
+
+bool IsAscii(std::string_view S) {
+  return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
 
 }  // namespace
@@ -211,19 +236,40 @@ std::string TrimRight(std::string_view S) { return std::string(TrimmedRight(S));
 
 std::vector<std::string_view> SplitLineViews(std::string_view S) {
   std::vector<std::string_view> lines;
-  size_t start = 0;
-  size_t i = 0;
-  while (i < S.size()) {
-    if (S[i] == '\r' || S[i] == '\n') {
-      lines.push_back(S.substr(start, i - start));
-      if (S[i] == '\r' && i + 1 < S.size() && S[i + 1] == '\n') ++i;
-      start = ++i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < S.size()) lines.push_back(S.substr(start));
+  ForEachLineSpan(
+      S.size(), [S](size_t i) { return static_cast<uint8_t>(S[i]); },
+      [&](size_t Start, size_t Length) {
+        lines.push_back(S.substr(Start, Length));
+        return true;
+      });
   return lines;
+}
+
+void ForEachTextLine(std::string_view Bytes, const std::function<bool(std::string_view)>& AEach) {
+  const bool utf8 = Bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  const bool littleEndian = Bytes.substr(0, 2) == "\xFF\xFE", bigEndian = Bytes.substr(0, 2) == "\xFE\xFF";
+  std::string decoded;
+  if (littleEndian || bigEndian) {
+    const std::string_view units = Bytes.substr(2);
+    ForEachLineSpan(
+        units.size() / 2, [&](size_t i) { return Utf16Unit(units, 2 * i, bigEndian); },
+        [&](size_t Start, size_t Length) {
+          decoded.clear();
+          AppendUtf16AsCp1251(units.substr(2 * Start, 2 * Length), bigEndian, decoded);
+          return AEach(decoded);
+        });
+    return;
+  }
+  const std::string_view text = utf8 ? Bytes.substr(3) : Bytes;
+  ForEachLineSpan(
+      text.size(), [text](size_t i) { return static_cast<uint8_t>(text[i]); },
+      [&](size_t Start, size_t Length) {
+        const std::string_view line = text.substr(Start, Length);
+        // A line of ASCII alone reads the same in UTF-8: only the others are converted.
+        if (!utf8 || IsAscii(line)) return AEach(line);
+        decoded = Utf8ToCp1251(std::string(line));
+        return AEach(decoded);
+      });
 }
 
 std::vector<std::string> SplitLines(const std::string& S) {
@@ -257,8 +303,11 @@ std::string DecodeTextResource(const std::string& Bytes) {
     return true;
   };
   if (startsWith({0xEF, 0xBB, 0xBF})) return Utf8ToCp1251(Bytes.substr(3));
-  if (startsWith({0xFF, 0xFE})) return Utf16ToCp1251(Bytes, 2, false);
-  if (startsWith({0xFE, 0xFF})) return Utf16ToCp1251(Bytes, 2, true);
+  std::string out;
+  if (startsWith({0xFF, 0xFE}) || startsWith({0xFE, 0xFF})) {
+    AppendUtf16AsCp1251(std::string_view(Bytes).substr(2), startsWith({0xFE, 0xFF}), out);
+    return out;
+  }
   return Bytes;
 }
 

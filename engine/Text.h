@@ -2,6 +2,7 @@
 // Text conventions of the pack's formats: number and boolean conversion, ASCII
 // case-insensitive names, key=value lookup, line splitting and code page 1251.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ std::string QuoteToken(std::string_view S);
 std::vector<std::string> SplitLines(const std::string& S);
 // The same lines as views into S, for a reader that copies only what it keeps.
 std::vector<std::string_view> SplitLineViews(std::string_view S);
+// The lines of a text resource's bytes one at a time, decoded as DecodeTextResource decodes
+// the whole (each view lives until AEach returns), without a copy of the whole text: a
+// reader that wants a few keys of a large file. AEach answers false to stop.
+void ForEachTextLine(std::string_view Bytes, const std::function<bool(std::string_view)>& AEach);
 
 // Key=value lookup over lines: the first line whose text before its first "=" equals
 // AKey (ASCII case-insensitive, untrimmed) gives the text after that "=".

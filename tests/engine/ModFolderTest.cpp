@@ -99,6 +99,8 @@ TEST_F(ModFolder, LevelsPastTheLastShippedOneJoinTheChainUpToTheFirstGap) {
 
 // Each file the game cannot use is reported once, with its path, and the pack answers.
 TEST_F(ModFolder, AFileTheGameCannotUseFallsBackOnThePackWithOneLine) {
+  std::string bigEndian = "\xFE\xFF";
+  for (char c : std::string("#\r\nWidth=99999\nWidth=1")) bigEndian += std::string{'\0', c};
   const struct {
     const char* File;
     std::string Bytes;
@@ -107,6 +109,8 @@ TEST_F(ModFolder, AFileTheGameCannotUseFallsBackOnThePackWithOneLine) {
   } cases[] = {
       {"Jump.wav", kBrokenWav, "pack", "the pack's Jump.wav is used instead"},
       {"Level1", "#\r\nWidth=5000\r\nHeight=2\r\n", "pack level", "a side must be 0 to 4096"},
+      // The first Width counts, in UTF-16 as in any text.
+      {"Level1", bigEndian, "pack level", "a grid of 99999 x 0 cells"},
       {"Only.wav", "not a sound at all", "<none>", "the pack has no Only.wav either"},
       {"Big.dec", "", "<none>", "MiB a mod file may have"},
   };

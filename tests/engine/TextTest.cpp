@@ -147,4 +147,41 @@ TEST(DecodeTextResourceTest, ByteOrderMarksSelectTheEncoding) {
   EXPECT_EQ(DecodeTextResource(""), "");
 }
 
+// Line by line, a text reads exactly as decoded whole and then split, in every encoding:
+// line ends of each kind, a last line without one, broken UTF-8 and surrogates at a line's
+// end, an odd last byte of UTF-16.
+TEST(DecodeTextResourceTest, LineByLineReadsAsTheWholeText) {
+  const auto utf16 = [](const std::string& AAscii, bool ABigEndian) {
+    // Each byte of plain ASCII text as one unit; other code points are spelt out below.
+    std::string out = ABigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : AAscii) out += ABigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  const std::string plain[] = {"", "\r\n", "a", "Width=5\r\nHeight=7", "x\ry\n\nz\r\n\r", "\n\n\n"};
+  std::vector<std::string> texts;
+  for (const std::string& p : plain) {
+    texts.push_back(p);
+    texts.push_back("\xEF\xBB\xBF" + p);
+    texts.push_back(utf16(p, false));
+    texts.push_back(utf16(p, true));
+  }
+  texts.push_back("\xEF\xBB\xBF\xD0\x9F\xD1\x80\xE0\r\nab\xF0\x9F\x98\x80\n\xD0");  // Пр, cut and 4-byte ones
+  texts.push_back("\xCF\xF0\r\xE8\n");                                                 // code page 1251
+  texts.push_back(std::string("\xFF\xFE\x3D\xD8\x0D\x00\x3D\xD8\x00\xDE\x0A\x00\x41\x00\x42", 15));
+  texts.push_back(std::string("\xFE\xFF\x04\x1F\x00\x0D\x00\x0A\xD8\x3D", 10));
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(EscapeForMessage(t));
+    std::vector<std::string> lines;
+    ForEachTextLine(t, [&lines](std::string_view L) {
+      lines.emplace_back(L);
+      return true;
+    });
+    EXPECT_EQ(lines, SplitLines(DecodeTextResource(t)));
+  }
+  // Answering false stops at that line.
+  int seen = 0;
+  ForEachTextLine("a\nb\nc\n", [&seen](std::string_view L) { return ++seen, L != "b"; });
+  EXPECT_EQ(seen, 2);
+}
+
 }  // namespace
