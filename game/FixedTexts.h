@@ -5,7 +5,8 @@
 #include "engine/Language.h"
 #include "engine/Values.h"
 
-extern const TFixedText cPauseCaption;  // top of the pause screen, at (280, 8)
+extern const TFixedText cPauseCaption;  // top of the pause screen, at (cPauseCaptionX, 8)
+inline constexpr int32_t cPauseCaptionX = 280;
 extern const TFixedText cMenuStatus;    // above the hero during the menu's door cutscene
 extern const TFixedText cSkipHint;      // the intro's hint at (512, 450) after the mouse moves
 // The menu's hint for the language key, named in the language it switches to.

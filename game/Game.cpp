@@ -17,6 +17,7 @@
 #include "game/SharedPlay.h"
 #include "game/Shots.h"
 #include "game/TimeTrial.h"
+#include "game/TimeTrialView.h"
 #include "render/Camera.h"
 
 TGame TheGame;
@@ -132,5 +133,8 @@ void TGame::Render() {
     case gsGame: Level.Render(); break;
     default: break;
   }
-  RenderNoticeLine();
+  // The pause and the options keep the top for their captions and times.
+  const bool covered = FGameState != gsIntro && (Level.State == lsPause || OptionsScreen.Active());
+  RenderNoticeLine(covered ? cNoticeBelowScreenTop : cPlayNoticeTop);
+  RenderNewBest();
 }

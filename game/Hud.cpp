@@ -11,6 +11,7 @@
 #include "game/Player.h"
 #include "game/ResourceIds.h"
 #include "game/TimeTrialView.h"
+#include "game/ui/Kit.h"
 #include "render/OGL.h"
 
 bool ShowHud = true;
@@ -25,15 +26,13 @@ constexpr int32_t cPanelWidth = 60;  // the magazine frame's width
 int32_t DrawCounter(const TSprites& Sprites, int32_t x, int32_t Icon, const std::string& Text, bool Done) {
   // Without an icon the text starts at the panel's left edge.
   const int32_t textLeft = Icon > 0 ? 23 : 7;
-  const int32_t width = std::max(cPanelWidth, textLeft + 3 + 8 * static_cast<int32_t>(Text.size()));
+  const int32_t width = std::max(cPanelWidth, textLeft + 3 + TextWidth(Text));
   OGL->Color(1.0f, 1.0f, 1.0f, 0.6f);
   if (Player.Mag > 0)
     Sprites.DrawStatic(static_cast<uint32_t>(Player.Mag), x, cPanelTop, 0, static_cast<double>(width) / cPanelWidth, 1);
   OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
   if (Icon > 0) Sprites.DrawStatic(static_cast<uint32_t>(Icon), x + 4, cPanelTop + 2, 0, 1, 1);
-  if (Done)
-    OGL->Color(0.55f, 1.0f, 0.55f, 1.0f);
-  Sprites.TextOut(Text, x + textLeft, cPanelTop + 2);
+  ui::Text(Text, x + textLeft, cPanelTop + 2, Done ? ui::cGoodText : ui::cWhite);
   return x + width + 5;
 }
 
@@ -67,9 +66,5 @@ void RenderHud() {
   const std::string run = HudRunTimeText();
   if (!run.empty()) DrawCounter(sprites, x, 0, run, false);
   const std::string level = HudLevelText();
-  if (!level.empty()) {
-    const std::string text = cHudLevel.Text() + level;
-    OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
-    sprites.TextOut(text, 632 - 8 * static_cast<int32_t>(text.size()), cPanelTop + 2);
-  }
+  if (!level.empty()) ui::Text(cHudLevel.Text() + level, ui::cScreenWidth - 8, cPanelTop + 2, ui::cPlainText, ui::alRight);
 }

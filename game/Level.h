@@ -93,9 +93,16 @@ struct TLevel {
   // pixels) and, in the menu, its pictures; through the camera.
   void RenderTiles(const TWorldRect& Area) const;
 
-  // Opacity of help line I on the pause screen at scroll Scroll; false when the line lies
-  // outside the 432-pixel window and is not drawn.
+  // The pause screen's help: a window from just below the caption down to the notice line
+  // (cHelpTop to cHelpTop + cHelpWindow), its lines fading in over cHelpFade pixels at both
+  // ends. Opacity of help line I at scroll Scroll; false when it lies outside and is not drawn.
+  // The menu's logo, centred at this top; where it ends (0 outside the menu or without it).
+  static constexpr int32_t cLogoTop = 48;
+  int32_t LogoBottom() const;
+  static constexpr int32_t cHelpTop = 24, cHelpWindow = 392, cHelpFade = 40;
   static bool HelpLineAlpha(int32_t I, int32_t Scroll, float& Alpha);
+  // How far the help scrolls: until its last line stands clear of the fade at the bottom.
+  int32_t HelpScrollLimit() const;
 };
 
 // The lines of a text resource of the pack in code page 1251; false (and no lines) when

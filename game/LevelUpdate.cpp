@@ -16,6 +16,7 @@
 #include "game/LevelHints.h"
 #include "game/OptionsScreen.h"
 #include "game/Player.h"
+#include "game/ui/Kit.h"
 #include "game/PositionedSound.h"
 #include "game/SharedPlay.h"
 #include "game/Shots.h"
@@ -85,16 +86,27 @@ int32_t AtlasWidth(int32_t SpriteId) {
   return items[static_cast<size_t>(SpriteId)].Width;
 }
 
+int32_t TLevel::LogoBottom() const {
+  if (CurrentLevel != 0 || !OGL || Title_Id <= 0) return 0;
+  const auto& items = OGL->Sprites().Items;
+  if (static_cast<size_t>(Title_Id) >= items.size()) return 0;
+  return cLogoTop + items[static_cast<size_t>(Title_Id)].Height;
+}
+
 bool TLevel::HelpLineAlpha(int32_t I, int32_t Scroll, float& Alpha) {
-  const int32_t y = 16 * I - Scroll;
-  if (y <= 0 || y >= 432) return false;
-  if (y < 40)
-    Alpha = static_cast<float>(y) / 40.0f;
-  else if (y > 392)
-    Alpha = static_cast<float>(432 - y) / 40.0f;
+  const int32_t y = ui::cLineHeight * I - Scroll;
+  if (y <= 0 || y >= cHelpWindow) return false;
+  if (y < cHelpFade)
+    Alpha = static_cast<float>(y) / cHelpFade;
+  else if (y > cHelpWindow - cHelpFade)
+    Alpha = static_cast<float>(cHelpWindow - y) / cHelpFade;
   else
     Alpha = 1.0f;
   return true;
+}
+
+int32_t TLevel::HelpScrollLimit() const {
+  return (static_cast<int32_t>(FHelp.size()) - 1) * ui::cLineHeight - (cHelpWindow - cHelpFade);
 }
 
 void TLevel::OpenPause() {
@@ -131,9 +143,8 @@ void TLevel::Update() {
     if (Input.Down.bState) FHelpScroll += 1;
     if (Input.Jump.bState) FHelpScroll -= 1;
     if (FHelpScroll < 0) FHelpScroll = 0;
-    // Applied last: with 27 lines or fewer the limit is negative and pins the text lower.
-    const int32_t limit = (static_cast<int32_t>(FHelp.size()) - 1) * 16 - 432;
-    if (FHelpScroll > limit) FHelpScroll = limit;
+    // Applied last: a help shorter than the window has a negative limit, which pins it lower.
+    FHelpScroll = std::min(FHelpScroll, HelpScrollLimit());
     if (Input.Options.isKeyUp()) {
       OptionsScreen.Open();
     } else if (PauseEditAction && SharedLevelPlaying().empty() && Input.Edit.isKeyUp()) {
@@ -322,7 +333,7 @@ void TLevel::RenderTiles(const TWorldRect& Area) const {
   if (CurrentLevel == 0) {
     OGL->Blend(blSub);
     OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
-    CamSprite(spr, Title_Id, (640 - AtlasWidth(Title_Id)) / 2, 48);
+    CamSprite(spr, Title_Id, (640 - AtlasWidth(Title_Id)) / 2, cLogoTop);
     OGL->Color(0.5f, 0.5f, 0.5f, 1.0f);
     CamSprite(spr, Garg_Id, 565, 42);
     CamSprite(spr, Garg_Id, 16, 42, flHoriz);
@@ -382,7 +393,6 @@ void TLevel::Render() {
   Player.Render();
   RenderDeathCause();
   RenderHud();
-  RenderNewBest();
 
   if (State == lsFadeOut) {
     OGL->Blend(blSub);
@@ -401,8 +411,7 @@ void TLevel::Render() {
   if (OptionsScreen.Active()) {
     OptionsScreen.Render();
   } else if (State == lsPause) {
-    OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
-    spr.TextOut(cPauseCaption.Text(), 280, 8);
+    ui::Text(cPauseCaption.Text(), cPauseCaptionX, 8, ui::cWhite);
     RenderPauseTimes();
     // Where E does nothing (a play test, a demo) the help does not offer it.
     int32_t row = 0;
@@ -411,8 +420,7 @@ void TLevel::Render() {
       float alpha = 0;
       const int32_t i = row++;
       if (!HelpLineAlpha(i, FHelpScroll, alpha)) continue;
-      OGL->Color(1.0f, 1.0f, 1.0f, alpha);
-      spr.TextOut(line, 8, 16 * i - FHelpScroll + 24);
+      ui::Text(line, 8, ui::cLineHeight * i - FHelpScroll + cHelpTop, ui::cWhite.Faded(alpha));
     }
   }
 }

@@ -5,6 +5,9 @@
 #include "game/Game.h"
 #include "game/Hud.h"
 #include "game/Player.h"
+#include "game/Level.h"
+#include "game/OptionsScreen.h"
+#include "game/ui/Kit.h"
 #include "render/OGL.h"
 
 namespace {
@@ -30,14 +33,9 @@ int32_t FrameY(const TSequence& S, int32_t Frame) {
   return (*S.Items)[static_cast<size_t>(Frame)].Y;
 }
 
-// Text with a dark shadow, readable over any tile.
-void ShadowedText(const TSprites& Sprites, const std::string& AText, int32_t x, int32_t y, float R, float G, float B) {
-  OGL->Blend(blSub);
-  OGL->Color(0.0f, 0.0f, 0.0f, 0.8f);
-  Sprites.TextOut(AText, x + 1, y + 1);
-  OGL->Color(R, G, B, 1.0f);
-  Sprites.TextOut(AText, x, y);
-}
+constexpr ui::TColour cBannerText{1.0f, 0.85f, 0.3f, 1.0f};
+// The new best's line in a game level, below the notice line.
+constexpr int32_t cBannerTop = 32;
 
 }  // namespace
 
@@ -103,25 +101,26 @@ void RenderGhost() {
 }
 
 void RenderPauseTimes() {
-  if (OGL == nullptr || TheGame.State() != gsGame) return;
-  const TSprites& sprites = OGL->Sprites();
-  const std::string best = PauseBestText(), attempt = PauseAttemptText();
-  ShadowedText(sprites, best, 8, 8, 1.0f, 0.85f, 0.4f);
-  ShadowedText(sprites, attempt, 632 - TextWidth(attempt), 8, 1.0f, 1.0f, 1.0f);
+  if (TheGame.State() != gsGame) return;
+  ui::ShadowedText(PauseBestText(), 8, 8, ui::cGoldText);
+  ui::ShadowedText(PauseAttemptText(), ui::cScreenWidth - 8, 8, ui::cWhite, ui::alRight);
 }
 
 void RenderNewBest() {
-  if (OGL == nullptr || !TimeTrial.Announcing(TheGame.GameTicks)) return;
+  if (!TimeTrial.Announcing(TheGame.GameTicks)) return;
+  // A screen over the level keeps its lines to itself; the banner shows again when it goes.
+  if (Level.State == lsPause || OptionsScreen.Active()) return;
   const std::string text = NewBestText(TimeTrial.NewBest);
-  ShadowedText(OGL->Sprites(), text, (640 - TextWidth(text)) / 2, 40, 1.0f, 0.85f, 0.3f);
+  // In a panel of its own: over the menu below the logo, in a level below the notice line.
+  const int32_t logo = Level.LogoBottom();
+  const int32_t y = logo > 0 ? logo + 8 : cBannerTop;
+  const TRect panel = ui::PanelAround(ui::cScreenWidth / 2, y, TextWidth(text), 1, false);
+  const int32_t top = ui::Panel(panel, "");
+  ui::ShadowedText(ui::Fit(text, panel.Right - panel.Left - 16), ui::cScreenWidth / 2, top, cBannerText, ui::alCentre);
 }
 
 void RenderMenuTimes() {
-  if (OGL == nullptr || TheGame.State() != gsMenu) return;
-  const std::string text = MenuTimesText();
-  if (text.empty()) return;
-  OGL->Blend(blSub);
-  OGL->Color(0.85f, 0.8f, 0.7f, 1.0f);
+  if (TheGame.State() != gsMenu) return;
   // Right of the magazine, on the line the language hint ends at the other side.
-  OGL->Sprites().TextOut(text, 72, 458);
+  ui::Text(MenuTimesText(), 72, 458, ui::cPlainText);
 }

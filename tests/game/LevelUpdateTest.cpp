@@ -89,16 +89,17 @@ TEST(LevelUpdate, HelpScrollLimits) {
   Hold({}, {}, -360);
   TheGame.Update();
   EXPECT_EQ(Level.FHelpScroll, 8);
-  for (int t = 0; t < 30; ++t) {
+  for (int t = 0; t < 40; ++t) {
     Hold({}, {}, -120);
     TheGame.Update();
   }
-  EXPECT_EQ(Level.FHelpScroll, 192);  // 39 * 16 - 432
+  // The last line stops where the fade at the bottom begins: 39 * 16 - (392 - 40).
+  EXPECT_EQ(Level.FHelpScroll, 272);
   TicksHolding(5, {vkW});
-  EXPECT_EQ(Level.FHelpScroll, 187);
+  EXPECT_EQ(Level.FHelpScroll, 267);
   TicksHolding(2, {vkS});
-  EXPECT_EQ(Level.FHelpScroll, 189);
-  for (int t = 0; t < 30; ++t) {
+  EXPECT_EQ(Level.FHelpScroll, 269);
+  for (int t = 0; t < 40; ++t) {
     Hold({}, {}, 120);
     TheGame.Update();
   }
@@ -107,9 +108,9 @@ TEST(LevelUpdate, HelpScrollLimits) {
   EnterLevel1(cFloor, {}, {HelpLines(10)});
   TicksHolding(1, {vkEscape});
   TicksHolding(1, {});
-  EXPECT_EQ(Level.FHelpScroll, -288);
+  EXPECT_EQ(Level.FHelpScroll, -208);
   TicksHolding(3, {vkS});
-  EXPECT_EQ(Level.FHelpScroll, -288);
+  EXPECT_EQ(Level.FHelpScroll, -208);
 }
 
 TEST(LevelUpdate, HelpLinesFadeAtTheWindowEdges) {
@@ -121,12 +122,14 @@ TEST(LevelUpdate, HelpLinesFadeAtTheWindowEdges) {
       {0, 0, false, 0},       // y = 0 is never above 0
       {1, 0, true, 0.4f},     // y = 16
       {3, 0, true, 1.0f},     // y = 48
-      {26, 0, true, 0.4f},    // y = 416
-      {27, 0, false, 0},      // y = 432
-      {39, 192, false, 0},    // the last of 40 lines at full scroll
-      {38, 192, true, 0.4f},  // y = 416
-      {0, -288, true, 1.0f},  // a 10-line text pinned lower shows line 0 at y = 288
-      {9, -288, false, 0},    // and its last line at y = 432, just outside
+      {22, 0, true, 1.0f},    // y = 352, where the fade at the bottom begins
+      {23, 0, true, 0.6f},    // y = 368
+      {24, 0, true, 0.2f},    // y = 384: drawn down to 424, clear of the notice line at 432
+      {25, 0, false, 0},      // y = 400
+      {39, 272, true, 1.0f},  // the last of 40 lines at full scroll stands clear of the fade
+      {38, 272, true, 1.0f},
+      {0, -208, true, 1.0f},  // a 10-line text pinned lower shows line 0 at y = 208
+      {9, -208, true, 1.0f},  // and its last line clear of the fade
   };
   for (const auto& c : cases) {
     float alpha = -1;

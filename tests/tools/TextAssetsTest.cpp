@@ -23,7 +23,7 @@ TEST(TextAssets, HelpScrollsAndFitsTheScreen) {
   for (const char* name : {"text/Help.txt", "text/Help.en.txt"}) {
     SCOPED_TRACE(name);
     std::vector<std::string> lines = AssetLines(name);
-    ASSERT_GE(lines.size(), 30u) << "the pause screen shows 27 lines; more make it scroll";
+    ASSERT_GE(lines.size(), 30u) << "the pause screen shows 24 lines; more make it scroll";
     for (size_t i = 0; i < lines.size(); ++i)
       EXPECT_LE(lines[i].size(), 78u) << "line " << i + 1 << " runs past the right edge";
     // The scrolling window never draws the first and the last line.
