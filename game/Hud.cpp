@@ -66,5 +66,6 @@ void RenderHud() {
   const std::string run = HudRunTimeText();
   if (!run.empty()) DrawCounter(sprites, x, 0, run, false);
   const std::string level = HudLevelText();
-  if (!level.empty()) ui::Text(cHudLevel.Text() + level, ui::cScreenWidth - 8, cPanelTop + 2, ui::cPlainText, ui::alRight);
+  if (!level.empty())
+    ui::Text(cHudLevel.Text() + level, ui::cScreenWidth - 8, cPanelTop + 2, ui::cPlainText, ui::alRight);
 }
