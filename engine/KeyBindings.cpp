@@ -182,6 +182,24 @@ void TKeyBindings::Load(const TSettings& ASettings) {
     for (int k : FKeys[c])
       if (k != 0) taken.push_back(k);
   }
+  // A key left on two controls would work both at once: both take their defaults. Defaults
+  // share no key, so each round settles one more control and the loop ends.
+  for (bool clash = true; clash;) {
+    clash = false;
+    for (uint8_t c = 0; c < ctCount && !clash; ++c)
+      for (uint8_t d = c + 1; d < ctCount && !clash; ++d)
+        for (int k : FKeys[c])
+          if (k != 0 && Has(static_cast<TControl>(d), k) && !clash) {
+            clash = true;
+            FKeys[c] = kControls[c].Defaults;
+            FKeys[d] = kControls[d].Defaults;
+            platform::DebugOutput(EscapeForMessage(ASettings.SettingsFileName()) + ": [Keys] would leave " +
+                                  platform::KeyName(k) + " on both " + kControls[c].Name + " and " + kControls[d].Name +
+                                  "; the defaults of both are used (" + kControls[c].Name + "=" +
+                                  Names(static_cast<TControl>(c)) + "; " + kControls[d].Name + "=" +
+                                  Names(static_cast<TControl>(d)) + ")");
+          }
+  }
 }
 
 void TKeyBindings::Save(TSettings& ASettings) const {

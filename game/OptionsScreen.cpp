@@ -70,6 +70,37 @@ const TFixedText cPressKeyHint("Esc: отмена  Delete: убрать клав
 const TFixedText cTakenBy(" уже у: ", " is already used by ");
 const TFixedText cSwapHint("Enter: поменять местами  Esc: отмена", "Enter: swap them  Esc: cancel");
 const TFixedText cOnlyKeyHint("Это его единственная клавиша. Esc: назад", "It is its only key. Esc: back");
+const TFixedText cFixedHint("Эту клавишу игра держит за собой. Esc: назад", "The game keeps this key for that. Esc: back");
+
+// Keys a screen reads on its own, whatever the bindings: one bound to a control would also do
+// that (O in the menu would open the options and jump at once). A control may still hold one
+// of its own defaults (the arrows walk, Esc and F1 pause, Enter is Alt+Enter's).
+struct TFixedKey {
+  int Key;
+  TFixedText Use;
+};
+const TFixedKey cFixedKeys[] = {
+    {vkO, {" открывает настройки", " opens the options"}},
+    {vkE, {" на паузе открывает редактор", " on the pause screen opens the editor"}},
+    {vkF1, {" открывает справку", " opens the help"}},
+    {vkEscape, {" возвращает назад", " goes back"}},
+    {vkBack, {" возвращает назад", " goes back"}},
+    {vkReturn, {" выбирает в списках", " chooses in lists"}},
+    {vkDelete, {" убирает клавишу на этой странице", " removes a key on this page"}},
+    {vkUp, {" двигает по спискам", " moves through lists"}},
+    {vkDown, {" двигает по спискам", " moves through lists"}},
+    {vkLeft, {" двигает по спискам", " moves through lists"}},
+    {vkRight, {" двигает по спискам", " moves through lists"}},
+};
+
+const TFixedText* FixedUse(TControl AControl, int AKey) {
+  const TControlKeys& own = TKeyBindings::Defaults(AControl);
+  if (std::find(own.begin(), own.end(), AKey) != own.end()) return nullptr;
+  for (const TFixedKey& f : cFixedKeys)
+    if (f.Key == AKey) return &f.Use;
+  return nullptr;
+}
+
 const TFixedText cControlsHint("W/S, A/D: выбор  Enter: сменить  Esc: назад",
                                "W/S, A/D: select  Enter: change  Esc: back");
 
@@ -224,6 +255,9 @@ void TOptionsScreen::UpdateControls() {
         FCapture = cpNone;
       }
       return;
+    case cpFixed:
+      if (Input.ListBack.isKeyUp() || Input.ListChoose.isKeyUp() || Input.ListClick.isKeyUp()) FCapture = cpNone;
+      return;
     case cpRelease:
       // The key just taken must not also work the page when it comes up.
       if (held == 0) FCapture = cpNone;
@@ -259,6 +293,11 @@ void TOptionsScreen::UpdateControls() {
 
 void TOptionsScreen::TakeKey(int AKey) {
   const auto control = static_cast<TControl>(FControls.Selected());
+  if (FixedUse(control, AKey)) {
+    FCaptured = AKey;
+    FCapture = cpFixed;
+    return;
+  }
   if (KeyBindings.ClashOf(control, FSlot, AKey).Exists) {
     FCaptured = AKey;
     FCapture = cpClash;
@@ -322,6 +361,9 @@ void TOptionsScreen::RenderControls() const {
     const TKeyBindings::TClash clash = KeyBindings.ClashOf(control, FSlot, FCaptured);
     line = KeyText(FCaptured) + cTakenBy.Text() + cControlLabels[clash.Other].Text();
     hint = clash.CanSwap ? cSwapHint.Text() : cOnlyKeyHint.Text();
+  } else if (FCapture == cpFixed) {
+    line = KeyText(FCaptured) + FixedUse(control, FCaptured)->Text();
+    hint = cFixedHint.Text();
   } else {
     hint = cControlsHint.Text();
   }

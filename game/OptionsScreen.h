@@ -28,7 +28,8 @@ class TOptionsScreen {
 
   // The Controls page: a row per control, then "reset to defaults" and "back".
   enum TPage : uint8_t { pgList, pgControls };
-  enum TCapture : uint8_t { cpNone, cpWaiting, cpClash, cpRelease };
+    // cpFixed: the key taken is one a screen uses on its own; shown, and refused.
+  enum TCapture : uint8_t { cpNone, cpWaiting, cpClash, cpFixed, cpRelease };
   TPage Page() const { return FPage; }
   TCapture Capture() const { return FCapture; }
   const TOptionsModel& Model() const { return FModel; }

@@ -159,6 +159,12 @@ TEST_F(KeyBindingsTest, FileRoundTripAndBadEntriesFallBackWithOneLineEach) {
       {"Jump=A,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,B,,,,,,,,,,,,,,,,,,,,,C,,,,,,,,,,,,,E,,\r\n", ctJump, "W, Space, Up", 1},
       // The terminal sees the file's control characters escaped.
       {"Jump=\x1b[2J\x07, W\r\n", ctJump, "W, Space, Up", 1},
+      // Walking left falls back to its defaults, which walking right has taken: both go back
+      // to their defaults, and a line names them both.
+      {"Left=Bogus\r\nRight=A, Left\r\n", ctLeft, "A, Left", 2},
+      {"Left=Bogus\r\nRight=A, Left\r\n", ctRight, "D, Right", 2},
+      // Walking right's defaults meet jumping's D in turn.
+      {"Left=Bogus\r\nRight=A, Left\r\nJump=D\r\n", ctJump, "W, Space, Up", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Lines);
@@ -169,6 +175,15 @@ TEST_F(KeyBindingsTest, FileRoundTripAndBadEntriesFallBackWithOneLineEach) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(b.Names(c.Control), c.Expected);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.StderrLines) << err;
+    // Whatever the file says, no key ends up on two controls.
+    for (uint8_t x = 0; x < ctCount; ++x)
+      for (uint8_t y = x + 1; y < ctCount; ++y)
+        for (int k : b.Keys(static_cast<TControl>(x)))
+          EXPECT_FALSE(k != 0 && b.Has(static_cast<TControl>(y), k)) << ControlSettingName(static_cast<TControl>(x))
+                                                                     << " and " << ControlSettingName(static_cast<TControl>(y));
+    if (std::string(c.Lines).rfind("Left=Bogus", 0) == 0)
+      EXPECT_NE(err.find("[Keys] would leave A on both Left and Right; the defaults of both are used"), std::string::npos)
+          << err;
     EXPECT_EQ(std::count_if(err.begin(), err.end(), [](char ch) { return static_cast<uint8_t>(ch) < 0x20 && ch != '\n'; }),
               0)
         << err;

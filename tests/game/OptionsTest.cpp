@@ -253,6 +253,47 @@ TEST_F(ControlsPage, NewKeyEscDeleteAndAClashAnsweredWithEsc) {
   EXPECT_TRUE(OptionsScreen.Active());
 }
 
+TEST_F(ControlsPage, KeysAScreenReadsOnItsOwnAreRefusedUnlessTheControlsOwn) {
+  Tick(0, false, false, true);
+  Tick(0);
+  Tick(0, false, false, true);
+  Tick(0);
+  Enter();
+  ASSERT_EQ(OptionsScreen.Page(), TOptionsScreen::pgControls);
+  // Walk left, first slot.
+  const struct {
+    const char* Name;
+    int Key;
+    TOptionsScreen::TCapture Then;
+    const char* Left;
+  } cases[] = {
+      {"O opens the options", vkO, TOptionsScreen::cpFixed, "A, Left"},
+      {"E opens the editor on the pause screen", vkE, TOptionsScreen::cpFixed, "A, Left"},
+      {"F1 opens the help", vkF1, TOptionsScreen::cpFixed, "A, Left"},
+      {"Backspace goes back", vkBack, TOptionsScreen::cpFixed, "A, Left"},
+      {"Enter chooses", vkReturn, TOptionsScreen::cpFixed, "A, Left"},
+      {"Up moves through lists", vkUp, TOptionsScreen::cpFixed, "A, Left"},
+      {"Right moves through lists", vkRight, TOptionsScreen::cpFixed, "A, Left"},
+      {"the Left arrow is walking left's own", vkLeft, TOptionsScreen::cpRelease, "Left, A"},
+      {"K is free", vkK, TOptionsScreen::cpRelease, "K, Left"},
+      {"D is walking right's: a swap is offered", vkD, TOptionsScreen::cpClash, "A, Left"},
+  };
+  for (const auto& c : cases) {
+    KeyBindings.ResetDefaults();
+    Enter();
+    ASSERT_EQ(OptionsScreen.Capture(), TOptionsScreen::cpWaiting) << c.Name;
+    Tick(c.Key);
+    EXPECT_EQ(OptionsScreen.Capture(), c.Then) << c.Name;
+    EXPECT_EQ(KeyBindings.Names(ctLeft), c.Left) << c.Name;
+    // Esc answers a refusal or a clash; a key taken waits for its release.
+    Tick(0, false, c.Then != TOptionsScreen::cpRelease);
+    Tick(0);
+    EXPECT_EQ(OptionsScreen.Capture(), TOptionsScreen::cpNone) << c.Name;
+    EXPECT_EQ(KeyBindings.Names(ctLeft), c.Left) << c.Name;
+    EXPECT_EQ(OptionsScreen.Page(), TOptionsScreen::pgControls) << c.Name;
+  }
+}
+
 // The volume row by the mouse alone: "<" lowers, ">" raises, and either stops at its end; a
 // click on the value's halves does what the arrow on that side does.
 TEST_F(ControlsPage, TheVolumeRowTakesTheMouseOnBothArrowsAndStopsAtItsEnds) {
