@@ -203,17 +203,20 @@ class ControlsPage : public testing::Test {
     Tick(Key);
     Tick(0);
   }
+  // Up twice from the top: Back, then Controls...
+  void OpenControls() {
+    Tick(0, false, false, true);
+    Tick(0);
+    Tick(0, false, false, true);
+    Tick(0);
+    Enter();
+  }
 
   FakeHost Host;
 };
 
 TEST_F(ControlsPage, NewKeyEscDeleteAndAClashAnsweredWithEsc) {
-  // Up twice from the top: Back, then Controls...
-  Tick(0, false, false, true);
-  Tick(0);
-  Tick(0, false, false, true);
-  Tick(0);
-  Enter();
+  OpenControls();
   ASSERT_EQ(OptionsScreen.Page(), TOptionsScreen::pgControls);
 
   // Walk left, first slot. The key is taken while it goes down; until it is let go nothing
@@ -254,11 +257,7 @@ TEST_F(ControlsPage, NewKeyEscDeleteAndAClashAnsweredWithEsc) {
 }
 
 TEST_F(ControlsPage, KeysAScreenReadsOnItsOwnAreRefusedUnlessTheControlsOwn) {
-  Tick(0, false, false, true);
-  Tick(0);
-  Tick(0, false, false, true);
-  Tick(0);
-  Enter();
+  OpenControls();
   ASSERT_EQ(OptionsScreen.Page(), TOptionsScreen::pgControls);
   // Walk left, first slot.
   const struct {
