@@ -19,6 +19,7 @@
 #include "game/FixedTexts.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/MusicChoice.h"
 #include "game/OptionsScreen.h"
 #include "platform/Clock.h"
 #include "platform/Gamepad.h"
@@ -42,6 +43,8 @@ constexpr int32_t MinOuterWidth = 680, MinOuterHeight = 500;
 bool SettingsRefused = false;  // Settings.ini was there but could not be used
 bool EditingFromPause = false;  // the editor was opened from a level's pause screen
 bool PointerHidden = true;
+TMusic Music;
+TMusicDirector MusicDirector;
 
 // Opens the editor on level ANumber; a level it cannot edit is said on stderr and on screen.
 bool OpenEditor(int32_t ANumber, std::optional<TPoint> AView) {
@@ -265,6 +268,7 @@ void UpdateProc() {
   Demo.AfterInput();
   if (Editor.Active()) Editor.Update();
   else TheGame.Update();
+  MusicDirector.Update(Music, Storage);
   ShowPointerForEditor();
   platform::SetLeaveWarning(Editor.Active() && Editor.History().Changed());
 }

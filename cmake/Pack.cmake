@@ -1,6 +1,6 @@
 # The resource pack Grimhollow.scd beside the executable, built from assets/.
-# Directory order: the atlas, the sounds (their order gives the sound ids), sequences,
-# decors, texts, levels. Each step reruns only when its own sources change.
+# Directory order: the atlas, the sounds (their order gives the sound ids), the music,
+# sequences, decors, texts, levels. Each step reruns only when its own sources change.
 set(GRIMHOLLOW_ASSETS ${CMAKE_SOURCE_DIR}/assets)
 set(GRIMHOLLOW_PACK_DIR ${CMAKE_BINARY_DIR}/pack)
 set(GRIMHOLLOW_PACK ${CMAKE_BINARY_DIR}/Grimhollow.scd)
@@ -23,6 +23,10 @@ add_custom_command(
 set(GRIMHOLLOW_SOUND_FILES "")
 include(${CMAKE_CURRENT_LIST_DIR}/Sounds.cmake OPTIONAL)
 
+# Music.cmake writes the tracks and lists them in GRIMHOLLOW_MUSIC_FILES.
+set(GRIMHOLLOW_MUSIC_FILES "")
+include(${CMAKE_CURRENT_LIST_DIR}/Music.cmake OPTIONAL)
+
 set(GRIMHOLLOW_TEXT_SOURCES "")
 foreach(pattern seq/*.seq dec/*.dec text/*.txt levels/Level*)
   file(GLOB found CONFIGURE_DEPENDS ${GRIMHOLLOW_ASSETS}/${pattern})
@@ -33,6 +37,7 @@ endforeach()
 set(GRIMHOLLOW_PACK_FILES
   ${GRIMHOLLOW_PACK_DIR}/MegaTex.png ${GRIMHOLLOW_PACK_DIR}/MegaTex.atl
   ${GRIMHOLLOW_SOUND_FILES}
+  ${GRIMHOLLOW_MUSIC_FILES}
   ${GRIMHOLLOW_TEXT_SOURCES})
 
 add_custom_command(

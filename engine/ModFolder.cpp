@@ -7,8 +7,10 @@
 #include <system_error>
 
 #include "engine/LevelFile.h"
+#include "engine/Music.h"
 #include "engine/Text.h"
 #include "platform/Paths.h"
+#include "platform/MusicVoice.h"
 #include "platform/WavCheck.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +50,7 @@ TModFolder::TModFolder(std::string AFolder, bool ANamed) : FFolder(std::move(AFo
 bool TModFolder::ServesName(const std::string& AFileName) {
   if (AFileName.empty() || AFileName.size() > 255 || !WhyNotServed(AFileName).empty()) return false;
   return IsLevelResName(AFileName) || EndsWithText(AFileName, ".dec") || EndsWithText(AFileName, ".seq") ||
-         EndsWithText(AFileName, ".txt") || IsWavName(AFileName);
+         EndsWithText(AFileName, ".txt") || IsWavName(AFileName) || IsMusicResName(AFileName);
 }
 
 std::string TModFolder::CheckContent(const std::string& AResName, const std::vector<uint8_t>& ABytes) {
@@ -57,6 +59,7 @@ std::string TModFolder::CheckContent(const std::string& AResName, const std::vec
     const std::string refused = platform::audio::CheckWav(ABytes.data(), ABytes.size(), clean);
     return refused.empty() ? std::string() : "not a sound the game can play: " + refused;
   }
+  if (IsMusicResName(AResName)) return platform::audio::CheckModule(ABytes.data(), ABytes.size());
   if (IsLevelResName(AResName)) {
     const std::string problem =
         LevelTextSizeProblem(std::string_view(reinterpret_cast<const char*>(ABytes.data()), ABytes.size()));
@@ -145,6 +148,10 @@ TModFolder::TFile* TModFolder::Load(const std::string& AResName, const std::stri
       RejectFile(file, AResName, "cannot be read (" + ec.message() + ")", WhatInstead);
       return nullptr;
     }
+    if (IsMusicResName(AResName) && size > platform::audio::csMaxModuleSize) {
+      RejectFile(file, AResName, platform::audio::ModuleSizeProblem(static_cast<size_t>(size)), WhatInstead);
+      return nullptr;
+    }
     if (size > csMaxFileSize) {
       RejectFile(file, AResName,
                  "is " + std::to_string(size) + " bytes, more than the " + std::to_string(csMaxFileSize >> 20) +
@@ -171,10 +178,16 @@ TModFolder::TFile* TModFolder::Load(const std::string& AResName, const std::stri
 }
 
 bool TModFolder::Read(const std::string& AResName, TMemoryStream& AMS, const std::string& WhatInstead) {
-  const TFile* file = Load(AResName, WhatInstead);
+  TFile* file = Load(AResName, WhatInstead);
   if (!file) return false;
   AMS.Write(file->Bytes.data(), file->Bytes.size());
   AMS.Position = 0;
+  // A folder of many modules is read one at a time: the one playing is the caller's copy.
+  if (IsMusicResName(AResName)) {
+    file->Bytes.clear();
+    file->Bytes.shrink_to_fit();
+    file->Loaded = false;
+  }
   return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The mod folder: loose files that override and add to the pack's resources by name, with
 // the pack's case-blind names. Levels ("Level" and a number, no extension), decors (.dec),
-// sequences (.seq), texts (.txt, with their .en forms) and WAV sounds (.wav) are taken from
-// it; every other file is left alone. Sprites stay in the pack's atlas.
+// sequences (.seq), texts (.txt, with their .en forms), WAV sounds (.wav) and music modules
+// (.xm, .it, .mod, .s3m) are taken from it; every other file is left alone. Sprites stay in the pack's atlas.
 // The folder is read lazily: the listing at Scan, a file's bytes at its first Read, and
-// both are kept until the next Scan.
+// both are kept until the next Scan; a module's bytes only until the music has them.
 #include <cstdint>
 #include <functional>
 #include <set>

@@ -118,9 +118,12 @@ void TSound::SetVolume(uint32_t ASampleID, float AVolume) {
 
 void TSound::LoadVolumeSettings() {
   FVolumePercent = 100;
+  FMusicPercent = csDefaultMusicPercent;
   FMuted = false;
   if (Settings) {
     FVolumePercent = std::clamp(Settings->GetValue("Sound", "Volume", int32_t{100}), int32_t{0}, int32_t{100});
+    FMusicPercent =
+        std::clamp(Settings->GetValue("Sound", "Music", csDefaultMusicPercent), int32_t{0}, int32_t{100});
     FMuted = Settings->GetValue("Sound", "Muted", false);
   }
   ApplyVolume();
@@ -137,12 +140,20 @@ void TSound::SetVolumePercent(int32_t APercent) {
   ApplyVolume();
 }
 
+void TSound::SetMusicPercent(int32_t APercent) {
+  FMusicPercent = std::clamp(APercent, int32_t{0}, int32_t{100});
+  ApplyVolume();
+}
+
 void TSound::SetMuted(bool AMuted) {
   FMuted = AMuted;
   ApplyVolume();
 }
 
-void TSound::ApplyVolume() { platform::audio::SetMasterVolume(FMuted ? 0.0f : FVolumePercent / 100.0f); }
+void TSound::ApplyVolume() {
+  platform::audio::SetMasterVolume(FMuted ? 0.0f : FVolumePercent / 100.0f);
+  platform::audio::SetMusicVolume(FMusicPercent / 100.0f);
+}
 
 void TSound::PauseAll() { platform::audio::Pause(); }
 

@@ -19,6 +19,8 @@ struct TSoundItem {
   void Volume(float AVolume);
 };
 
+inline constexpr int32_t csDefaultMusicPercent = 70;
+
 class TSound {
  public:
   explicit TSound(uintptr_t AHandle);
@@ -48,6 +50,10 @@ class TSound {
   void SetVolumePercent(int32_t APercent);
   void SetMuted(bool AMuted);
   int32_t VolumePercent() const { return FVolumePercent; }
+  // The music's own volume under the master one: [Sound] Music, 0..100 (default 70,
+  // clamped), read with the others; heard at once, the caller stores it.
+  void SetMusicPercent(int32_t APercent);
+  int32_t MusicPercent() const { return FMusicPercent; }
   bool Muted() const { return FMuted; }
   // Writes msg, CR LF, "(Error code: N)" to the debugger output.
   void Error(const std::string& msg);
@@ -62,6 +68,7 @@ class TSound {
   // False once the device failed to open: that one report stands for every later failure.
   bool FAudioReady = true;
   int32_t FVolumePercent = 100;
+  int32_t FMusicPercent = csDefaultMusicPercent;
   bool FMuted = false;
 
   void ApplyVolume();

@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/MusicVoice.h"
 #include "platform/WavCheck.h"
 
 namespace platform::audio {
@@ -49,6 +51,25 @@ int Rate = MixRate;
 int LastErrorCode = ErrOk;
 SDL_AudioDeviceID Device = 0;
 
+// A module fading in, playing or fading out. Fade runs 0 .. 1 toward Target by Step a
+// frame; Gain is the whole gain the mixer used last, so every block glides on from it.
+struct MusicSlot {
+  std::unique_ptr<TMusicVoice> Voice;
+  float Fade = 0.0f;
+  float Target = 0.0f;
+  float Step = 1.0f;
+  float Gain = 0.0f;
+  bool Silent() const { return !Voice || (Fade <= 0.0f && Target <= 0.0f && Gain <= 0.0f); }
+};
+// Room for a change while two earlier ones still fade: the quietest is dropped only beyond.
+std::array<MusicSlot, 4> Music;
+float MusicVolume = 1.0f;
+// About -10 dB on the pause screen.
+constexpr float MusicDuckGain = 0.316f;
+bool MusicDucked = false;
+// The volume and the duck glide at this rate a frame toward their target (a 50 ms swing).
+float MusicLevel = 1.0f;
+
 bool Fail(int Code) {
   LastErrorCode = Code;
   return false;
@@ -81,9 +102,35 @@ Sample* FindChannelOrSample(uint32_t Handle) {
   return FindSample(Handle);
 }
 
+float Approach(float From, float To, float Step) {
+  return From < To ? std::min(To, From + Step) : std::max(To, From - Step);
+}
+
+// Adds every audible module to Out, in blocks the voices render without allocating.
+void MixMusic(float* Out, size_t Frames) {
+  const float levelTarget = MusicVolume * (MusicDucked ? MusicDuckGain : 1.0f);
+  const float levelStep = 1.0f / (0.05f * static_cast<float>(Rate));
+  for (size_t done = 0; done < Frames;) {
+    const size_t n = std::min(Frames - done, TMusicVoice::csBlockFrames);
+    const float level = Approach(MusicLevel, levelTarget, levelStep * static_cast<float>(n));
+    for (MusicSlot& slot : Music) {
+      if (slot.Silent()) continue;
+      slot.Fade = Approach(slot.Fade, slot.Target, slot.Step * static_cast<float>(n));
+      // A raised-cosine fade: no corner where it starts or ends.
+      const float shaped = 0.5f - 0.5f * std::cos(3.14159265f * slot.Fade);
+      const float gain = MasterVolume * level * shaped;
+      slot.Voice->Render(Out + 2 * done, n, slot.Gain, gain);
+      slot.Gain = gain;
+    }
+    MusicLevel = level;
+    done += n;
+  }
+}
+
 void MixLocked(float* Out, size_t Frames) {
   std::fill(Out, Out + Frames * 2, 0.0f);
   if (!Initialized || Paused) return;
+  MixMusic(Out, Frames);
   for (auto& [handle, owned] : Samples) {
     Sample& s = *owned;
     if (!s.Playing || s.FrameCount() == 0) continue;
@@ -237,6 +284,7 @@ void Free() {
   }
   std::lock_guard<std::mutex> guard(StateLock);
   Samples.clear();
+  Music = {};
   Initialized = false;
   Paused = false;
   LastErrorCode = ErrOk;
@@ -341,6 +389,86 @@ void Start() { SetPaused(false); }
 void SetMasterVolume(float Volume) {
   std::lock_guard<std::mutex> guard(StateLock);
   MasterVolume = std::isnan(Volume) ? 1.0f : std::clamp(Volume, 0.0f, 1.0f);
+}
+
+namespace {
+
+// Starts fading every slot out over FadeSeconds; Incoming (when given) takes a free or
+// silent slot, else the quietest one, and fades in. Returns the voice put out of its slot.
+std::unique_ptr<TMusicVoice> ChangeMusicLocked(std::unique_ptr<TMusicVoice> Incoming, float FadeSeconds) {
+  const float step = FadeSeconds > 0.0f ? 1.0f / (FadeSeconds * static_cast<float>(Rate)) : 1.0f;
+  for (MusicSlot& slot : Music) {
+    slot.Target = 0.0f;
+    slot.Step = step;
+  }
+  if (!Incoming) return nullptr;
+  MusicSlot* free = &Music[0];
+  for (MusicSlot& slot : Music) {
+    if (slot.Silent()) {
+      free = &slot;
+      break;
+    }
+    if (slot.Gain < free->Gain) free = &slot;
+  }
+  std::unique_ptr<TMusicVoice> out = std::move(free->Voice);
+  *free = MusicSlot{std::move(Incoming), 0.0f, 1.0f, step, 0.0f};
+  return out;
+}
+
+}  // namespace
+
+std::string MusicPlay(const uint8_t* Bytes, size_t Size, float FadeSeconds) {
+  int rate;
+  {
+    std::lock_guard<std::mutex> guard(StateLock);
+    if (!Initialized) return "the sound is not running";
+    rate = Rate;
+  }
+  // Loading takes a while; the mixer keeps running meanwhile.
+  auto voice = std::make_unique<TMusicVoice>();
+  const std::string problem = voice->Load(Bytes, Size, rate);
+  if (!problem.empty()) voice.reset();
+  std::unique_ptr<TMusicVoice> old;
+  {
+    std::lock_guard<std::mutex> guard(StateLock);
+    if (!Initialized) return "the sound is not running";
+    old = ChangeMusicLocked(std::move(voice), FadeSeconds);
+  }
+  return problem;
+}
+
+void MusicStop(float FadeSeconds) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  ChangeMusicLocked(nullptr, FadeSeconds);
+}
+
+namespace {
+
+// With nothing playing there is nothing to glide: the next module starts at the level set.
+void SettleMusicLevelLocked() {
+  if (std::all_of(Music.begin(), Music.end(), [](const MusicSlot& S) { return S.Silent(); }))
+    MusicLevel = MusicVolume * (MusicDucked ? MusicDuckGain : 1.0f);
+}
+
+}  // namespace
+
+void SetMusicVolume(float Volume) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  MusicVolume = std::isnan(Volume) ? 1.0f : std::clamp(Volume, 0.0f, 1.0f);
+  SettleMusicLevelLocked();
+}
+
+void SetMusicDucked(bool Ducked) {
+  std::lock_guard<std::mutex> guard(StateLock);
+  MusicDucked = Ducked;
+  SettleMusicLevelLocked();
+}
+
+int MusicLoopCount() {
+  std::lock_guard<std::mutex> guard(StateLock);
+  for (const MusicSlot& slot : Music)
+    if (slot.Voice && slot.Target > 0.0f) return slot.Voice->LoopCount();
+  return -1;
 }
 
 void RenderMix(float* Out, size_t Frames) {

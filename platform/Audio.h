@@ -55,6 +55,20 @@ void Start();
 // Scales the whole output, 0 (silent) .. 1 (every channel as loud as its own volume says).
 void SetMasterVolume(float Volume);
 
+// Music: tracker modules (see MusicVoice.h) as one more stereo voice, mixed after the
+// effects and scaled by the master volume like them. A new module fades in over
+// FadeSeconds while the one playing fades out; each loops for ever. Empty on success,
+// otherwise why the module was refused (the music then fades out as MusicStop does).
+std::string MusicPlay(const uint8_t* Bytes, size_t Size, float FadeSeconds);
+void MusicStop(float FadeSeconds);
+// The music's own volume, 0 .. 1 under the master volume; ducked, it plays about 10 dB
+// softer. Both glide over a few milliseconds instead of jumping.
+void SetMusicVolume(float Volume);
+void SetMusicDucked(bool Ducked);
+// How many times the module fading in or playing has come back to its loop point; -1
+// when no module plays.
+int MusicLoopCount();
+
 // Mixes the next Frames frames of stereo output (interleaved left, right, each -1 .. 1) into
 // Out, advancing every playing channel. The device's callback calls this too, so only a
 // layer without a device should be pulled by a caller.

@@ -5,7 +5,7 @@
 # What building and playing the game needs.
 GRIMHOLLOW_PLAY_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev libgl1-mesa-dri
+  libsdl2-dev libpng-dev zlib1g-dev libxmp-dev libgl1-mesa-dri
 )
 # What the tests add: the test frameworks, an X server and window manager to drive the game
 # in, the install checks, and clang for the sanitizer and fuzz build.

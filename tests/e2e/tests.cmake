@@ -40,3 +40,7 @@ add_test(NAME e2e.quick_input
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/quick_input_e2e.py $<TARGET_FILE:Grimhollow>
           $<TARGET_FILE:grimhollow-sim> $<TARGET_FILE_DIR:Grimhollow>/Grimhollow.scd ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.quick_input PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
+# The menu's theme in the game's own output (SDL's disk audio driver), and silence at Music=0.
+add_test(NAME e2e.music
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/music_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
+set_tests_properties(e2e.music PROPERTIES LABELS e2e TIMEOUT 120 RESOURCE_LOCK x-display)
