@@ -31,6 +31,12 @@ void TGameOptionsHost::SetVolume(int32_t APercent) {
   if (Sound) Sound->SetVolumePercent(APercent);
 }
 
+int32_t TGameOptionsHost::MusicVolume() const { return Sound ? Sound->MusicPercent() : csDefaultMusicPercent; }
+
+void TGameOptionsHost::SetMusicVolume(int32_t APercent) {
+  if (Sound) Sound->SetMusicPercent(APercent);
+}
+
 bool TGameOptionsHost::Muted() const { return Sound && Sound->Muted(); }
 
 void TGameOptionsHost::SetMuted(bool AMuted) {

@@ -9,6 +9,8 @@ class TGameOptionsHost : public TOptionsHost {
   void SetLanguage(TLanguage ALanguage) override;
   int32_t Volume() const override;
   void SetVolume(int32_t APercent) override;
+  int32_t MusicVolume() const override;
+  void SetMusicVolume(int32_t APercent) override;
   bool Muted() const override;
   void SetMuted(bool AMuted) override;
   bool FullScreen() const override;

@@ -20,4 +20,5 @@ const TFixedText cLanguageNotice("Язык: русский", "Language: English"
 const TFixedText cSoundOffNotice("Звук выключен", "Sound off");
 const TFixedText cSoundOnNotice("Звук включён", "Sound on");
 const TFixedText cVolumeNotice("Громкость: ", "Volume: ");
+const TFixedText cMusicNotice("Музыка: ", "Music: ");
 const TFixedText cFullScreenFailedNotice("Полный экран недоступен", "Full screen is not available");

@@ -25,4 +25,5 @@ extern const TFixedText cLanguageNotice;  // in the language just switched to
 extern const TFixedText cSoundOffNotice;
 extern const TFixedText cSoundOnNotice;
 extern const TFixedText cVolumeNotice;  // before "70%"
+extern const TFixedText cMusicNotice;  // before "70%"
 extern const TFixedText cFullScreenFailedNotice;

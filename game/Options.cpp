@@ -28,7 +28,7 @@ bool PauseOnFocusLossSetting(const TSettings* ASettings) {
 void TOptionsModel::Open(TOptionsHost& AHost, TSettings* ASettings) {
   FHost = &AHost;
   FSettings = ASettings;
-  FItems = {oiLanguage, oiVolume, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiGhost, oiControls, oiBack};
+  FItems = {oiLanguage, oiVolume, oiMusic, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiGhost, oiControls, oiBack};
   FSelected = 0;
   FDrawing = ASettings && ASettings->HasValue("Window", "Present")
                  ? DrawingFromSetting(ASettings->GetValue("Window", "Present", ""))
@@ -75,14 +75,14 @@ void TOptionsModel::Step(TOptionItem AItem, int ADirection) {
       Store("Game", "Language", LanguageSetting(next));
       break;
     }
-    case oiVolume: {
+    case oiVolume:
+    case oiMusic: {
       // To the next multiple of the step on that side, so that a hand-set 73 goes to 80 or 70.
-      const int32_t now = std::clamp(FHost->Volume(), int32_t{0}, int32_t{100});
+      const int32_t now = std::clamp(Percent(AItem), int32_t{0}, int32_t{100});
       const int32_t next = ADirection > 0 ? std::min(100, (now / cVolumeStep + 1) * cVolumeStep)
                                           : std::max(0, ((now + cVolumeStep - 1) / cVolumeStep - 1) * cVolumeStep);
       if (next == now) return;
-      FHost->SetVolume(next);
-      if (FSettings) FSettings->SetValue("Sound", "Volume", next);
+      SetPercent(AItem, next);
       break;
     }
     case oiSound: {
@@ -124,6 +124,16 @@ void TOptionsModel::Step(TOptionItem AItem, int ADirection) {
     default: return;
   }
   Save();
+}
+
+int32_t TOptionsModel::Percent(TOptionItem AItem) const {
+  return AItem == oiMusic ? FHost->MusicVolume() : FHost->Volume();
+}
+
+void TOptionsModel::SetPercent(TOptionItem AItem, int32_t APercent) {
+  if (AItem == oiMusic) FHost->SetMusicVolume(APercent);
+  else FHost->SetVolume(APercent);
+  if (FSettings) FSettings->SetValue("Sound", AItem == oiMusic ? "Music" : "Volume", APercent);
 }
 
 void TOptionsModel::Store(const char* ASection, const char* AKey, const char* AValue) {

@@ -13,7 +13,7 @@
 class TSettings;
 
 enum TOptionItem : uint8_t {
-  oiLanguage, oiVolume, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiGhost, oiControls, oiBack, oiCount
+  oiLanguage, oiVolume, oiMusic, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiGhost, oiControls, oiBack, oiCount
 };
 
 // How frames reach the window, as [Window] Present names them.
@@ -28,6 +28,8 @@ class TOptionsHost {
   virtual void SetLanguage(TLanguage ALanguage) = 0;
   virtual int32_t Volume() const = 0;  // 0..100
   virtual void SetVolume(int32_t APercent) = 0;
+  virtual int32_t MusicVolume() const = 0;  // 0..100, under the volume
+  virtual void SetMusicVolume(int32_t APercent) = 0;
   virtual bool Muted() const = 0;
   virtual void SetMuted(bool AMuted) = 0;
   virtual bool FullScreen() const = 0;
@@ -61,6 +63,7 @@ class TOptionsModel {
 
   TLanguage Language() const { return FHost ? FHost->Language() : lnRussian; }
   int32_t Volume() const { return FHost ? FHost->Volume() : 0; }
+  int32_t Music() const { return FHost ? FHost->MusicVolume() : 0; }
   bool SoundOn() const { return FHost && !FHost->Muted(); }
   bool FullScreen() const { return FHost && FHost->FullScreen(); }
   TDrawingChoice Drawing() const { return FDrawing; }
@@ -74,6 +77,9 @@ class TOptionsModel {
 
  private:
   void Step(TOptionItem AItem, int ADirection);
+  // The volume or the music: its value now, and setting and storing one.
+  int32_t Percent(TOptionItem AItem) const;
+  void SetPercent(TOptionItem AItem, int32_t APercent);
   void Store(const char* ASection, const char* AKey, const char* AValue);
   void Save();
 

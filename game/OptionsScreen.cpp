@@ -31,6 +31,7 @@ const TFixedText cControlsCaption("-= УПРАВЛЕНИЕ =-", "-= CONTROLS =-"
 const TFixedText cItemNames[] = {
     {"Язык", "Language"},
     {"Громкость", "Volume"},
+    {"Музыка", "Music"},
     {"Звук", "Sound"},
     {"Полный экран", "Full screen"},
     {"Вывод кадров", "Drawing"},
@@ -180,11 +181,14 @@ std::vector<ui::TListRow> TOptionsScreen::ListRows() const {
     switch (item) {
       case oiLanguage: row.Value = FModel.Language() == lnEnglish ? "English" : Utf8ToCp1251("Русский"); break;
       case oiVolume:
-        row.Value = std::to_string(FModel.Volume()) + "%";
+      case oiMusic: {
+        const int32_t percent = item == oiMusic ? FModel.Music() : FModel.Volume();
+        row.Value = std::to_string(percent) + "%";
         row.Arrows = true;
-        row.AtLowest = FModel.Volume() <= 0;
-        row.AtHighest = FModel.Volume() >= 100;
+        row.AtLowest = percent <= 0;
+        row.AtHighest = percent >= 100;
         break;
+      }
       case oiSound: row.Value = (FModel.SoundOn() ? cOn : cOff).Text(); break;
       case oiFullScreen:
         row.Value = FModel.FullScreenRefused() ? cNotAvailable.Text() : (FModel.FullScreen() ? cOn : cOff).Text();
@@ -208,6 +212,7 @@ void TOptionsScreen::UpdateList() {
   FModel.Select(FList.Selected());
   const TOptionItem before = FModel.SelectedItem();
   const int32_t volume = FModel.Volume();
+  const int32_t music = FModel.Music();
   const bool sound = FModel.SoundOn();
   const bool changed = r.Lower || r.Raise || r.Chosen;
   if (r.Lower) FModel.Change(-1);
@@ -216,6 +221,7 @@ void TOptionsScreen::UpdateList() {
   if (r.Chosen) result = FModel.Choose();
   if (changed) {
     if (FModel.Volume() != volume) ShowNotice(cVolumeNotice.Text() + std::to_string(FModel.Volume()) + "%");
+    if (FModel.Music() != music) ShowNotice(cMusicNotice.Text() + std::to_string(FModel.Music()) + "%");
     if (FModel.SoundOn() != sound) ShowNotice((FModel.SoundOn() ? cSoundOnNotice : cSoundOffNotice).Text());
     if (FModel.FullScreenRefused() && before == oiFullScreen) ShowNotice(cFullScreenFailedNotice.Text());
   }

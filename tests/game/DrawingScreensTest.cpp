@@ -36,6 +36,8 @@ class PinnedHost : public TOptionsHost {
   void SetLanguage(TLanguage A) override { SetStartLanguage(A); }
   int32_t Volume() const override { return Vol; }
   void SetVolume(int32_t A) override { Vol = A; }
+  int32_t MusicVolume() const override { return MusicVol; }
+  void SetMusicVolume(int32_t A) override { MusicVol = A; }
   bool Muted() const override { return false; }
   void SetMuted(bool) override {}
   bool FullScreen() const override { return false; }
@@ -43,7 +45,7 @@ class PinnedHost : public TOptionsHost {
   bool OffersDrawing(TDrawingChoice) const override { return true; }
   TDrawingChoice Drawing() const override { return dcAuto; }
   bool SetDrawing(TDrawingChoice) override { return true; }
-  int32_t Vol = 70;
+  int32_t Vol = 70, MusicVol = 70;
 };
 
 std::vector<testing_support::AtlasRect> WhiteRects() {
@@ -180,7 +182,7 @@ TEST_F(DrawingScreens, OptionsControlsPage) {
   PlayLevel();
   Level.OpenPause();
   OptionsScreen.Open();
-  for (int i = 0; i < 7; ++i) {  // down to "Controls..."
+  for (int i = 0; i < 8; ++i) {  // down to "Controls..."
     Hold({vkS});
     OptionsScreen.Update();
     Hold({});

@@ -24,6 +24,8 @@ class FakeHost : public TOptionsHost {
   void SetLanguage(TLanguage A) override { Lang = A; }
   int32_t Volume() const override { return Vol; }
   void SetVolume(int32_t A) override { Vol = A; }
+  int32_t MusicVolume() const override { return MusicVol; }
+  void SetMusicVolume(int32_t A) override { MusicVol = A; }
   bool Muted() const override { return Mute; }
   void SetMuted(bool A) override { Mute = A; }
   bool FullScreen() const override { return Full; }
@@ -37,7 +39,7 @@ class FakeHost : public TOptionsHost {
   bool SetDrawing(TDrawingChoice) override { return false; }
 
   TLanguage Lang = lnRussian;
-  int32_t Vol = 100;
+  int32_t Vol = 100, MusicVol = 70;
   bool Mute = false, Full = false, FullScreenWorks = true, SoftwareOffered = false;
   TDrawingChoice InEffect = dcAuto;
 };
@@ -86,29 +88,42 @@ TEST_F(OptionsModel, ListWrapsAndItsLastEntriesLeave) {
   EXPECT_EQ(OnDisk("Game", "Language"), "(none)");
 }
 
-TEST_F(OptionsModel, VolumeStepsByTenHeardAndSavedAtOnce) {
-  Pick(oiVolume);
+TEST_F(OptionsModel, VolumeAndMusicStepByTenHeardAndSavedAtOnce) {
+  // Each row moves its own value and key alone.
   const struct {
-    int32_t From;
-    int Direction;
-    int32_t To;
-  } cases[] = {{100, 1, 100}, {100, -1, 90}, {73, 1, 80}, {73, -1, 70}, {70, -1, 60}, {0, -1, 0}, {5, -1, 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.From) + (c.Direction > 0 ? " up" : " down"));
-    Host.Vol = c.From;
-    Model.Change(c.Direction);
-    EXPECT_EQ(Host.Vol, c.To);
-    if (c.To != c.From) {
-      EXPECT_EQ(OnDisk("Sound", "Volume"), std::to_string(c.To));
+    TOptionItem Item;
+    int32_t FakeHost::*Value;
+    int32_t FakeHost::*Other;
+    const char* Key;
+  } rows[] = {{oiVolume, &FakeHost::Vol, &FakeHost::MusicVol, "Volume"},
+              {oiMusic, &FakeHost::MusicVol, &FakeHost::Vol, "Music"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Key);
+    Pick(row.Item);
+    Host.*row.Other = 55;
+    const struct {
+      int32_t From;
+      int Direction;
+      int32_t To;
+    } cases[] = {{100, 1, 100}, {100, -1, 90}, {73, 1, 80}, {73, -1, 70}, {70, -1, 60}, {0, -1, 0}, {5, -1, 0}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.From) + (c.Direction > 0 ? " up" : " down"));
+      Host.*row.Value = c.From;
+      Model.Change(c.Direction);
+      EXPECT_EQ(Host.*row.Value, c.To);
+      if (c.To != c.From) {
+        EXPECT_EQ(OnDisk("Sound", row.Key), std::to_string(c.To));
+      }
     }
+    // Choosing steps forward and stops at full: it never wraps round to silence.
+    Host.*row.Value = 90;
+    Model.Choose();
+    EXPECT_EQ(Host.*row.Value, 100);
+    Model.Choose();
+    EXPECT_EQ(Host.*row.Value, 100);
+    EXPECT_EQ(OnDisk("Sound", row.Key), "100");
+    EXPECT_EQ(Host.*row.Other, 55);
   }
-  // Choosing steps forward and stops at full: it never wraps round to silence.
-  Host.Vol = 90;
-  Model.Choose();
-  EXPECT_EQ(Host.Vol, 100);
-  Model.Choose();
-  EXPECT_EQ(Host.Vol, 100);
-  EXPECT_EQ(OnDisk("Sound", "Volume"), "100");
 }
 
 TEST_F(OptionsModel, TogglesReachTheHostAndTheFile) {
