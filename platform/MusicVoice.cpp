@@ -1,5 +1,10 @@
 #include "platform/MusicVoice.h"
 
+// xmp.h includes emscripten.h inside its extern "C", where C++ templates cannot be: taken
+// first, the header's guard keeps it out of there.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <xmp.h>
 
 #include <algorithm>

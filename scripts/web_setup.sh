@@ -1,10 +1,10 @@
 # Sourced by web.sh and test.sh (after scripts/prepare.sh): the browser build into build-web/.
-# SDL2, libpng and zlib are compiled with emscripten from Debian's source packages, once per
+# SDL2, libpng, zlib and libxmp are compiled with emscripten from Debian's source packages, once per
 # set of versions, into a cache outside the clone (emscripten's own ports would download their
 # sources, which a machine that reaches only Debian and npm cannot), and puppeteer-core for
 # the browser test is installed beside them.
 
-WEB_LIBRARY_PACKAGES=(libsdl2 libpng1.6 zlib)
+WEB_LIBRARY_PACKAGES=(libsdl2 libpng1.6 zlib libxmp)
 WEB_CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/grimhollow-web"
 # The compiles run at the normal priority, as the native ones do; GRIMHOLLOW_WEB_NICE lowers it
 # (on 15 cores under a load of 7 to 17, nice 19 made no measurable difference to the times).
@@ -136,26 +136,53 @@ build_sdl2() {
   WEB_LIBRARY_CFLAGS="-O2 -w -I$1/include" compile_library "$out/obj/sdl2" "$out/lib/libSDL2.a" "${files[@]}"
 }
 
+# libxmp with the four module formats the music takes (web/xmp_formats.c lists them) and
+# without its depackers: every other format would more than double its size in the page.
+build_libxmp() {
+  local src="$1" out="$2" game="$3"
+  mkdir -p "$out/include"
+  cp "$src/include/xmp.h" "$out/include/"
+  local files=("$game/web/xmp_formats.c") f
+  for f in virtual period player read_event dataio misc lfo scan control filter effects mixer mix_all load_helpers \
+    load hio smix memio md5 mix_paula extras med_extras hmn_extras tempfile loaders/common loaders/itsex \
+    loaders/sample loaders/xm_load loaders/mod_load loaders/s3m_load loaders/it_load; do
+    files+=("$src/src/$f.c")
+  done
+  WEB_LIBRARY_CFLAGS="-Os -w -DLIBXMP_NO_PROWIZARD -DLIBXMP_NO_DEPACKERS -DLIBXMP_STATIC \
+    -I$src/include -I$src/src" compile_library "$out/obj/xmp" "$out/lib/libxmp.a" "${files[@]}"
+}
+
 # Leaves the folder with include/ and lib/ in WEB_LIBRARIES; builds it when missing.
 prepare_web_libraries() {
   prepare_private_apt
   local sources="$WEB_CACHE_ROOT/sources"
-  local sdl png zlib
+  local sdl png zlib xmp
   sdl=$(fetch_source libsdl2 "$sources")
   png=$(fetch_source libpng1.6 "$sources")
   zlib=$(fetch_source zlib "$sources")
+  xmp=$(fetch_source libxmp "$sources")
   local emver
   emver=$(emcc -dumpversion 2>/dev/null || echo unknown)
-  local key="emcc-$emver-sdl2-$sdl-png-$png-zlib-$zlib"
+  local base="emcc-$emver-sdl2-$sdl-png-$png-zlib-$zlib"
+  local key="$base-xmp-$xmp"
   WEB_LIBRARIES="$WEB_CACHE_ROOT/libs/${key//[:~+]/_}"
   if [ -f "$WEB_LIBRARIES/.complete" ]; then
     return 0
   fi
-  echo "Building SDL2 $sdl, libpng $png and zlib $zlib for the browser into $WEB_LIBRARIES (once)"
+  rm -rf "$WEB_LIBRARIES"
   mkdir -p "$WEB_LIBRARIES"
-  build_zlib "$sources/zlib-$zlib" "$WEB_LIBRARIES"
-  build_libpng "$sources/libpng1.6-$png" "$WEB_LIBRARIES"
-  build_sdl2 "$sources/libsdl2-$sdl" "$WEB_LIBRARIES"
+  # A cache from before libxmp joined keeps its libraries: they are copied, libxmp is added.
+  local older="$WEB_CACHE_ROOT/libs/${base//[:~+]/_}"
+  if [ -f "$older/.complete" ]; then
+    echo "Adding libxmp $xmp to the browser libraries of $older, into $WEB_LIBRARIES (once)"
+    cp -a "$older/include" "$older/lib" "$WEB_LIBRARIES/"
+  else
+    echo "Building SDL2 $sdl, libpng $png, zlib $zlib and libxmp $xmp for the browser into $WEB_LIBRARIES (once)"
+    build_zlib "$sources/zlib-$zlib" "$WEB_LIBRARIES"
+    build_libpng "$sources/libpng1.6-$png" "$WEB_LIBRARIES"
+    build_sdl2 "$sources/libsdl2-$sdl" "$WEB_LIBRARIES"
+  fi
+  build_libxmp "$sources/libxmp-$xmp" "$WEB_LIBRARIES" "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   rm -rf "$WEB_LIBRARIES/obj"
   touch "$WEB_LIBRARIES/.complete"
 }
