@@ -96,7 +96,7 @@ def quick_presses_in_the_options(exe, appdata, artefacts):
         time.sleep(MENU_READY)
         quick_key(game, "o")
         shot(game, appdata, artefacts, "2-options-by-a-quick-o")
-        sound = option_row(screen_layout(exe), 2)
+        sound = option_row(screen_layout(exe), 3)  # Language, Volume, Music, Sound
         quick_click(game, *sound)
         wait_for("Muted=1 in Settings.ini", lambda: stored(appdata, "Sound").get("Muted") == "1", timeout=5)
         quick_click(game, *sound)
