@@ -170,7 +170,7 @@ TEditSession::TDecorLook TEditSession::LookOf(const std::string& AName) {
   look.Offset = TPoint{first.X, first.Y};
   if (seq.FContains.Has(alText)) look.Text = first.Text;
   if (!OGL || first.SpriteID <= 0 || static_cast<size_t>(first.SpriteID) >= OGL->Sprites().Items.size()) {
-    if (!look.Text.empty()) look.Width = std::max(16, 8 * static_cast<int32_t>(look.Text.size()));
+    if (!look.Text.empty()) look.Width = std::max(16, TextWidth(look.Text));
     return look;
   }
   // The atlas entry is packed: its fields are copied out before use.

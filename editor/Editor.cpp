@@ -118,8 +118,7 @@ bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Er
     Say(text, cReadProblemTicks);
   }
   // Keys held at the moment of opening (the E that opened it) are not presses.
-  FKeys.Poll();
-  FKeys.Settle();
+  FKeys.HoldAllStale();
   Reload();
   return true;
 }
@@ -139,6 +138,14 @@ bool TEditor::Edit(std::unique_ptr<TEditCommand> ACommand, bool AContinue) {
   if (!FUndo.Push(FDoc, std::move(ACommand), AContinue)) return false;
   Changed();
   return true;
+}
+
+ui::TListLayout TEditor::ListLayout(const TRect& AArea, int32_t AStep) {
+  ui::TListLayout l;
+  l.Area = AArea;
+  l.Step = AStep;
+  l.Wrap = false;
+  return l;
 }
 
 void TEditor::ChooseCell(char ACell) {
@@ -253,6 +260,7 @@ void TEditor::Update() {
     if (FKeys.Pressed(vkS)) Save();
     if (FKeys.Pressed(vkP)) SaveProof();
     if (FKeys.Pressed(vkO)) AskOpen();
+    if (FPanel == epNone) UpdateCtrlEdits(shift);
     // Ctrl is often let go first: the S of Ctrl+S must not then scroll the view down.
     for (int key : {vkZ, vkY, vkS, vkP, vkO, vkC, vkX, vkV, vkLeft, vkRight, vkUp, vkDown}) FKeys.HoldStale(key);
     if (FPanel == epOpen) return;
@@ -260,7 +268,7 @@ void TEditor::Update() {
   if (FPanel == epHelp) {
     if (FKeys.Pressed(vkF1) || FKeys.Pressed(vkEscape)) FPanel = epNone;
   } else if (FPanel == epProperties) {
-    if (!ctrl && !FProperties.Update(*this, FKeys)) FPanel = epNone;
+    if (!ctrl && !FProperties.Update(*this, FKeys, ListInput())) FPanel = epNone;
   } else {
     UpdateEditingKeys(shift, ctrl);
     if (!FActive || FSession.Playing() || FPanel != epNone) return;
@@ -270,24 +278,41 @@ void TEditor::Update() {
   FSession.PlaceCamera(FDoc, FView.Scroll());
 }
 
+void TEditor::UpdateCtrlEdits(bool AShift) {
+  // The selection's keys reach it from any tool: a paste starts it.
+  auto& select = static_cast<TSelectTool&>(*FTools[etSelect]);
+  const TToolEvent at = PointerEvent();
+  if (FKeys.Pressed(vkC)) select.Key(*this, tkCopy, at);
+  if (FKeys.Pressed(vkX)) select.Key(*this, tkCut, at);
+  if (FKeys.Pressed(vkV)) {
+    ChooseTool(etSelect);
+    select.StartPaste(*this);
+  }
+  // Ctrl+arrow grows the level at that edge, Ctrl+Shift+arrow shrinks it there.
+  const std::pair<int, TLevelEdge> edges[] = {{vkLeft, leLeft}, {vkUp, leTop}, {vkRight, leRight}, {vkDown, leBottom}};
+  for (const auto& [key, edge] : edges)
+    if (FKeys.Pressed(key)) ResizeAtEdge(*this, edge, AShift ? -1 : 1);
+}
+
+ui::TListInput TEditor::ListInput() const {
+  ui::TListInput in;
+  in.Pointer = FPointer;
+  in.PointerMoved = Input.MouseX.isMoved() || Input.MouseY.isMoved();
+  in.Click = FKeys.Released(vkLButton);
+  in.Wheel = Input.MouseWheelDelta;
+  in.Up = FKeys.Down(vkW) || FKeys.Down(vkUp);
+  in.Down = FKeys.Down(vkS) || FKeys.Down(vkDown);
+  in.Left = FKeys.Down(vkA) || FKeys.Down(vkLeft);
+  in.Right = FKeys.Down(vkD) || FKeys.Down(vkRight);
+  in.Choose = FKeys.Released(vkReturn) || FKeys.Released(vkSpace);
+  in.Back = FKeys.Released(vkEscape);
+  return in;
+}
+
 void TEditor::UpdateEditingKeys(bool AShift, bool ACtrl) {
   TEditTool& tool = *FTools[FTool];
   const TToolEvent at = PointerEvent();
-  if (ACtrl) {
-    // The selection's keys reach it from any tool: a paste starts it.
-    auto& select = static_cast<TSelectTool&>(*FTools[etSelect]);
-    if (FKeys.Pressed(vkC)) select.Key(*this, tkCopy, at);
-    if (FKeys.Pressed(vkX)) select.Key(*this, tkCut, at);
-    if (FKeys.Pressed(vkV)) {
-      ChooseTool(etSelect);
-      select.StartPaste(*this);
-    }
-    // Ctrl+arrow grows the level at that edge, Ctrl+Shift+arrow shrinks it there.
-    const std::pair<int, TLevelEdge> edges[] = {{vkLeft, leLeft}, {vkUp, leTop}, {vkRight, leRight}, {vkDown, leBottom}};
-    for (const auto& [key, edge] : edges)
-      if (FKeys.Pressed(key)) ResizeAtEdge(*this, edge, AShift ? -1 : 1);
-    return;
-  }
+  if (ACtrl) return;
   if (FKeys.Pressed(vkF1)) {
     FPanel = epHelp;
     FHint = false;
@@ -300,7 +325,7 @@ void TEditor::UpdateEditingKeys(bool AShift, bool ACtrl) {
   if (FKeys.Pressed(vkF3)) {
     CancelTool();
     FPanel = epProperties;
-    FProperties.Open(FNumber);
+    FProperties.Open(FNumber, FPointer);
   }
   if (FKeys.Pressed(vkF5)) StartPlayTest(AShift);
   if (FSession.Playing()) return;
@@ -451,13 +476,11 @@ void TEditor::UpdateMouse(bool AShift, bool ACtrl) {
     FPanFrom = FPointer;
     FPanScroll = FView.Scroll();
   }
-  const TEditorList& list = List();
   const size_t count = ListCount();
+  const bool overList = OverList();
   const int32_t notches = (Input.MouseWheelDelta > 0) - (Input.MouseWheelDelta < 0);
-  const bool overList = ListShown() && list.Contains(FPointer);
-  if (notches != 0) {
-    if (overList) (FTools[FTool]->UsesCells() ? FPaletteList : FDecorList).ScrollBy(-notches * 3, count);
-    else if (AShift) FView.ScrollBy(-notches * 64, 0);
+  if (notches != 0 && !overList) {
+    if (AShift) FView.ScrollBy(-notches * 64, 0);
     else FView.ScrollBy(0, -notches * 64);
   }
   TEditTool& tool = *FTools[FTool];
@@ -485,10 +508,10 @@ void TEditor::UpdateMouse(bool AShift, bool ACtrl) {
     return;
   }
   if (overList) {
-    if (pressed == 1) {
-      const int32_t row = list.RowAt(FPointer, count);
-      if (row >= 0) ChooseRow(static_cast<size_t>(row));
-    }
+    // The list takes the pointer as every list of the game does: hover, wheel, click.
+    ui::TListInput in = ListInput();
+    in.Up = in.Down = in.Left = in.Right = in.Choose = in.Back = false;
+    if (List().Update(in, count).Chosen) ChooseRow(List().Selected());
     return;
   }
   // The top and bottom lines are no part of the level: a click there starts nothing.

@@ -15,12 +15,12 @@
 #include "editor/EditSession.h"
 #include "editor/EditTool.h"
 #include "editor/EditorKeys.h"
-#include "editor/EditorList.h"
 #include "editor/EditorView.h"
 #include "editor/PropertiesPanel.h"
 #include "editor/Region.h"
 #include "editor/UndoStack.h"
 #include "game/LevelCheck.h"
+#include "game/ui/ListView.h"
 
 class TEditor : public TToolHost {
  public:
@@ -36,6 +36,8 @@ class TEditor : public TToolHost {
   int32_t PropertyRows() const { return FProperties.Rows(); }
 
   TEditor();
+  // The layout of the lists at the right (the palette, the decors): plain rows, no wrap.
+  static ui::TListLayout ListLayout(const TRect& AArea, int32_t AStep);
   // Opens level ANumber as the game would read it (mod folder first, then the pack), a new
   // level when neither has it. AView: the level pixel at the screen's top-left, or the respawn
   // point's surroundings. False, with the reason shown by the caller, when the level cannot be
@@ -70,8 +72,11 @@ class TEditor : public TToolHost {
   const std::vector<char>& Palette() const { return FPalette; }
   const std::vector<std::string>& DecorNames() const { return FDecorNames; }
   size_t DecorChoice() const { return FDecorChoice; }
-  const TEditorList& PaletteList() const { return FPaletteList; }
-  const TEditorList& DecorList() const { return FDecorList; }
+  const ui::TListView& PaletteList() const { return FPaletteList; }
+  const ui::TListView& DecorList() const { return FDecorList; }
+  // The list at the right under the current tool, and whether the pointer is over it.
+  const ui::TListView& List() const { return FTools[FTool]->UsesCells() ? FPaletteList : FDecorList; }
+  bool OverList() const { return ListShown() && ui::Contains(List().Layout().Area, FPointer); }
   // The list at the right (the palette, or the decors under the decor tool) is shown.
   bool ListShown() const { return !FListFolded && !FMinimap; }
   bool ListFolded() const { return FListFolded; }
@@ -100,6 +105,7 @@ class TEditor : public TToolHost {
   const std::optional<std::string>& Typing() const { return FProperties.Typing(); }
   std::string PropertyValue(TProperty ARow) const { return FProperties.Value(FDoc, ARow); }
   const TPlayTest& PlayTest() const { return FSession.PlayTest(); }
+  const TPropertiesPanel& Properties() const { return FProperties; }
   const TEditSession& Session() const { return FSession; }
   // The Ctrl+O prompt's level number and what typing there has given.
   int32_t OpenChoice() const { return FOpenChoice; }
@@ -144,8 +150,8 @@ class TEditor : public TToolHost {
   std::vector<std::string> FDecorNames;
   size_t FDecorChoice = 0;
   std::vector<TDecorLook> FLooks;  // one per decor name
-  TEditorList FPaletteList{TRect{480, 20, 640, 452}, 18};
-  TEditorList FDecorList{TRect{448, 20, 640, 452}, 36};
+  ui::TListView FPaletteList{ListLayout(TRect{480, 20, 640, 452}, 18)};
+  ui::TListView FDecorList{ListLayout(TRect{448, 20, 640, 452}, 36)};
   bool FGrid = true, FMinimap = false, FReturnOnDeath = false, FHint = true, FListFolded = false;
   bool FCloseAnswered = false, FCloseAfterLeave = false;
   TPoint FPointer;
@@ -173,6 +179,10 @@ class TEditor : public TToolHost {
   void UpdateOpenPrompt();
   void UpdateKeepProofPrompt();
   void UpdateEditingKeys(bool AShift, bool ACtrl);
+  // Copy, cut, paste and the edges, with Ctrl held.
+  void UpdateCtrlEdits(bool AShift);
+  // What a list view of the screen kit reads this tick, from the editor's keys and the pointer.
+  ui::TListInput ListInput() const;
   void UpdateMouse(bool AShift, bool ACtrl);
   void ChooseRow(size_t AIndex);
   void Undo(bool ARedo);
@@ -183,7 +193,7 @@ class TEditor : public TToolHost {
   void StartPlayTest(bool AFromPointer);
   void EndPlayTest(TPlayTest::TOutcome AOutcome);
   void RefreshPalette();
-  const TEditorList& List() const { return FTools[FTool]->UsesCells() ? FPaletteList : FDecorList; }
+  ui::TListView& List() { return FTools[FTool]->UsesCells() ? FPaletteList : FDecorList; }
   size_t ListCount() const { return FTools[FTool]->UsesCells() ? FPalette.size() : FDecorNames.size(); }
 };
 

@@ -2,29 +2,15 @@
 
 #include <algorithm>
 
-#include "game/Level.h"
 #include "render/OGL.h"
 
-void TEditorCanvas::Band(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) {
-  if (!OGL || Level.SolidWhite.Id <= 0 || W <= 0 || H <= 0) return;
-  OGL->Blend(blSub);
-  OGL->Color(C.R, C.G, C.B, C.A);
-  OGL->Sprites().DrawStatic(static_cast<uint32_t>(Level.SolidWhite.Id), X, Y, 0, W / 32.0, H / 32.0);
-}
+void TEditorCanvas::Band(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) { ui::Fill(ui::RectAt(X, Y, W, H), C); }
 
 void TEditorCanvas::Frame(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) {
-  Band(X, Y, W, 1, C);
-  Band(X, Y + H - 1, W, 1, C);
-  Band(X, Y, 1, H, C);
-  Band(X + W - 1, Y, 1, H, C);
+  ui::Outline(ui::RectAt(X, Y, W, H), C);
 }
 
-void TEditorCanvas::Text(const std::string& ACp1251, int32_t X, int32_t Y, TShade C) {
-  if (!OGL) return;
-  OGL->Blend(blSub);
-  OGL->Color(C.R, C.G, C.B, C.A);
-  OGL->Sprites().TextOut(ACp1251, X, Y);
-}
+void TEditorCanvas::Text(const std::string& ACp1251, int32_t X, int32_t Y, TShade C) { ui::Text(ACp1251, X, Y, C); }
 
 void TEditorCanvas::Sprite(int32_t AId, int32_t X, int32_t Y, double AScale, TShade C) {
   if (!OGL || AId <= 0) return;

@@ -1,23 +1,23 @@
 #pragma once
-// What the editor draws with over the level: shaded bands, outlines, text and sprites on the
-// 640 x 480 screen, and the same for cells and level pixels through the view, at any scale.
+// What the editor draws with over the level: the screen kit's bands, outlines and text on the
+// 640 x 480 screen, sprites, and the same for cells and level pixels through the view, at any
+// scale.
 #include <cstdint>
 #include <string>
 
 #include "editor/EditorView.h"
 #include "engine/Values.h"
+#include "game/ui/Kit.h"
 
-struct TShade {
-  float R, G, B, A;
-};
+using TShade = ui::TColour;
 
 namespace shades {
-constexpr TShade cPanel{0.05f, 0.05f, 0.07f, 0.82f};
-constexpr TShade cText{0.85f, 0.8f, 0.7f, 1.0f};
-constexpr TShade cChosen{1.0f, 0.9f, 0.45f, 1.0f};
-constexpr TShade cDim{0.6f, 0.58f, 0.55f, 1.0f};
-constexpr TShade cBad{1.0f, 0.45f, 0.4f, 1.0f};
-constexpr TShade cGood{0.55f, 1.0f, 0.55f, 1.0f};
+constexpr TShade cPanel = ui::cDarkPanel;
+constexpr TShade cText = ui::cPlainText;
+constexpr TShade cChosen = ui::cChosenText;
+constexpr TShade cDim = ui::cDimText;
+constexpr TShade cBad = ui::cBadText;
+constexpr TShade cGood = ui::cGoodText;
 constexpr TShade cDecor{0.4f, 0.85f, 1.0f, 0.55f};
 constexpr TShade cSelection{0.45f, 0.85f, 1.0f, 1.0f};
 }  // namespace shades

@@ -1,8 +1,6 @@
 #include "editor/EditorKeys.h"
 
-#include <vector>
-
-#include "platform/Keys.h"
+#include "engine/Input.h"
 
 int TEditorKeys::LeftBracket() {
   static const int key = platform::KeyOfName("[");
@@ -14,29 +12,29 @@ int TEditorKeys::RightBracket() {
   return key;
 }
 
-namespace {
-
-const std::vector<int>& WatchedKeys() {
-  static const std::vector<int> keys = [] {
-    std::vector<int> k = {vkLButton, vkRButton, vkMButton, vkBack, vkTab, vkReturn, vkShift, vkControl, vkEscape,
-                          vkSpace, vkPrior, vkNext, vkLeft, vkUp, vkRight, vkDown, vkDelete};
-    for (int c = vk0; c <= vk9; ++c) k.push_back(c);
-    for (int c = vkA; c <= vkZ; ++c) k.push_back(c);
-    for (int c = vkF1; c <= vkF12; ++c) k.push_back(c);
-    for (int c : {TEditorKeys::LeftBracket(), TEditorKeys::RightBracket()})
-      if (c > 0 && c < 512) k.push_back(c);
-    return k;
-  }();
-  return keys;
+void TEditorKeys::Poll() {
+  FStaleBefore = FStale;
+  for (size_t k = 1; k < FStale.size(); ++k)
+    if (FStale.test(k) && !Input.KeyDown(static_cast<int>(k))) FStale.reset(k);
 }
 
-}  // namespace
+bool TEditorKeys::Down(int AKey) const {
+  return InRange(AKey) && Input.KeyDown(AKey) && !FStale.test(static_cast<size_t>(AKey));
+}
 
-void TEditorKeys::Poll() {
-  FOld = FNow;
-  for (int key : WatchedKeys()) {
-    const size_t k = Index(key);
-    FNow[k] = platform::KeyDown(key);
-    if (!FNow[k]) FStale[k] = false;
-  }
+bool TEditorKeys::Pressed(int AKey) const {
+  return InRange(AKey) && Input.KeyPressed(AKey) && !FStale.test(static_cast<size_t>(AKey));
+}
+
+bool TEditorKeys::Released(int AKey) const {
+  return InRange(AKey) && Input.KeyReleased(AKey) && !FStaleBefore.test(static_cast<size_t>(AKey));
+}
+
+void TEditorKeys::HoldAllStale() {
+  for (size_t k = 1; k < FStale.size(); ++k)
+    if (Input.KeyDown(static_cast<int>(k))) FStale.set(k);
+}
+
+void TEditorKeys::HoldStale(int AKey) {
+  if (InRange(AKey) && Input.KeyDown(AKey)) FStale.set(static_cast<size_t>(AKey));
 }

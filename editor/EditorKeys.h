@@ -1,31 +1,26 @@
 #pragma once
-// The keys and buttons the editor reads, with their presses: a key counts as pressed on the
-// tick it goes down. A key still held from before (the E that opened the editor, the keys of a
-// play test, the letter of a Ctrl chord) does nothing until it is let go.
-#include <array>
-#include <cstddef>
-#include <cstdint>
+// The keys and buttons the editor reads, taken from the game's input snapshot each tick. A key
+// still held from before (the E that opened the editor, the keys of a play test, the letter
+// of a Ctrl chord let go after Ctrl) does nothing until it is let go.
+#include <bitset>
+
+#include "platform/Keys.h"
 
 class TEditorKeys {
  public:
-  // Reads every key once for this tick.
+  // Takes this tick's keys from the snapshot.
   void Poll();
-  bool Down(int AKey) const {
-    const size_t k = Index(AKey);
-    return FNow[k] && !FStale[k];
-  }
-  bool Pressed(int AKey) const { return Down(AKey) && !FOld[Index(AKey)]; }
-  // Every key held now is stale until let go.
-  void HoldAllStale() { FStale = FNow; }
-  void HoldStale(int AKey) {
-    if (FNow[Index(AKey)]) FStale[Index(AKey)] = true;
-  }
-  // After Poll at opening: keys held then are no presses.
-  void Settle() { FOld = FNow; }
+  bool Down(int AKey) const;
+  bool Pressed(int AKey) const;
+  // Let go this tick (and not held from before).
+  bool Released(int AKey) const;
+  // Every key held now does nothing until let go.
+  void HoldAllStale();
+  void HoldStale(int AKey);
   static int LeftBracket();
   static int RightBracket();
 
  private:
-  static size_t Index(int AKey) { return static_cast<size_t>(AKey) & 511; }
-  std::array<bool, 512> FNow{}, FOld{}, FStale{};
+  static bool InRange(int AKey) { return AKey > 0 && AKey < cKeyCodeCount; }
+  KeyCodeSet FStale, FStaleBefore;
 };

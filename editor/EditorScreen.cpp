@@ -15,17 +15,13 @@ namespace {
 using namespace shades;
 void Band(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) { TEditorCanvas::Band(X, Y, W, H, C); }
 void Frame(int32_t X, int32_t Y, int32_t W, int32_t H, TShade C) { TEditorCanvas::Frame(X, Y, W, H, C); }
-void Text(const std::string& ACp1251, int32_t X, int32_t Y, TShade C) { TEditorCanvas::Text(ACp1251, X, Y, C); }
 
 // At most AColumns characters, the cut marked with "~".
 std::string Fit(const std::string& ACp1251, size_t AColumns) {
-  if (ACp1251.size() <= AColumns) return ACp1251;
-  return ACp1251.substr(0, AColumns > 0 ? AColumns - 1 : 0) + "~";
+  return ui::Fit(ACp1251, static_cast<int32_t>(AColumns) * cGlyphWidth);
 }
 
-int32_t Centred(const std::string& ACp1251) {
-  return std::max(0, (640 - 8 * static_cast<int32_t>(ACp1251.size())) / 2);
-}
+int32_t Centred(const std::string& ACp1251) { return ui::AlignedLeft(ui::cScreenWidth / 2, TextWidth(ACp1251), ui::alCentre); }
 
 // The colour a cell kind stands for on the palette and the level map; grey for a byte of no kind.
 TShade CellShade(char ACell) {
@@ -63,11 +59,11 @@ void TEditorScreen::DrawPlayTest() const {
   e.Session().DrawPlayTest();
   const std::string line = cEdPlayLine.Text();
   Band(0, 0, 640, 18, cPanel);
-  Text(line, Centred(line), 1, cChosen);
+  ui::Text(line, Centred(line), 1, cChosen);
   // What was said as the test began (a run of unsaved edits is no proof) stays a while.
   if (!e.Message().empty()) {
     Band(0, 18, 640, 18, cPanel);
-    Text(Fit(e.Message(), 79), 4, 19, cChosen);
+    ui::Text(Fit(e.Message(), 79), 4, 19, cChosen);
   }
 }
 
@@ -88,7 +84,7 @@ void TEditorScreen::DrawOverlays() const {
   const TEditorCanvas canvas(e.View());
   if (e.Grid() && e.View().Scale() == 1) DrawGrid();
   DrawEdgeAndProblems();
-  const bool overList = e.ListShown() && (e.CurrentTool().UsesCells() ? e.PaletteList() : e.DecorList()).Contains(e.Pointer());
+  const bool overList = e.OverList();
   if (!e.Minimap() && (!overList || e.DragRectangle() || e.DraggedDecor() >= 0))
     e.CurrentTool().Draw(e, canvas, e.PointerEvent());
   if (e.Minimap()) DrawMinimap();
@@ -185,25 +181,26 @@ void TEditorScreen::DrawEdgeAndProblems() const {
 
 void TEditorScreen::DrawPalette() const {
   const TEditor& e = FEditor;
-  const TEditorList& list = e.PaletteList();
-  const TRect& a = list.Area();
+  const ui::TListView& list = e.PaletteList();
+  const TRect& a = list.Layout().Area;
+  const int32_t step = list.Layout().Step;
   Band(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top, cPanel);
   const std::vector<char>& cells = e.Palette();
-  const int32_t hover = list.RowAt(e.Pointer(), cells.size());
+  const int32_t hover = e.OverList() ? list.RowAt(e.Pointer(), cells.size()) : -1;
   for (size_t i = 0; i < cells.size(); ++i) {
     if (!list.Shown(i)) continue;
     const int32_t y = list.RowTop(i);
     const bool chosen = cells[i] == e.Cell();
     const bool hot = static_cast<int32_t>(i) == hover;
     if (chosen || hot)
-      Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(),
+      Band(a.Left + 1, y, a.Right - a.Left - 2, step,
            chosen ? TShade{1.0f, 0.85f, 0.5f, 0.22f} : TShade{1.0f, 1.0f, 1.0f, 0.08f});
     // The Shift rows are set apart, so that their keys are not read as the first ten.
     if (i == 10) Band(a.Left + 2, y, a.Right - a.Left - 4, 1, cDim);
-    Text(RowKey(i), a.Left + 4, y + 1, i < 10 ? cText : cDim);
+    ui::Text(RowKey(i), a.Left + 4, y + 1, i < 10 ? cText : cDim);
     Band(a.Left + 16, y + 2, 14, 14, CellShade(cells[i]));
-    Text(std::string(1, cells[i]), a.Left + 19, y + 1, TShade{0.0f, 0.0f, 0.0f, 1.0f});
-    Text(Fit(CellName(e, cells[i]), static_cast<size_t>((a.Right - a.Left - 36) / 8)), a.Left + 34, y + 1,
+    ui::Text(std::string(1, cells[i]), a.Left + 19, y + 1, TShade{0.0f, 0.0f, 0.0f, 1.0f});
+    ui::Text(ui::Fit(CellName(e, cells[i]), a.Right - a.Left - 36), a.Left + 34, y + 1,
          chosen ? cChosen : cText);
   }
 }
@@ -219,7 +216,7 @@ void TEditorScreen::DrawDecorPreview(const std::string& AName, int32_t X, int32_
   } else if (!look.Text.empty()) {
     // A text decor shows its text, as much as fits.
     Band(X, Y + ASize / 2 - 6, ASize, 12, TShade{0.0f, 0.0f, 0.0f, 0.6f});
-    Text(Fit(look.Text, static_cast<size_t>(ASize / 8)), X, Y + ASize / 2 - 4, cText);
+    ui::Text(ui::Fit(look.Text, ASize), X, Y + ASize / 2 - 4, cText);
   } else {
     // Nothing to see in its first frame: a marked box says so.
     Frame(X + 2, Y + 2, ASize - 4, ASize - 4, cDim);
@@ -230,24 +227,25 @@ void TEditorScreen::DrawDecorPreview(const std::string& AName, int32_t X, int32_
 
 void TEditorScreen::DrawDecorList() const {
   const TEditor& e = FEditor;
-  const TEditorList& list = e.DecorList();
-  const TRect& a = list.Area();
+  const ui::TListView& list = e.DecorList();
+  const TRect& a = list.Layout().Area;
+  const int32_t step = list.Layout().Step;
   Band(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top, cPanel);
   const std::vector<std::string>& names = e.DecorNames();
-  const int32_t hover = list.RowAt(e.Pointer(), names.size());
+  const int32_t hover = e.OverList() ? list.RowAt(e.Pointer(), names.size()) : -1;
   for (size_t i = 0; i < names.size(); ++i) {
     if (!list.Shown(i)) continue;
     const int32_t y = list.RowTop(i);
     const bool chosen = i == e.DecorChoice();
     if (chosen || static_cast<int32_t>(i) == hover)
-      Band(a.Left + 1, y, a.Right - a.Left - 2, list.Step(),
+      Band(a.Left + 1, y, a.Right - a.Left - 2, step,
            chosen ? TShade{1.0f, 0.85f, 0.5f, 0.22f} : TShade{1.0f, 1.0f, 1.0f, 0.08f});
     DrawDecorPreview(names[i], a.Left + 4, y + 2, 32);
     std::string name = names[i];
     if (name.size() > 4 && SameText(name.substr(name.size() - 4), ".dec")) name.resize(name.size() - 4);
-    Text(Fit(name, static_cast<size_t>((a.Right - a.Left - 44) / 8)), a.Left + 40, y + 10, chosen ? cChosen : cText);
+    ui::Text(ui::Fit(name, a.Right - a.Left - 44), a.Left + 40, y + 10, chosen ? cChosen : cText);
   }
-  if (names.empty()) Text("-", a.Left + 40, a.Top + 10, cDim);
+  if (names.empty()) ui::Text("-", a.Left + 40, a.Top + 10, cDim);
 }
 
 void TEditorScreen::DrawTopLine() const {
@@ -258,15 +256,15 @@ void TEditorScreen::DrawTopLine() const {
   line += Utf8ToCp1251(" · ") + e.CurrentTool().Name() + ": ";
   if (e.CurrentTool().UsesCells()) line += CellName(e, e.Cell());
   else line += e.DecorChoice() < e.DecorNames().size() ? e.DecorNames()[e.DecorChoice()] : std::string("-");
-  if (e.View().Scale() > 1) line += " · 1/" + std::to_string(e.View().Scale());
+  if (e.View().Scale() > 1) line += Utf8ToCp1251(" · ") + "1/" + std::to_string(e.View().Scale());
   if (e.ListFolded()) line += Utf8ToCp1251(" · ") + cEdListFolded.Text();
   const TPoint c = e.View().CellAt(e.Pointer());
   const TPoint p = e.View().ToLevel(e.Pointer());
   const std::string where = e.CurrentTool().UsesCells()
                                 ? "(" + std::to_string(c.X) + "," + std::to_string(c.Y) + ")"
                                 : "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
-  Text(Fit(line, 78 - where.size()), 4, 1, cText);
-  Text(where, 636 - 8 * static_cast<int32_t>(where.size()), 1, e.Document().InGrid(c.X, c.Y) ? cChosen : cDim);
+  ui::Text(Fit(line, 78 - where.size()), 4, 1, cText);
+  ui::Text(where, 636, 1, e.Document().InGrid(c.X, c.Y) ? cChosen : cDim, ui::alRight);
 }
 
 void TEditorScreen::DrawBottomLines() const {
@@ -276,19 +274,19 @@ void TEditorScreen::DrawBottomLines() const {
   else if (e.HintShown()) message = cEdHint.Text();
   if (!message.empty()) {
     Band(0, 444, 640, 18, cPanel);
-    Text(Fit(message, 79), 4, 445, e.Message().empty() ? cDim : cChosen);
+    ui::Text(Fit(message, 79), 4, 445, e.Message().empty() ? cDim : cChosen);
   }
   Band(0, TEditor::csBottomLine, 640, 480 - TEditor::csBottomLine, cPanel);
   const std::vector<TLevelProblem>& problems = e.Problems();
   if (problems.empty()) {
-    Text(cEdNoProblems.Text(), 4, 463, cGood);
+    ui::Text(cEdNoProblems.Text(), 4, 463, cGood);
     return;
   }
   std::string line = LevelResName(e.Number()) + cEdProblemAfterName.Text() + Utf8ToCp1251(problems.front().Message);
   std::string more;
   if (problems.size() > 1) more = cEdMoreProblems.Text() + std::to_string(problems.size() - 1) + ")";
   line = Fit(line, 79 - more.size()) + more;
-  Text(line, 4, 463, cBad);
+  ui::Text(line, 4, 463, cBad);
 }
 
 TEditorScreen::TMapPlace TEditorScreen::MapPlace(int32_t AWidth, int32_t AHeight) {
@@ -307,7 +305,7 @@ void TEditorScreen::DrawMinimap() const {
   // beneath is not read as a second map.
   Band(0, TEditor::csTopLine, 640, TEditor::csBottomLine - TEditor::csTopLine, TShade{0.03f, 0.03f, 0.05f, 0.94f});
   const std::string caption = cEdMinimapCaption.Text();
-  Text(caption, Centred(caption), 22, cChosen);
+  ui::Text(caption, Centred(caption), 22, cChosen);
   // Large levels get one band per run of equal cells in a row.
   for (int32_t y = 0; y < doc.Height(); ++y) {
     int32_t x = 0;
@@ -328,55 +326,28 @@ void TEditorScreen::DrawMinimap() const {
 
 void TEditorScreen::DrawHelp() const {
   const TEditor& e = FEditor;
-  Band(0, 0, 640, 480, TShade{0.03f, 0.03f, 0.05f, 0.92f});
-  const std::string caption = cEdHelpCaption.Text();
-  Text(caption, Centred(caption), 8, cChosen);
+  ui::TPanelStyle style;
+  style.Back = TShade{0.03f, 0.03f, 0.05f, 0.94f};
+  const int32_t top = ui::Panel(ui::RectAt(0, 0, ui::cScreenWidth, ui::cScreenHeight), cEdHelpCaption.Text(), style);
   std::vector<std::string> toolLines;
   for (int id = 0; id < TEditor::etCount; ++id) toolLines.push_back(e.ToolOf(static_cast<TEditor::TToolId>(id)).HelpLine());
   const std::vector<std::string> lines = EditorHelpLines(toolLines);
-  const int32_t step = std::min<int32_t>(20, 440 / std::max<int32_t>(1, static_cast<int32_t>(lines.size())));
-  for (size_t i = 0; i < lines.size(); ++i) Text(Fit(lines[i], 78), 8, 32 + step * static_cast<int32_t>(i), cText);
+  const int32_t room = ui::cScreenHeight - top - 8;
+  const int32_t step = std::min<int32_t>(20, room / std::max<int32_t>(1, static_cast<int32_t>(lines.size())));
+  for (size_t i = 0; i < lines.size(); ++i)
+    ui::Text(ui::Fit(lines[i], ui::cScreenWidth - 16), 8, top + 4 + step * static_cast<int32_t>(i), cText);
 }
 
-void TEditorScreen::DrawProperties() const {
-  const TEditor& e = FEditor;
-  const int32_t rows = e.PropertyRows();
-  // With the menu's nine door words the panel takes nearly the whole screen, in closer rows.
-  const bool tall = rows > TEditor::prTrig1;
-  const int32_t top = tall ? 20 : 40, height = tall ? 440 : 400, step = tall ? 18 : 26;
-  Band(40, top, 560, height, TShade{0.03f, 0.03f, 0.05f, 0.92f});
-  Frame(40, top, 560, height, TShade{1.0f, 0.85f, 0.5f, 0.5f});
-  const std::string caption = cEdPropertiesCaption.Text();
-  Text(caption, Centred(caption), top + 8, cChosen);
-  for (int32_t row = 0; row < rows; ++row) {
-    const auto p = static_cast<TEditor::TProperty>(row);
-    const int32_t y = top + (tall ? 34 : 42) + step * row;
-    const bool chosen = p == e.Property();
-    if (chosen) Band(56, y - (step - 16) / 2, 528, step, TShade{1.0f, 0.85f, 0.5f, 0.15f});
-    const std::string name = row < TEditor::prTrig1
-                                 ? cEdPropertyNames[row].Text()
-                                 : cEdTriggerName.Text() + std::to_string(row - TEditor::prTrig1 + 1);
-    Text(name, 64, y, chosen ? cChosen : cText);
-    std::string value = chosen && e.Typing() ? *e.Typing() + "_" : e.PropertyValue(p);
-    if (!(chosen && e.Typing()) && p != TEditor::prKillEmAll) value = "< " + value + " >";
-    Text(value, 400, y, chosen ? cChosen : cText);
-    // The colour itself beside its three rows, as the level will show it.
-    if (p == TEditor::prBackG || p == TEditor::prSideG || p == TEditor::prPlatG) {
-      const TThemeColorKey key = p == TEditor::prBackG ? tcBackWall : p == TEditor::prSideG ? tcSideWall : tcPlatform;
-      const TRGBA c = e.Document().ThemeColor(key);
-      Band(520, y - step, 48, 3 * step - 4, TShade{c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, 1.0f});
-      Frame(520, y - step, 48, 3 * step - 4, cDim);
-    }
-  }
-  const std::string keys = cEdPropertiesKeys.Text();
-  Text(Fit(keys, 68), std::max(48, Centred(keys)), top + height - 28, cDim);
-}
+void TEditorScreen::DrawProperties() const { FEditor.Properties().Render(FEditor.Document()); }
 
 void TEditorScreen::DrawPrompt(const std::string& AQuestion, const std::string& AKeys) const {
-  Band(40, 180, 560, 100, TShade{0.03f, 0.03f, 0.05f, 0.95f});
-  Frame(40, 180, 560, 100, cChosen);
-  Text(Fit(AQuestion, 68), std::max(48, Centred(AQuestion)), 204, cChosen);
-  Text(Fit(AKeys, 68), std::max(48, Centred(AKeys)), 240, cText);
+  ui::TPanelStyle style;
+  style.Back = TShade{0.03f, 0.03f, 0.05f, 0.97f};
+  style.Edge = cChosen;
+  const TRect area = ui::RectAt(40, 180, 560, 100);
+  ui::Panel(area, std::string(), style);
+  ui::Text(ui::Fit(AQuestion, 544), ui::cScreenWidth / 2, 204, cChosen, ui::alCentre);
+  ui::Text(ui::Fit(AKeys, 544), ui::cScreenWidth / 2, 240, cText, ui::alCentre);
 }
 
 void TEditorScreen::DrawLeavePrompt() const {

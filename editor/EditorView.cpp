@@ -38,7 +38,11 @@ void TEditorView::SetScroll(TPoint AScroll) {
 void TEditorView::SetScale(int32_t AScale, TPoint AScreen) {
   const TPoint held = ToLevel(AScreen);
   FScale = AScale == 2 || AScale == 4 ? AScale : 1;
-  SetScroll(TPoint{held.X - AScreen.X * FScale, held.Y - AScreen.Y * FScale});
+  // A level the screen holds whole at this scale stands in its middle; a larger one keeps the
+  // place under the pointer where it was.
+  const int32_t w = FWidth * csCell, h = FHeight * csCell, sw = csScreenWidth * FScale, sh = csScreenHeight * FScale;
+  SetScroll(TPoint{w <= sw ? (w - sw) / 2 : held.X - AScreen.X * FScale,
+                   h <= sh ? (h - sh) / 2 : held.Y - AScreen.Y * FScale});
 }
 
 TPoint TEditorView::ToScreen(TPoint ALevel) const {

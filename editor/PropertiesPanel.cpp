@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "editor/EditorKeys.h"
+#include "game/ui/Kit.h"
 #include "editor/EditorTexts.h"
 #include "editor/ResizeAtEdge.h"
 #include "editor/SetLevelKey.h"
@@ -32,45 +33,105 @@ uint8_t& Channel(TRGBA& AColor, TPropertiesPanel::TProperty ARow) {
 
 }  // namespace
 
-void TPropertiesPanel::Open(int32_t ANumber) {
+ui::TListLayout TPropertiesPanel::Layout(bool ATall) {
+  // With the menu's nine door words the panel takes nearly the whole screen, in closer rows.
+  ui::TListLayout l;
+  l.Area = ATall ? TRect{56, 50, 584, 50 + 18 * prCount} : TRect{56, 74, 584, 74 + 26 * prTrig1};
+  l.Step = ATall ? 18 : 26;
+  l.TextTop = ATall ? 1 : 5;
+  l.LabelX = 64;
+  l.ValueX = 400;
+  l.BandLeft = 56;
+  l.BandRight = 584;
+  l.Band = ui::TColour{1.0f, 0.85f, 0.5f, 0.15f};
+  l.Wrap = true;
+  return l;
+}
+
+void TPropertiesPanel::Open(int32_t ANumber, TPoint APointer) {
   FNumber = ANumber;
-  FProperty = prWidth;
+  FList = ui::TListView(Layout(Rows() > prTrig1));
+  FList.Open(APointer);
   FTyping.reset();
 }
 
-bool TPropertiesPanel::Update(TToolHost& AHost, const TEditorKeys& AKeys) {
+std::vector<ui::TListRow> TPropertiesPanel::ListRows(const TEditLevel& ADoc) const {
+  std::vector<ui::TListRow> rows;
+  for (int32_t row = 0; row < Rows(); ++row) {
+    const auto p = static_cast<TProperty>(row);
+    ui::TListRow r;
+    r.Label = row < prTrig1 ? cEdPropertyNames[row].Text() : cEdTriggerName.Text() + std::to_string(row - prTrig1 + 1);
+    r.Value = Value(ADoc, p);
+    r.Arrows = p != prKillEmAll;
+    if (p >= prBackR && p <= prPlatB) {
+      r.AtLowest = r.Value == "0";
+      r.AtHighest = r.Value == "255";
+    }
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+bool TPropertiesPanel::Update(TToolHost& AHost, const TEditorKeys& AKeys, const ui::TListInput& AList) {
   if (FTyping) {
     for (int key = vk0; key <= vk9; ++key)
       if (AKeys.Pressed(key) && FTyping->size() < cMaxTyped) FTyping->push_back(static_cast<char>('0' + key - vk0));
     if (AKeys.Pressed(vkBack) && !FTyping->empty()) FTyping->pop_back();
-    if (AKeys.Pressed(vkEscape)) FTyping.reset();
-    if (AKeys.Pressed(vkReturn)) {
+    // Enter and Esc end the typing as they are let go, as the list reads them.
+    if (AList.Back) FTyping.reset();
+    if (AList.Choose) {
       int64_t value = 0;
-      if (ParseDecimal(*FTyping, 0, 999999, value)) Apply(AHost, FProperty, value);
+      if (ParseDecimal(*FTyping, 0, 999999, value)) Apply(AHost, Property(), value);
       FTyping.reset();
     }
     return true;
   }
-  if (AKeys.Pressed(vkEscape) || AKeys.Pressed(vkF3)) return false;
-  const int32_t rows = Rows();
-  if (FProperty >= rows) FProperty = prWidth;
-  if (AKeys.Pressed(vkW) || AKeys.Pressed(vkUp)) FProperty = static_cast<TProperty>((FProperty + rows - 1) % rows);
-  if (AKeys.Pressed(vkS) || AKeys.Pressed(vkDown)) FProperty = static_cast<TProperty>((FProperty + 1) % rows);
-  const int32_t step = (AKeys.Pressed(vkD) || AKeys.Pressed(vkRight)) - (AKeys.Pressed(vkA) || AKeys.Pressed(vkLeft));
-  if (FProperty == prKillEmAll) {
-    if (step != 0 || AKeys.Pressed(vkReturn) || AKeys.Pressed(vkSpace)) Step(AHost, 1, false);
-    return true;
+  if (AKeys.Pressed(vkF3)) return false;
+  const std::vector<ui::TListRow> rows = ListRows(AHost.Doc());
+  const ui::TListView::TResult r = FList.Update(AList, rows);
+  if (r.Back) return false;
+  const TProperty p = Property();
+  if (r.Lower || r.Raise) Step(AHost, r.Raise ? 1 : -1, AKeys.Down(vkShift));
+  if (r.Chosen) {
+    if (p == prKillEmAll) Step(AHost, 1, false);
+    else if (p < prTrig1) FTyping = std::string();
   }
-  if (step != 0) Step(AHost, step, AKeys.Down(vkShift));
-  if (FProperty < prTrig1 && AKeys.Pressed(vkReturn)) FTyping = std::string();
   return true;
+}
+
+void TPropertiesPanel::Render(const TEditLevel& ADoc) const {
+  const bool tall = Rows() > prTrig1;
+  const TRect area = tall ? TRect{40, 20, 600, 460} : TRect{40, 40, 600, 440};
+  ui::TPanelStyle style;
+  style.Back = ui::TColour{0.03f, 0.03f, 0.05f, 1.0f};
+  style.Edge = ui::TColour{1.0f, 0.85f, 0.5f, 0.5f};
+  ui::Panel(area, cEdPropertiesCaption.Text(), style);
+  std::vector<ui::TListRow> rows = ListRows(ADoc);
+  if (FTyping) {
+    rows[FList.Selected()].Value = *FTyping + "_";
+    rows[FList.Selected()].Arrows = false;
+  }
+  FList.Render(rows);
+  // The colour itself beside its three rows, as the level will show it.
+  for (const TProperty p : {prBackG, prSideG, prPlatG}) {
+    const TThemeColorKey key = ColorOfRow(p);
+    const TRGBA c = ADoc.ThemeColor(key);
+    const int32_t step = FList.Layout().Step, top = FList.RowTop(static_cast<size_t>(p)) - step;
+    const TRect swatch = ui::RectAt(520, top + 2, 48, 3 * step - 4);
+    ui::Fill(swatch, ui::TColour{c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, 1.0f});
+    ui::Outline(swatch, ui::cDimText);
+  }
+  const std::string keys = cEdPropertiesKeys.Text();
+  ui::Text(ui::Fit(keys, area.Right - area.Left - 16), ui::cScreenWidth / 2, area.Bottom - 28, ui::cDimText,
+           ui::alCentre);
 }
 
 void TPropertiesPanel::Step(TToolHost& AHost, int32_t AStep, bool AFast) const {
   const TEditLevel& doc = AHost.Doc();
-  if (FProperty >= prTrig1) {
+  const TProperty property = Property();
+  if (property >= prTrig1) {
     // A door leads where its word says: the words the menu knows, stepped through.
-    const int32_t digit = FProperty - prTrig1 + 1;
+    const int32_t digit = property - prTrig1 + 1;
     const std::string word = Trim(doc.Trigger(digit));
     int32_t at = 0;
     for (size_t i = 0; i < std::size(cTriggerWords); ++i)
@@ -79,12 +140,12 @@ void TPropertiesPanel::Step(TToolHost& AHost, int32_t AStep, bool AFast) const {
     AHost.Edit(TSetLevelKey::Trigger(digit, cTriggerWords[((at + AStep) % count + count) % count]));
     return;
   }
-  if (FProperty == prKillEmAll) {
+  if (property == prKillEmAll) {
     Apply(AHost, prKillEmAll, doc.KillEmAll() ? 0 : 1);
     return;
   }
-  const int64_t current = StrToIntDef(Value(doc, FProperty), 0);
-  Apply(AHost, FProperty, current + AStep * (AFast ? 16 : 1));
+  const int64_t current = StrToIntDef(Value(doc, property), 0);
+  Apply(AHost, property, current + AStep * (AFast ? 16 : 1));
 }
 
 std::string TPropertiesPanel::Value(const TEditLevel& ADoc, TProperty ARow) const {

@@ -1,13 +1,17 @@
 #pragma once
 // The level's properties: its size, the three theme colours, KillEmAll and, in the menu, the
-// trigger word of each door. Rows are chosen and stepped with the keys, numbers typed; every
-// change is an edit with undo. A size beyond the limits is refused with the reason.
+// trigger word of each door, in the screen kit's list view: rows chosen with the keys or the
+// pointer, values stepped with the keys or a click on either half of "< value >", numbers typed
+// after Enter. Every change is an edit with undo; a size beyond the limits is refused with the
+// reason.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/EditTool.h"
 #include "editor/ResizeAtEdge.h"
+#include "game/ui/ListView.h"
 
 class TEditorKeys;
 
@@ -19,14 +23,16 @@ class TPropertiesPanel {
     prTrig1, prTrig9 = prTrig1 + 8, prCount
   };
 
-  // Opened on level ANumber: the first row, nothing typed.
-  void Open(int32_t ANumber);
+  // Opened on level ANumber: the first row, nothing typed; APointer: where the pointer rests.
+  void Open(int32_t ANumber, TPoint APointer = TPoint{0, 0});
   // How many rows the panel shows for the level.
   int32_t Rows() const { return FNumber == 0 ? prCount : prTrig1; }
-  // One tick of keys; false when the panel closes (Esc or F3 while nothing is typed).
-  bool Update(TToolHost& AHost, const TEditorKeys& AKeys);
-  TProperty Property() const { return FProperty; }
-  void Choose(TProperty ARow) { FProperty = ARow; }
+  // One tick of keys and pointer (AList: the list's share of them); false when the panel closes
+  // (Esc or F3 while nothing is typed).
+  bool Update(TToolHost& AHost, const TEditorKeys& AKeys, const ui::TListInput& AList);
+  TProperty Property() const { return static_cast<TProperty>(FList.Selected()); }
+  // Draws the panel, opaque, over the level.
+  void Render(const TEditLevel& ADoc) const;
   const std::optional<std::string>& Typing() const { return FTyping; }
   // The value shown for a row.
   std::string Value(const TEditLevel& ADoc, TProperty ARow) const;
@@ -37,8 +43,10 @@ class TPropertiesPanel {
 
  private:
   int32_t FNumber = 1;
-  TProperty FProperty = prWidth;
+  ui::TListView FList{Layout(false)};
   std::optional<std::string> FTyping;
+  static ui::TListLayout Layout(bool ATall);
+  std::vector<ui::TListRow> ListRows(const TEditLevel& ADoc) const;
 };
 
 // Grows (ACells > 0) or shrinks the level at AEdge; a size the game refuses is said instead,

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The level editor of the real game: `Grimhollow --edit 9` (a level after the last shipped one)
+"""The level editor of the real game: `Grimhollow --edit 99` (a level far past the shipped ones)
 opens a new level; the mouse paints a floor (Shift+drag), the spawn, a heart and the exit;
 Ctrl+S saves it into the mod folder; Shift+F5 play-tests it from the cell under the pointer
 while D is held, to the exit; Ctrl+P writes the proof beside the level; and
@@ -19,7 +19,7 @@ import time
 
 from window_e2e import Failure, Game, check, geometry, screenshot, send_close_request, wait_for, xdotool
 
-LEVEL = 9
+LEVEL = 99
 # Cells of the new level (20 x 15, rock around the edge): a floor on row 13, the hero's start,
 # a heart on the way and the exit, all left of the palette.
 FLOOR_ROW = 13

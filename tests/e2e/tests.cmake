@@ -44,3 +44,8 @@ set_tests_properties(e2e.quick_input PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_
 add_test(NAME e2e.music
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/music_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.music PROPERTIES LABELS e2e TIMEOUT 120 RESOURCE_LOCK x-display)
+# The editor's tools (a pool, copy and paste, save, play test) under a window manager.
+add_test(NAME e2e.editor_tools
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/editor_tools_e2e.py $<TARGET_FILE:Grimhollow>
+          ${CMAKE_BINARY_DIR}/artefacts)
+set_tests_properties(e2e.editor_tools PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "editor/Editor.h"
-#include "editor/EditorList.h"
 #include "editor/EditorView.h"
 #include "engine/Input.h"
 #include "engine/Language.h"
@@ -78,7 +77,7 @@ TEST(EditorView, DecorsSnapToTheNearestEightPixelsOrStayWhereThePointerIs) {
 }
 
 TEST(EditorList, RowsUnderThePointerFollowTheListsScroll) {
-  TEditorList list(TRect{500, 20, 640, 20 + 5 * 18}, 18);
+  ui::TListView list(TEditor::ListLayout(TRect{500, 20, 640, 20 + 5 * 18}, 18));
   ASSERT_EQ(list.Visible(), 5u);
   EXPECT_EQ(list.RowAt(TPoint{510, 20}, 12), 0);
   EXPECT_EQ(list.RowAt(TPoint{510, 20 + 18 * 4 + 17}, 12), 4);
@@ -662,6 +661,140 @@ TEST_F(EditorScreenLogic, APlayTestCannotBeEnteredAgainFromItsOwnPauseScreenAndK
   // Back in the editor the pause screen's E is the game's again.
   EXPECT_TRUE(PauseEditAction);
   PauseEditAction = nullptr;
+}
+
+TEST_F(EditorScreenLogic, ASelectionIsCopiedAndPastedWithItsDecorsWhereTheClickPutsIt) {
+  Press({vkF2});
+  Mouse = Editor.View().ToScreen(TPoint{72, 72});
+  Press({vkLButton});  // a torch on cell (2, 2)
+  Press({vkF2});
+  Press({vkR});
+  ASSERT_EQ(Editor.Tool(), TEditor::etSelect);
+  PointAtCell(1, 2);
+  Held.insert(vkLButton);
+  Tick();
+  PointAtCell(2, 3);
+  Tick();
+  Held.erase(vkLButton);
+  Tick();
+  ASSERT_EQ(Editor.Selection(), (std::optional<TRect>{TRect{1, 2, 2, 3}}));
+  Choose('#');
+  Press({vkR});
+  PointAtCell(1, 3);
+  Press({vkB});
+  Press({vkLButton});  // rock under the torch's cell, to see it travel
+  Press({vkR});
+  Press({vkControl, vkC});
+  Press({vkControl, vkV});
+  EXPECT_TRUE(Editor.Pasting());
+  // Esc drops the paste, not the editor; Ctrl+V takes it up again.
+  Press({vkEscape});
+  EXPECT_FALSE(Editor.Pasting());
+  EXPECT_TRUE(Editor.Active());
+  Press({vkControl, vkV});
+  PointAtCell(4, 2);
+  Press({vkLButton});
+  EXPECT_FALSE(Editor.Pasting());
+  EXPECT_EQ(Row(2), "#......#");
+  EXPECT_EQ(Row(3), "##..#..#");
+  EXPECT_EQ(Editor.Document().Decors(), (std::vector<TEditDecor>{{"Torch.dec", 72, 72}, {"Torch.dec", 168, 72}}));
+  EXPECT_EQ(Editor.History().UndoCount(), 3u);
+  // Esc with only a selection drops it, and only then leaves.
+  Press({vkEscape});
+  EXPECT_FALSE(Editor.Selection().has_value());
+  EXPECT_EQ(Editor.Panel(), TEditor::epNone);
+}
+
+TEST_F(EditorScreenLogic, ZoomedOutTheCellUnderThePointerIsPaintedAndAFoldedPaletteLetsTheLevelShow) {
+  for (const int32_t scale : {2, 4}) {
+    Press({vkZ});
+    ASSERT_EQ(Editor.View().Scale(), scale);
+    PointAtCell(scale == 2 ? 3 : 5, 2);
+    Press({vkLButton});
+  }
+  EXPECT_EQ(Row(2), "#..#.#.#");
+  Press({vkZ});
+  EXPECT_EQ(Editor.View().Scale(), 1);
+  // At full size the palette covers the right of the screen; folded, a click there paints.
+  Editor.Discard();
+  std::string error;
+  ASSERT_TRUE(Editor.Open(1, TPoint{-400, 0}, error)) << error;
+  PointAtCell(2, 3);
+  Tick();
+  ASSERT_TRUE(Editor.OverList());
+  // The click there chooses the palette's row under it and paints nothing.
+  const char before = Editor.Cell();
+  Press({vkLButton});
+  const char chosen = Editor.Cell();
+  EXPECT_NE(chosen, before);
+  EXPECT_EQ(Row(3), "#......#");
+  Press({vkH});
+  EXPECT_FALSE(Editor.OverList());
+  Press({vkLButton});
+  EXPECT_EQ(Row(3), std::string("#.") + chosen + "....#");
+}
+
+TEST_F(EditorScreenLogic, CtrlOOpensAnotherLevelAndAsksFirstAboutUnsavedEdits) {
+  PointAtCell(3, 2);
+  Press({vkLButton});
+  Press({vkControl, vkO});
+  ASSERT_EQ(Editor.Panel(), TEditor::epOpen);
+  EXPECT_EQ(Editor.OpenChoice(), 1);
+  Press({vkA});
+  EXPECT_EQ(Editor.OpenChoice(), 0);
+  Press({vkReturn});
+  // The edit is not saved: the prompt asks, Esc stays with it.
+  ASSERT_EQ(Editor.Panel(), TEditor::epLeave);
+  EXPECT_EQ(Editor.PromptOpens(), std::optional<int32_t>(0));
+  Press({vkEscape});
+  EXPECT_EQ(Editor.Number(), 1);
+  EXPECT_EQ(Editor.Document().Cell(3, 2), '#');
+  // Y saves it and opens the menu level; the editor never left.
+  Press({vkControl, vkO});
+  Press({vkA});
+  Press({vkReturn});
+  Press({vkY});
+  EXPECT_EQ(Editor.Number(), 0);
+  EXPECT_TRUE(Editor.Active());
+  EXPECT_TRUE(Left.empty());
+  EXPECT_EQ(testing_support::ReadTextFile(Mod + "/Level1").substr(2 * 10 + 3, 1), "#");
+  // Typed: a number past the chain opens a new level; nothing unsaved, nothing asked.
+  Press({vkControl, vkO});
+  for (int k : {int{vk1} + 6, int{vk1} + 6}) Press({k});
+  Press({vkReturn});
+  EXPECT_EQ(Editor.Number(), 77);
+  EXPECT_EQ(Editor.Document().Width(), 20);
+}
+
+TEST_F(EditorScreenLogic, ARunOfUnsavedEditsSaysSoAndCtrlPOffersToSaveAndKeepIt) {
+  PointAtCell(3, 2);
+  Press({vkLButton});
+  Press({vkF5});
+  ASSERT_TRUE(Editor.Playing());
+  EXPECT_NE(Editor.Message().find("not saved: Ctrl+S before the run to keep it as a proof"), std::string::npos)
+      << Editor.Message();
+  Held.insert(vkD);
+  for (int i = 0; i < 600 && Editor.Playing(); ++i) Tick();
+  Held.erase(vkD);
+  ASSERT_FALSE(Editor.Playing());
+  ASSERT_FALSE(Editor.PlayTest().Proof().empty()) << "the run did not reach the exit";
+  Tick(2);
+  Press({vkControl, vkP});
+  ASSERT_EQ(Editor.Panel(), TEditor::epKeepProof);
+  Press({vkN});
+  EXPECT_FALSE(std::filesystem::exists(Mod + "/Level1.proof"));
+  Press({vkControl, vkP});
+  Press({vkY});
+  EXPECT_FALSE(Editor.History().Changed());
+  EXPECT_EQ(testing_support::ReadTextFile(Mod + "/Level1"), Editor.Document().Save());
+  EXPECT_EQ(testing_support::ReadTextFile(Mod + "/Level1.proof"), Editor.PlayTest().Proof());
+  // An edit after the run, saved: the run is of another level now, and no save makes it a proof.
+  PointAtCell(4, 2);
+  Press({vkLButton});
+  Press({vkControl, vkS});
+  Press({vkControl, vkP});
+  EXPECT_EQ(Editor.Panel(), TEditor::epNone);
+  EXPECT_NE(Editor.Message().find("changed since that run"), std::string::npos) << Editor.Message();
 }
 
 }  // namespace
