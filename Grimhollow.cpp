@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Import.h"
 #include "app/MainForm.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     case TCommandLineAction::Run:
       break;
   }
+  if (!CommandLine.ImportPath.empty()) return RunImport();
   return RunApplication();
 }

@@ -18,6 +18,7 @@ const TPathOption PathOptions[] = {
     {"--record", &TCommandLine::RecordPath},
     {"--play", &TCommandLine::PlayPath},
     {"--mod", &TCommandLine::ModPath},
+    {"--import", &TCommandLine::ImportPath},
 };
 
 struct TNumberOption {
@@ -40,6 +41,7 @@ const char* GameVersion() { return GRIMHOLLOW_VERSION; }
 const char* CommandLineUsage() {
   return "usage: Grimhollow [--pack PATH] [--mod DIR] [--record FILE] [--play FILE] [--level N]\n"
          "       Grimhollow [--pack PATH] [--mod DIR] --edit N\n"
+         "       Grimhollow [--pack PATH] FILE.grimlevel | --import FILE\n"
          "       Grimhollow --help | --version\n"
          "  --pack PATH     start with the resource pack PATH instead of Grimhollow.scd\n"
          "  --mod DIR       take the mod's files from DIR instead of mods/ in the settings folder\n"
@@ -49,6 +51,10 @@ const char* CommandLineUsage() {
          "                  intro or the menu; a level the pack lacks starts the menu\n"
          "  --edit N        open level N (0 is the menu) in the level editor, from the mod folder\n"
          "                  when it has the level, else from the pack; a new level when neither has it\n"
+         "  FILE.grimlevel  install the shared level (a .grimlevel file, or a text with its level code)\n"
+         "                  and open the Levels screen at it\n"
+         "  --import FILE   install the shared level, print where it went and exit (0 when it is\n"
+         "                  installed or was already, 1 when it is refused)\n"
          "  --help          print this text and exit\n"
          "  --version       print the version and exit\n";
 }
@@ -77,6 +83,11 @@ TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandL
     const TPathOption* option = nullptr;
     for (const TPathOption& o : PathOptions)
       if (std::strcmp(arg, o.Name) == 0) option = &o;
+    // A file to open, as a double-click on a shared level hands it over.
+    if (!option && arg[0] != '-' && arg[0] != '\0' && Out.OpenPath.empty()) {
+      Out.OpenPath = arg;
+      continue;
+    }
     if (!option) {
       Error = "unknown option " + QuoteToken(arg);
       return TCommandLineAction::Error;
@@ -94,6 +105,11 @@ TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandL
   // The editor's play tests make their own recordings; a start in a level is the editor's to choose.
   if (Out.EditLevel >= 0 && (!Out.RecordPath.empty() || !Out.PlayPath.empty() || Out.StartLevel > 0)) {
     Error = "--edit cannot be used with --record, --play or --level";
+    return TCommandLineAction::Error;
+  }
+  if (!Out.ImportPath.empty() && (!Out.OpenPath.empty() || !Out.RecordPath.empty() || !Out.PlayPath.empty() ||
+                                  Out.StartLevel > 0 || Out.EditLevel >= 0)) {
+    Error = "--import cannot be used with another file, --record, --play, --level or --edit";
     return TCommandLineAction::Error;
   }
   return TCommandLineAction::Run;

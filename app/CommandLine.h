@@ -10,6 +10,8 @@ struct TCommandLine {
   std::string ModPath;     // --mod DIR: take the mod from DIR instead of mods/ in the settings folder
   int32_t StartLevel = 0;  // --level N: start in level N instead of the intro or the menu
   int32_t EditLevel = -1;  // --edit N: open level N in the level editor (0, the menu, included)
+  std::string ImportPath;  // --import FILE: install a shared level, say where, and exit
+  std::string OpenPath;    // FILE: install a shared level and open the Levels screen at it
 };
 
 enum class TCommandLineAction { Run, Help, Version, Error };

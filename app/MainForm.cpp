@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Demo.h"
 #include "app/GameOptionsHost.h"
+#include "app/Import.h"
 #include "app/PackSearch.h"
 #include "app/Services.h"
 #include "editor/Editor.h"
@@ -20,12 +22,14 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/MusicChoice.h"
+#include "game/LevelsScreen.h"
 #include "game/OptionsScreen.h"
 #include "platform/Clock.h"
 #include "platform/Gamepad.h"
 #include "platform/Memory.h"
 #include "platform/Page.h"
 #include "platform/Paths.h"
+#include "platform/Window.h"
 #include "render/Camera.h"
 #include "render/uOGL.h"
 
@@ -45,6 +49,8 @@ bool EditingFromPause = false;  // the editor was opened from a level's pause sc
 bool PointerHidden = true;
 TMusic Music;
 TMusicDirector MusicDirector;
+// Files dropped on the window, installed before the next tick.
+std::vector<std::string> DroppedFiles;
 
 // Opens the editor on level ANumber; a level it cannot edit is said on stderr and on screen.
 bool OpenEditor(int32_t ANumber, std::optional<TPoint> AView) {
@@ -128,6 +134,7 @@ TFMain::TFMain() {
   h.CloseQuery = [this] { return FormCloseQuery(); };
   h.Close = [this] { FormClose(); };
   h.Idle = [this] { AppEveIdle(); };
+  h.DropFile = [](const std::string& APath) { DroppedFiles.push_back(APath); };
   platform::SetWindowHandlers(std::move(h));
   FormCreate();
 }
@@ -163,6 +170,8 @@ void TFMain::FormCreate() {
       if (OpenEditor(Level.CurrentLevel, Camera.GetUpperLeft())) EditingFromPause = true;
     };
   if (CommandLine.EditLevel >= 0) OpenEditor(CommandLine.EditLevel, std::nullopt);
+  ClipboardTextSource = [] { return platform::ClipboardText(); };
+  if (!CommandLine.OpenPath.empty()) OpenPackageFile(CommandLine.OpenPath);
 }
 
 void TFMain::AppEveIdle() {
@@ -266,6 +275,12 @@ void UpdateProc() {
   Input.Update(p, wheel);
   MouseWheelDelta = 0;
   Demo.AfterInput();
+  // A dropped level waits while the editor is open or a demo runs.
+  if (!DroppedFiles.empty() && !Editor.Active() && !Demo.Running()) {
+    const std::vector<std::string> files = std::move(DroppedFiles);
+    DroppedFiles.clear();
+    for (const std::string& file : files) OpenPackageFile(file);
+  }
   if (Editor.Active()) Editor.Update();
   else TheGame.Update();
   MusicDirector.Update(Music, Storage);

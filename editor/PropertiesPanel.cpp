@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t cMaxTyped = 6;
 // What a menu door can lead to; the first, none, leaves the door shut.
-const char* const cTriggerWords[] = {"", "%NewGame", "%Continue", "%Intro", "%Exit"};
+const char* const cTriggerWords[] = {"", "%NewGame", "%Continue", "%Intro", "%Levels", "%Exit"};
 
 TThemeColorKey ColorOfRow(TPropertiesPanel::TProperty ARow) {
   if (ARow <= TPropertiesPanel::prBackB) return tcBackWall;

@@ -6,10 +6,12 @@ const TFixedText cSkipHint("ESC-Пропустить", "ESC-Skip");
 const TFixedText cLanguageHint("L: English", "L: Русский");
 const TFixedText cHelpHint("Esc/F1: справка · ", "Esc/F1: help · ");
 const TFixedText cOptionsHint("O: настройки · ", "O: options · ");
+const TFixedText cLevelsHint("Tab: уровни · ", "Tab: levels · ");
 const TFixedText cHudLevel("Уровень ", "Level ");
 
 std::string MenuStatusLine(bool AHelpSeen) {
-  return (AHelpSeen ? std::string() : cHelpHint.Text()) + cOptionsHint.Text() + cLanguageHint.Text();
+  return (AHelpSeen ? std::string() : cHelpHint.Text()) + cLevelsHint.Text() + cOptionsHint.Text() +
+         cLanguageHint.Text();
 }
 
 TPoint LanguageHintPosition(const std::string& AText) {

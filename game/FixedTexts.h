@@ -13,6 +13,7 @@ extern const TFixedText cSkipHint;      // the intro's hint at (512, 450) after 
 extern const TFixedText cLanguageHint;
 extern const TFixedText cHelpHint;     // "Esc/F1: help · ", until the player has opened the help
 extern const TFixedText cOptionsHint;  // "O: options · "
+extern const TFixedText cLevelsHint;   // "Tab: levels · "
 extern const TFixedText cHudLevel;     // before the HUD's level number
 // The menu's status line in the current language: the help key until the help has been seen
 // once, the options key and the language key.

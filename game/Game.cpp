@@ -47,6 +47,7 @@ void TGame::Create() {
 
 void TGame::LoadState() {
   ShowIntro = Settings ? Settings->GetValue("Game", "ShowIntro", true) : true;
+  Furthest = Settings ? Settings->GetValue("Game", "Furthest", int32_t{0}) : 0;
   SetLastLevel(Settings ? Settings->GetValue("Game", "LastLevel", int32_t{0}) : 0);
   HelpSeen = Settings ? Settings->GetValue("Game", "HelpSeen", false) : false;
   // A settings file from before the hints has neither key: each hint then shows once.
@@ -60,6 +61,7 @@ void TGame::SaveState() {
   if (!Settings) return;
   Settings->SetValue("Game", "ShowIntro", ShowIntro);
   Settings->SetValue("Game", "LastLevel", FLastLevel);
+  if (Furthest > 0) Settings->SetValue("Game", "Furthest", Furthest);
   // On disk at once, so that a crash or a power cut keeps the progress. A demo's playback, a
   // play test and a runner without a settings folder of its own keep none of the player's
   // records, and write nothing.

@@ -10,6 +10,9 @@ struct TGame {
   TGameState FGameState = gsNone;
   bool ShowIntro = true;
   int32_t FLastLevel = 0;
+  // The furthest level of the chain ever entered, for the Levels screen: [Game] Furthest (files
+  // written before it count LastLevel).
+  int32_t Furthest = 0;
   // The player has opened the help once: the menu stops pointing at its key. [Game] HelpSeen.
   bool HelpSeen = false;
   // The goal was told at the first start of level 1. [Game] GoalHintSeen.
@@ -34,7 +37,10 @@ struct TGame {
   void NoteKillEmAllHintSeen(int32_t ALevel);
   void SetGameState(TGameState AValue);
   TGameState State() const { return FGameState; }
-  void SetLastLevel(int32_t AValue) { FLastLevel = AValue; }
+  void SetLastLevel(int32_t AValue) {
+    FLastLevel = AValue;
+    if (AValue > Furthest) Furthest = AValue;
+  }
   int32_t LastLevel() const { return FLastLevel; }
   void Update();
   void Render();

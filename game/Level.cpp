@@ -113,6 +113,7 @@ void TLevel::Init() {
   seqMenuDoors.Reset(0);
   seqExitTimer.Reset(0);
   FFadeToMenu = false;
+  FMenuTrigger.clear();
 }
 
 bool TLevel::Load(int32_t ANumber) {

@@ -51,6 +51,9 @@ struct TLevel {
   int32_t FHelpScroll = 0;
   // The fade-out leads back to the menu instead of quitting.
   bool FFadeToMenu = false;
+  // The menu trigger the hero stood on in the last tick: a door that opens a screen opens it
+  // once when he walks in, not again when the screen closes over him.
+  std::string FMenuTrigger;
   int32_t Width = 0, Height = 0;
   bool KillEmAll = false;
   // The level file's Notice line in the current language (code page 1251); empty for none.

@@ -14,6 +14,7 @@
 #include "game/Intro.h"
 #include "game/Level.h"
 #include "game/LevelHints.h"
+#include "game/LevelsScreen.h"
 #include "game/OptionsScreen.h"
 #include "game/Player.h"
 #include "game/ui/Kit.h"
@@ -136,6 +137,7 @@ void TLevel::Update() {
   if (State == lsInit) return;
   // The level stands still under the options.
   if (OptionsScreen.Update()) return;
+  if (LevelsScreen.Update()) return;
 
   if (State == lsPause) {
     const int32_t wheel = Input.MouseWheelDelta;
@@ -165,6 +167,10 @@ void TLevel::Update() {
   }
   if (State == lsPlay && TheGame.State() == gsMenu && Input.Options.isKeyUp()) {
     OptionsScreen.Open();
+    return;
+  }
+  if (State == lsPlay && TheGame.State() == gsMenu && Input.KeyReleased(vkTab)) {
+    LevelsScreen.Open();
     return;
   }
 
@@ -225,6 +231,9 @@ void TLevel::Update() {
         seqExitTimer.Reset(1);
         State = lsFadeOut;
       }
+      const bool entered = !SameText(s, FMenuTrigger);
+      FMenuTrigger = s;
+      if (SameText(s, "%Levels") && entered) LevelsScreen.Open();
       if (SameText(s, "%Intro")) {
         TheGame.SetGameState(gsIntro);
         Intro.Init();
@@ -403,6 +412,7 @@ void TLevel::Render() {
     if (Solid.Id > 0) spr.DrawStatic(static_cast<uint32_t>(Solid.Id), 0, 0, 0, 20, 15);
   }
 
+  if (LevelsScreen.Active()) LevelsScreen.Render();
   if (State == lsPause || OptionsScreen.Active()) {
     OGL->Blend(blSub);
     OGL->Color(1.0f, 1.0f, 1.0f, 0.8f);

@@ -168,6 +168,13 @@ void Dispatch(const SDL_Event& Event) {
         s.Handlers.Wheel(y * 120);
       }
       break;
+    case SDL_DROPFILE:
+      if (Event.drop.file) {
+        const std::string path = Event.drop.file;
+        SDL_free(Event.drop.file);
+        if (s.Handlers.DropFile) s.Handlers.DropFile(path);
+      }
+      break;
     default: break;
   }
 }
@@ -507,5 +514,15 @@ void ShutdownApplication() {
   StopGamepads();
   SDL_Quit();
 }
+
+std::string ClipboardText() {
+  if (!SDL_HasClipboardText()) return std::string();
+  char* text = SDL_GetClipboardText();
+  const std::string result = text ? text : "";
+  SDL_free(text);
+  return result;
+}
+
+bool SetClipboardText(const std::string& Text) { return SDL_SetClipboardText(Text.c_str()) == 0; }
 
 }  // namespace platform

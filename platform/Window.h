@@ -27,6 +27,8 @@ struct WindowHandlers {
   std::function<bool()> CloseQuery;
   // The window closes: runs once, before the window is destroyed.
   std::function<void()> Close;
+  // A file was dropped on the window (its path).
+  std::function<void(const std::string& Path)> DropFile;
   // The event queue ran empty (delivered every time, the receiver keeps its own start flag).
   std::function<void()> Idle;
 };
@@ -83,6 +85,9 @@ void PumpMessages();
 void CloseMainWindow();
 // Runs until the main window has closed: events, idle notifications, deferred closing.
 void RunMessageLoop();
+// The clipboard's text (UTF-8), empty when it holds none; and putting text there.
+std::string ClipboardText();
+bool SetClipboardText(const std::string& Text);
 // Releases the window system.
 void ShutdownApplication();
 

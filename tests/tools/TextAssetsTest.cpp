@@ -100,7 +100,7 @@ TEST(LevelAssets, MenuIsOneScreenWithEveryDoor) {
   for (char d = '1'; d <= '9'; ++d)
     if (g.Count(d) > 0) triggers.push_back(KeyValueDef(g.Lines, std::string("Trig") + d));
   std::sort(triggers.begin(), triggers.end());
-  EXPECT_EQ(triggers, (std::vector<std::string>{"%Continue", "%Intro", "%NewGame"}));
+  EXPECT_EQ(triggers, (std::vector<std::string>{"%Continue", "%Intro", "%Levels", "%NewGame"}));
   // The truck stands at (18, 242) with its wheels down to y 320: back wall there, right of
   // the rock that keeps the hero on the screen.
   for (int y = 7; y <= 9; ++y) {
