@@ -14,6 +14,7 @@
 #include "game/Decors.h"
 #include "game/Enemies.h"
 #include "game/Game.h"
+#include "game/HelpKeys.h"
 #include "game/ResourceIds.h"
 #include "game/Shots.h"
 #include "game/TimeTrial.h"
@@ -93,7 +94,10 @@ void TLevel::Create() {
   LoadHelp();
 }
 
-void TLevel::LoadHelp() { ReadShownTextLines("Help.txt", FHelp); }
+void TLevel::LoadHelp() {
+  ReadShownTextLines("Help.txt", FHelp);
+  FHelpColumn = HelpColumn(FHelp);
+}
 
 void TLevel::Init() {
   State = lsInit;

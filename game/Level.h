@@ -48,6 +48,7 @@ struct TLevel {
   int32_t HeartSndID = 0;
   int32_t CurrentLevel = 0;
   std::vector<std::string> FHelp;  // code page 1251
+  size_t FHelpColumn = 0;          // where its descriptions start (HelpColumn)
   int32_t FHelpScroll = 0;
   // The fade-out leads back to the menu instead of quitting.
   bool FFadeToMenu = false;

@@ -9,10 +9,12 @@
 #include "game/Decors.h"
 #include "game/Enemies.h"
 #include "game/FixedTexts.h"
+#include "game/HelpKeys.h"
 #include "game/Game.h"
 #include "game/Hud.h"
 #include "game/Intro.h"
 #include "game/Level.h"
+#include "game/HelpKeys.h"
 #include "game/LevelHints.h"
 #include "game/LevelsScreen.h"
 #include "game/OptionsScreen.h"
@@ -430,7 +432,9 @@ void TLevel::Render() {
       float alpha = 0;
       const int32_t i = row++;
       if (!HelpLineAlpha(i, FHelpScroll, alpha)) continue;
-      ui::Text(line, 8, ui::cLineHeight * i - FHelpScroll + cHelpTop, ui::cWhite.Faded(alpha));
+      // The keys in force, as the player bound them.
+      ui::Text(FillHelpKeys(line, KeyBindings, CurrentLanguage(), FHelpColumn), 8,
+               ui::cLineHeight * i - FHelpScroll + cHelpTop, ui::cWhite.Faded(alpha));
     }
   }
 }
