@@ -86,16 +86,17 @@ ROUTES = {
         shoot skeleton ; shoot skeleton ; walk 2278 ; jump 2400 ; walk 2480 ; jump 2540 ; jump 2670 ; jump 2560
         shoot spider ; walk 2992
     """,
-    # The well: sixty cells up, platform by platform, spiders under stubs at the sides.
+    # The well: sixty cells up, platform by platform; hearts under spiders at the walls.
     10: """
-        walk 656 ; walk 300 ; jump 340 ; walk 469 ; jump 542 ; walk 522 ; jump 449 ; walk 298 ; jump 225
-        walk 144 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; walk 522 ; jump 449 ; walk 298
-        jump 225 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; walk 592 ; walk 522 ; jump 449
-        walk 298 ; jump 225 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; walk 522 ; jump 449
-        walk 368 ; walk 298 ; jump 225 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; walk 522
-        jump 449 ; walk 298 ; jump 225 ; walk 144 ; walk 245 ; jump 318 ; walk 469 ; jump 542
-        walk 522 ; jump 449 ; walk 298 ; jump 225 ; walk 144 ; walk 245 ; jump 318 ; walk 298
-        jump 220 ; walk 80
+        walk 656 ; walk 300 ; jump 340 ; walk 469 ; jump 542 ; walk 522 ; jump 449 ; walk 298
+        jump 225 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; shoot spider ; walk 720 ; walk 522
+        jump 449 ; walk 298 ; jump 225 ; shoot spider ; walk 48 ; walk 245 ; jump 318 ; walk 368
+        walk 469 ; jump 542 ; walk 522 ; jump 449 ; walk 298 ; jump 225 ; walk 245 ; jump 318
+        walk 469 ; jump 542 ; shoot spider ; walk 720 ; walk 522 ; jump 449 ; walk 298 ; jump 225
+        shoot spider ; walk 48 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; walk 522 ; jump 449
+        walk 298 ; jump 225 ; walk 245 ; jump 318 ; walk 469 ; jump 542 ; shoot spider ; walk 720
+        walk 522 ; jump 449 ; walk 298 ; jump 225 ; walk 245 ; jump 318 ; walk 298 ; jump 220
+        walk 80
     """,
     # The ghost causeway: invisible causeways over a lava lake, gaps of open lava, ghosts.
     11: """
