@@ -1,16 +1,16 @@
 #!/usr/bin/env node
-// The level editor in the browser: ?edit=17 opens a new level 17 (one past the shipped ones),
+// The level editor in the browser: ?edit=99 opens a new level 99 (one past the shipped ones),
 // the mouse paints a spawn, a row of rock and a heart, the page asks before leaving while that
-// is unsaved, Ctrl+S writes mods/Level17 and IndexedDB gets it, F5 starts a play test instead
+// is unsaved, Ctrl+S writes mods/Level99 and IndexedDB gets it, F5 starts a play test instead
 // of reloading the page (the browser acts on none of the editor's keys and buttons but Esc),
-// and after a reload ?edit=17 shows the saved level again. Any console error or warning but the known ones fails the test.
+// and after a reload ?edit=99 shows the saved level again. Any console error or warning but the known ones fails the test.
 //
 // Usage: editor_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
 'use strict';
 const page_tools = require('./page_tools');
 
 const USER_FOLDER = '/home/web_user/.config/Grimhollow';
-const LEVEL_FILE = USER_FOLDER + '/mods/Level17';
+const LEVEL_FILE = USER_FOLDER + '/mods/Level99';
 
 // Screen points (in the game's 640 x 480 units) of the cells painted: a new level is 20 x 15
 // cells of 32 units with rock around the edge, shown from its top-left corner.
@@ -73,7 +73,7 @@ async function withControl(session, key) {
 
 async function openEditor(session) {
   const { page } = session;
-  await page.goto(session.url + '?edit=17');
+  await page.goto(session.url + '?edit=99');
   await page_tools.waitFor('the game running', () => page.evaluate(
     () => document.getElementById('overlay').hidden && typeof FS !== 'undefined'), 15000);
   // The editor's level is drawn: its rock border left of the map and the palette at the right.
@@ -102,10 +102,10 @@ async function main() {
     await (leave ? dialog.accept() : dialog.dismiss());
   });
   try {
-    step('?edit=17 opens the editor on a new level 17');
+    step('?edit=99 opens the editor on a new level 99');
     await openEditor(session);
     const empty = await session.look({ rock: ROCK_REGION });
-    check(await page_tools.fileInPage(page, LEVEL_FILE) === '', 'level 17 was there before the editor saved it');
+    check(await page_tools.fileInPage(page, LEVEL_FILE) === '', 'level 99 was there before the editor saved it');
     check(!await asksBeforeLeaving(page), 'the page asks before leaving with nothing edited');
     await session.shot('web-editor-1-new');
 
@@ -118,15 +118,15 @@ async function main() {
     await page_tools.waitFor('the page told of the unsaved edits', () => asksBeforeLeaving(page), 5000);
     await session.shot('web-editor-2-painted');
 
-    step('Ctrl+S saves mods/Level17 into IndexedDB');
+    step('Ctrl+S saves mods/Level99 into IndexedDB');
     await watchDefaults(page);
     await withControl(session, 'KeyS');
-    const saved = await page_tools.waitFor('Level17 in the mod folder', () => page_tools.fileInPage(page, LEVEL_FILE), 5000);
+    const saved = await page_tools.waitFor('Level99 in the mod folder', () => page_tools.fileInPage(page, LEVEL_FILE), 5000);
     const grid = saved.split(/\r?\n/);
     check(grid[10] === '#....#####.........#' && grid[13] === '#..@......*........#',
           `the saved level is not the one painted:\n${saved}`);
-    const stored = await page_tools.waitFor('Level17 synced to IndexedDB', () => page_tools.storedFile(page, USER_FOLDER, LEVEL_FILE), 10000);
-    check(stored === saved, 'IndexedDB holds another Level17 than the one saved');
+    const stored = await page_tools.waitFor('Level99 synced to IndexedDB', () => page_tools.storedFile(page, USER_FOLDER, LEVEL_FILE), 10000);
+    check(stored === saved, 'IndexedDB holds another Level99 than the one saved');
     await page_tools.waitFor('the leave warning gone once saved', async () => !await asksBeforeLeaving(page), 5000);
 
     step('F5 plays the level and the page stays');
@@ -178,11 +178,11 @@ async function main() {
     check(prompts[0] === 'beforeunload', `the reload asked with a ${prompts[0]} dialog`);
     check(await page.evaluate(() => window.notReloaded === true), 'the page reloaded though the player stayed');
 
-    step('a reload with ?edit=17 brings the saved level back, without the edit not saved');
+    step('a reload with ?edit=99 brings the saved level back, without the edit not saved');
     leave = true;
     await openEditor(session);
     check(prompts.length === 2, `the reload that left asked ${prompts.length - 1} times`);
-    check(await page_tools.fileInPage(page, LEVEL_FILE) === saved, 'the reload lost the saved Level17');
+    check(await page_tools.fileInPage(page, LEVEL_FILE) === saved, 'the reload lost the saved Level99');
     const after = await lookAtRock(session);
     check(!page_tools.differ(after.rock, painted.rock) && page_tools.differ(after.rock, empty.rock),
           'the editor does not show the saved row of rock after the reload');
@@ -190,7 +190,7 @@ async function main() {
   } finally {
     await session.close();
   }
-  return page_tools.report(session.failures, 'editor: ?edit=17, painting, Ctrl+S into IndexedDB, F5 playing, the keys kept, the reload: ok');
+  return page_tools.report(session.failures, 'editor: ?edit=99, painting, Ctrl+S into IndexedDB, F5 playing, the keys kept, the reload: ok');
 }
 
 page_tools.run(main);
