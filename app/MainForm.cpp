@@ -25,12 +25,14 @@
 #include "game/MusicChoice.h"
 #include "game/OptionsScreen.h"
 #include "platform/Clock.h"
+#include "platform/GLContext.h"
 #include "platform/Gamepad.h"
 #include "platform/Memory.h"
 #include "platform/Page.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
 #include "render/Camera.h"
+#include "render/Present.h"
 #include "render/uOGL.h"
 
 TFMain* FMain = nullptr;
@@ -120,6 +122,12 @@ void PlaceWindow(std::optional<std::pair<int32_t, int32_t>> Stored) {
 }  // namespace
 
 TFMain::TFMain() {
+  // The settings come first: a software rasteriser takes its thread count when the window is
+  // made, and the count that suits it depends on how frames are presented.
+  Global = new TVars();
+  Settings = new TSettings(platform::ProgramFolder());
+  platform::LimitSoftwareRendererThreads(SoftwareRendererThreads(
+      ParsePresentChoice(Settings->GetValue("Window", "Present", "auto")), Settings->GetValue("Window", "RenderScale", -1)));
   FHandle = platform::CreateMainWindow(ApplicationTitle, FullClientWidth, FullClientHeight, MinOuterWidth, MinOuterHeight);
   if (!FHandle) return;
   platform::WindowHandlers h;
@@ -142,8 +150,6 @@ TFMain::TFMain() {
 void TFMain::Close() { platform::CloseMainWindow(); }
 
 void TFMain::FormCreate() {
-  Global = new TVars();
-  Settings = new TSettings(platform::ProgramFolder());
   SettingsRefused = Settings->Refused();
   const uint32_t seed = Demo.Prepare(static_cast<uint32_t>(platform::PerformanceCounter()));
   Rng.Seed(seed);

@@ -9,6 +9,7 @@
 #include <link.h>
 #endif
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -107,6 +108,14 @@ std::string UnmaskedGLRenderer() {
   return name;
 #else
   return "";
+#endif
+}
+
+void LimitSoftwareRendererThreads(int32_t Threads) {
+#ifndef __EMSCRIPTEN__
+  if (Threads > 0) setenv("LP_NUM_THREADS", std::to_string(Threads).c_str(), 0);
+#else
+  static_cast<void>(Threads);
 #endif
 }
 

@@ -19,6 +19,10 @@ bool GLExtensionSupported(const char* Name);
 // The renderer behind a browser's WebGL where the browser names it (its debug extension);
 // empty elsewhere, where GL_RENDERER names it.
 std::string UnmaskedGLRenderer();
+// Sets how many threads a software rasteriser (Mesa's llvmpipe) draws with, for windows made
+// from now on; 0, or a count the user set himself in LP_NUM_THREADS, changes nothing.
+void LimitSoftwareRendererThreads(int32_t Threads);
+
 // Makes the context current on a hidden window of its own, leaving the window it was made
 // on free for a surface the CPU writes (WindowSurface.h); drawing must then go to framebuffer
 // objects. Empty when done, otherwise why not (the context stays where it was).

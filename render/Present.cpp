@@ -48,6 +48,23 @@ TPresentPlan PlanPresent(TPresentChoice AChoice, int32_t ARenderScale, bool ASof
   return TPresentPlan{ppGL, autoScale ? (ASoftware ? 1 : 0) : ARenderScale};
 }
 
+// CPU ms per frame of the whole process at 62 FPS, llvmpipe's threads being 1, 2, 4 or Mesa's
+// own 15 on this 15-core machine (bench/frame_rate.sh --threads, bench_frame; medians of 3 at
+// a load of 5 to 20, the bare SDL2 + GL window beside it at 3.2 / 4.0 ms):
+//   CPU path (640 x 480)       1280 x 960 menu / level 8   1920 x 1080 menu / level 8
+//     1 thread                   2.44 / 2.56                 2.91 / 2.85
+//     2 threads                  2.91 / 2.72                 3.17 / 2.97
+//     4 threads                  3.04 / 3.13                 3.01 / 3.12
+//     Mesa's 15                  3.51 / 3.67                 3.86 / 3.68
+//   bench_frame's stress view (200 enemies, 100 pellets) at one thread: 8.7 ms a frame, in
+//   time for 62 FPS. Drawing straight at 1920 x 1080 instead (RenderScale=0) one thread takes
+//   25.8 ms for the menu and two 17.4 ms: too slow, so that plan keeps Mesa's count.
+// Waking fifteen threads to share a 640 x 480 picture costs more than they save.
+int32_t SoftwareRendererThreads(TPresentChoice AChoice, int32_t ARenderScale) {
+  const TPresentPlan plan = PlanPresent(AChoice, ARenderScale, true);
+  return plan.MaxScale == 1 ? 1 : 0;
+}
+
 namespace {
 
 // One row enlarged by a fractional factor between Whole and Whole + 1. Each source pixel's run

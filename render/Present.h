@@ -29,6 +29,12 @@ struct TPresentPlan {
 // explicit 0 (straight) under auto keeps the GL path, which alone can draw straight.
 TPresentPlan PlanPresent(TPresentChoice AChoice, int32_t ARenderScale, bool ASoftware);
 
+// How many threads Mesa's llvmpipe should draw with for a plan on that renderer; 0 leaves
+// Mesa's own count (one per core). It must be known before the window is made, when llvmpipe
+// takes it, so the plan is the one the settings give on a software renderer (on any other
+// renderer the count is never read).
+int32_t SoftwareRendererThreads(TPresentChoice AChoice, int32_t ARenderScale);
+
 // Nearest-pixel scaling of a 32-bit picture into a rectangle of another: the largest whole
 // factor repeats pixels, and a fractional rest picks the source pixel under each target
 // pixel's centre (what a nearest-filtered texture stretched over the rectangle shows).

@@ -24,6 +24,7 @@
 #include "platform/GLContext.h"
 #include "platform/OffscreenGL.h"
 #include "render/GL.h"
+#include "render/Present.h"
 #include "render/uOGL.h"
 #include "support/TestSupport.h"
 
@@ -41,6 +42,10 @@ class FrameWorld {
     setenv("GRIMHOLLOW_NO_MESSAGE_BOX", "1", 1);
     setenv("APPDATA", testing_support::MakeTempDir().c_str(), 1);
     platform::audio::UseNoDevice(true);
+    // The thread count the game picks on its default settings. llvmpipe takes it once, for
+    // the first window of the process, so every view here runs with it; LP_NUM_THREADS set
+    // for the benchmark measures another.
+    platform::LimitSoftwareRendererThreads(SoftwareRendererThreads(pcAuto, -1));
     if (!FWindow.Open(Width, Height, false)) return;
     Global = new TVars();
     Settings = new TSettings(GRIMHOLLOW_BINARY_DIR);

@@ -486,7 +486,44 @@ def sound_device_messages(exe, appdata, artefacts):
         check(re.search(r"Error initializing audio!\r?\n\(Error code: \d+\)", text), f"the audio failure reads:\n{text}")
 
 
-STAGES = [full_screen_round_trips, pointer_outside, message_box_signals, sound_device_messages]
+def renderer_threads(exe, appdata, artefacts):
+    """On Mesa's llvmpipe the game draws its 640 x 480 picture with one thread, the count being
+    set before the window is made; a count the user gives, and drawing straight at the window's
+    size, keep theirs."""
+    def llvmpipe_threads(game):
+        names = []
+        for task in os.listdir(f"/proc/{game.proc.pid}/task"):
+            try:
+                with open(f"/proc/{game.proc.pid}/task/{task}/comm") as f:
+                    names.append(f.read().strip())
+            except OSError:
+                pass
+        return sum(1 for n in names if n.startswith("llvmpipe"))
+
+    settings = os.path.join(appdata, "Grimhollow", "Settings.ini")
+    cores = os.cpu_count() or 1
+    os.environ.pop("LP_NUM_THREADS", None)
+    # The user's count first: without llvmpipe threads there is no llvmpipe to test.
+    cases = [("LP_NUM_THREADS=3", "", {"LP_NUM_THREADS": "3"}, lambda n: n == 3),
+             ("default settings", "", {}, lambda n: n == 1),
+             ("RenderScale=0", "[Window]\nRenderScale=0\n", {}, lambda n: n == cores or (cores > 1 and n > 1))]
+    for what, extra, env, expected in cases:
+        skip_intro(appdata)
+        text = re.sub(r"(?m)^\[Window\]\nRenderScale=.*\n", "", open(settings, encoding="latin-1").read())
+        with open(settings, "w", encoding="latin-1") as f:
+            f.write(text + extra)
+        with Game(exe, appdata, os.path.join(artefacts, "threads.log"), **env) as game:
+            game.wait_for_caption()
+            count = llvmpipe_threads(game)
+            game.terminate()
+        if count == 0 and env:
+            print("renderer threads: the renderer is not llvmpipe, nothing to count")
+            return
+        check(expected(count), f"{what}: {count} llvmpipe threads")
+        print(f"renderer threads, {what}: {count}")
+
+
+STAGES = [full_screen_round_trips, pointer_outside, message_box_signals, sound_device_messages, renderer_threads]
 UNDER_WINDOW_MANAGER = "--openbox" in sys.argv[1:]
 
 

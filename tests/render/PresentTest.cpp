@@ -16,7 +16,10 @@ TEST(Present, SettingValuesAndRendererNames) {
 
   const std::pair<const char*, bool> renderers[] = {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true}, {"Mesa X11 Software Rasterizer", true},
-      {"swrast", true}, {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      {"swrast", true}, {"Google SwiftShader", true},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+      {"ANGLE (Mesa, llvmpipe (LLVM 15.0.6, 256 bits), OpenGL 4.5)", true}, {"WebKit WebGL", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
       {"AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6, DRM 3.49)", false}, {"", false}};
   for (const auto& [name, software] : renderers) EXPECT_EQ(IsSoftwareRenderer(name), software) << name;
 }
@@ -46,6 +49,21 @@ TEST(Present, PlanByChoiceScaleAndRenderer) {
     EXPECT_EQ(plan.Path, c.Plan.Path);
     EXPECT_EQ(plan.MaxScale, c.Plan.MaxScale);
   }
+}
+
+// One llvmpipe thread where the picture is drawn at 640 x 480; Mesa's own count where it is
+// drawn at the window's size or a multiple of 640 x 480.
+TEST(Present, SoftwareRendererThreadsFollowThePlannedPictureSize) {
+  struct Case {
+    TPresentChoice Choice;
+    int32_t RenderScale;
+    int32_t Threads;
+  };
+  const Case cases[] = {{pcAuto, -1, 1}, {pcCPU, -1, 1}, {pcGL, -1, 1}, {pcGL, 1, 1},  {pcAuto, 1, 1},
+                        {pcAuto, 0, 0},  {pcGL, 0, 0},   {pcCPU, 0, 0}, {pcAuto, 2, 0}, {pcCPU, 3, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(SoftwareRendererThreads(c.Choice, c.RenderScale), c.Threads)
+        << PresentChoiceName(c.Choice) << " RenderScale=" << c.RenderScale;
 }
 
 // Every target pixel shows the source pixel under its centre, as a nearest-filtered texture
