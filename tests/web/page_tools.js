@@ -222,7 +222,7 @@ async function open(webFolder, artefacts, name) {
   }
   const page = await browser.newPage();
   const session = {
-    page, url, failures: [], figures: {}, log: [], expected: [],
+    browser, page, url, failures: [], figures: {}, log: [], expected: [],
     // Console lines and failed requests matching Pattern are part of what is being tested.
     allow(pattern) {
       session.expected.push(pattern);
