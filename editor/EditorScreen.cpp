@@ -173,7 +173,7 @@ void TEditorScreen::DrawEdgeAndProblems() const {
   const int32_t inset = 2 / e.View().Scale();
   for (const TLevelProblem& p : e.Problems())
     if (p.X >= 0 && p.Y >= 0) {
-      const TRect s = canvas.CellsOnScreen(TRect{p.X, p.Y, p.X, p.Y});
+      const TRect s = canvas.CellsOnScreen(TRect{p.X, p.Y, p.X + p.Width - 1, p.Y + p.Height - 1});
       if (s.Right < 0 || s.Bottom < 0 || s.Left > 640 || s.Top > 480) continue;
       Frame(s.Left + inset, s.Top + inset, s.Right - s.Left - 2 * inset, s.Bottom - s.Top - 2 * inset, cBad);
     }

@@ -77,6 +77,59 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
     if (Trim(KeyValueDef(ALines, std::string("Trig") + d)).empty())
       say(en ? std::string("marks cells with \"") + d + "\" but has no Trig" + d + " key"
              : std::string("клетки помечены \"") + d + "\", но ключа Trig" + d + " нет");
+  // A body walks or falls out of the level through an open cell of its outer rows and columns;
+  // lava and acid kill before it leaves. Each open run of an edge is one problem.
+  auto closed = [&cell](int32_t x, int32_t y) {
+    const TCellKind* kind = FindCellKind(cell(x, y));
+    return kind && (kind->Solid || kind->Type == liLava || kind->Type == liAcid);
+  };
+  auto edgeRuns = [&](int32_t x0, int32_t y0, int32_t dx, int32_t dy, int32_t length) {
+    for (int32_t i = 0; i < length;) {
+      if (closed(x0 + dx * i, y0 + dy * i)) {
+        ++i;
+        continue;
+      }
+      int32_t run = 1;
+      while (i + run < length && !closed(x0 + dx * (i + run), y0 + dy * (i + run))) ++run;
+      const int32_t x = x0 + dx * i, y = y0 + dy * i;
+      const std::string from = CellText(x, y);
+      const std::string where = run == 1 ? "cell " + from : "cells " + from + " to " +
+                                                               CellText(x + dx * (run - 1), y + dy * (run - 1));
+      const std::string whereRu = run == 1 ? "в клетке " + from : "в клетках от " + from + " до " +
+                                                                      CellText(x + dx * (run - 1), y + dy * (run - 1));
+      say(en ? "is open at its edge, " + where + ": a body can walk or fall out of the level there"
+             : "край уровня открыт " + whereRu + ": через него можно выйти или выпасть из уровня",
+          x, y);
+      problems.back().Width = dx != 0 ? run : 1;
+      problems.back().Height = dy != 0 ? run : 1;
+      i += run;
+    }
+  };
+  edgeRuns(0, 0, 1, 0, width);
+  if (height > 1) edgeRuns(0, height - 1, 1, 0, width);
+  if (height > 2) {
+    edgeRuns(0, 1, 0, 1, height - 2);
+    if (width > 1) edgeRuns(width - 1, 1, 0, 1, height - 2);
+  }
+  // The hero is taller than a cell: where he must stand (his start, a heart he takes, the exit he
+  // walks into) the cell above has to be open, or he is inside the rock there.
+  auto solid = [&cell, width](int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= width) return true;
+    const TCellKind* kind = FindCellKind(cell(x, y));
+    return kind && kind->Solid;
+  };
+  auto insideRock = [&](const std::vector<std::pair<int32_t, int32_t>>& ACells, const char* AEn, const char* ARu) {
+    for (const auto& [x, y] : ACells)
+      if (solid(x, y - 1))
+        say(en ? std::string("has ") + AEn + " at cell " + CellText(x, y) +
+                     " inside rock: the cell above it is solid and the hero is taller than a cell"
+               : std::string(ARu) + " в клетке " + CellText(x, y) +
+                     " внутри скалы: клетка сверху сплошная, а герой выше одной клетки",
+            x, y);
+  };
+  insideRock(spawns, "its respawn point \"@\"", "точка появления \"@\"");
+  insideRock(exits, "an exit \"x\"", "выход \"x\"");
+  insideRock(hearts, "a heart \"*\"", "сердце \"*\"");
   if (spawns.empty()) return problems;
 
   // Walkable: every cell a body can be in, so all but rock and invisible walls. Gravity and

@@ -26,9 +26,9 @@ TEST(LevelCheck, FindsWhatStopsALevelBeingPlayed) {
     const char* RussianFragment;
     int32_t X, Y;
   } cases[] = {
-      {"all fine", "######\n#@.*x#\n######\nWidth=6\nHeight=3\n", 1, "", "", -1, -1},
+      {"all fine", "######\n#....#\n#@.*x#\n######\nWidth=6\nHeight=4\n", 1, "", "", -1, -1},
       {"a platform, lava and an enemy are in the way but not walls",
-       "########\n#@-~w*x#\n########\nWidth=8\nHeight=3\n", 1, "", "", -1, -1},
+       "########\n#......#\n#@-~w*x#\n########\nWidth=8\nHeight=4\n", 1, "", "", -1, -1},
       {"no spawn", "######\n#..*x#\n######\nWidth=6\nHeight=3\n", 1,
        "has no respawn point", "нет точки появления", -1, -1},
       {"two spawns", "######\n#@.@x#\n######\nWidth=6\nHeight=3\n", 1,
@@ -58,6 +58,18 @@ TEST(LevelCheck, FindsWhatStopsALevelBeingPlayed) {
       {"no size", "@x\n", 1, "needs Width and Height", "Width и Height должны быть больше 0", -1, -1},
       {"a trigger digit without its key", "#####\n#@7x#\n#####\nWidth=5\nHeight=3\n", 1,
        "has no Trig7 key", "ключа Trig7 нет", -1, -1},
+      {"an open cell of the outer column", "######\n#@.*x.\n######\nWidth=6\nHeight=3\n", 1,
+       "is open at its edge, cell (5, 1)", "край уровня открыт в клетке (5, 1)", 5, 1},
+      {"an open run of the top row", "#..###\n#@.*x#\n######\nWidth=6\nHeight=3\n", 1,
+       "is open at its edge, cells (1, 0) to (2, 0)", "край уровня открыт в клетках от (1, 0) до (2, 0)", 1, 0},
+      {"lava and acid close the floor: nothing falls out alive", "######\n#....#\n#@.*x#\n#~~==#\nWidth=6\nHeight=4\n", 1,
+       "", "", -1, -1},
+      {"a spawn under rock", "######\n##.#.#\n#@.*x#\n######\nWidth=6\nHeight=4\n", 1,
+       "respawn point \"@\" at cell (1, 2) inside rock", "точка появления \"@\" в клетке (1, 2) внутри скалы", 1, 2},
+      {"an exit under an invisible wall", "######\n#...|#\n#@.*x#\n######\nWidth=6\nHeight=4\n", 1,
+       "an exit \"x\" at cell (4, 2) inside rock", "выход \"x\" в клетке (4, 2) внутри скалы", 4, 2},
+      {"a heart under rock", "#######\n#@.x#*#\n#######\nWidth=7\nHeight=3\n", 1,
+       "a heart \"*\" at cell (5, 1) inside rock", "сердце \"*\" в клетке (5, 1) внутри скалы", 5, 1},
   };
   for (const auto& c : cases)
     for (const TLanguage language : {lnEnglish, lnRussian}) {
@@ -86,14 +98,29 @@ TEST(LevelCheck, FindsWhatStopsALevelBeingPlayed) {
     }
 }
 
+TEST(LevelCheck, AnOpenStretchOfTheEdgeIsOneProblemThatSpansItsCells) {
+  const std::vector<TLevelProblem> problems =
+      LevelProblems(SplitLines("#####\n....#\n.@.x#\n#####\nWidth=5\nHeight=4\n"), 1);
+  ASSERT_EQ(problems.size(), 1u) << Describe(problems);
+  EXPECT_EQ((std::vector<int32_t>{problems[0].X, problems[0].Y, problems[0].Width, problems[0].Height}),
+            (std::vector<int32_t>{0, 1, 1, 2}));
+  const std::vector<TLevelProblem> row =
+      LevelProblems(SplitLines("#...#\n#@.x#\n#####\nWidth=5\nHeight=3\n"), 1);
+  ASSERT_EQ(row.size(), 1u) << Describe(row);
+  EXPECT_EQ((std::vector<int32_t>{row[0].X, row[0].Y, row[0].Width, row[0].Height}),
+            (std::vector<int32_t>{1, 0, 3, 1}));
+}
+
 TEST(LevelCheck, ALargeOpenLevelIsCheckedWhole) {
-  // The fill must not recurse: a level at the cell limit is one open region.
+  // The fill must not recurse: a level at the cell limit is one open region inside its rock.
   std::string text;
   const int w = 1024, h = 1024;
   for (int y = 0; y < h; ++y) {
     std::string row(w, '.');
-    if (y == 0) row[0] = '@';
-    if (y == h - 1) row[w - 1] = 'x';
+    row.front() = row.back() = '#';
+    if (y == 0 || y == h - 1) row = std::string(w, '#');
+    if (y == 2) row[1] = '@';
+    if (y == h - 2) row[w - 2] = 'x';
     text += row + "\n";
   }
   text += "Width=1024\nHeight=1024\n";

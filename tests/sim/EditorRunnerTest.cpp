@@ -38,6 +38,8 @@ TEST(EditorRunner, ALevelBuiltByTheEditorsCommandsIsPlayedToItsExit) {
   ASSERT_TRUE(stack.Push(level, TResizeLevel(14, 6)));
   ASSERT_TRUE(stack.Push(level, TPaintCells::Rectangle(0, 5, 13, 5, '#', level)));
   ASSERT_TRUE(stack.Push(level, TPaintCells::Rectangle(13, 0, 13, 5, '#', level)));
+  ASSERT_TRUE(stack.Push(level, TPaintCells::Rectangle(0, 0, 13, 0, '#', level)));
+  ASSERT_TRUE(stack.Push(level, TPaintCells(0, 4, '#')));
   ASSERT_TRUE(stack.Push(level, TPaintCells::Rectangle(1, 3, 12, 3, '.', level)));
   stack.Push(level, TPaintCells(2, 4, '@'));
   stack.Push(level, TPaintCells(5, 4, '*'));

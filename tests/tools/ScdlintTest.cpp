@@ -65,8 +65,9 @@ TEntries CleanPack() {
   e.push_back(TextEntry("Radio.txt", "Base   :Bunch?\nBunch  :Sector 4.\n"));
   e.push_back(TextEntry("Radio.en.txt", "Base   :Bunch?\nBunch  :Sector 4.\n"));
   e.push_back(TextEntry("Label.dec", "Count=1\nContains=Text\nFrame1_Text=Exit\nFrame1_Text.en=Quit\n"));
-  e.push_back(TextEntry("Level0", "#@1x#\n#####\nWidth=5\nHeight=2\nTrig1=%NewGame\nDecor1=Heart.dec@(3,4)\n"));
-  e.push_back(TextEntry("Level1", "@.x\nWidth=3\nHeight=1\n"));
+  e.push_back(
+      TextEntry("Level0", "#####\n#...#\n#@1x#\n#####\nWidth=5\nHeight=4\nTrig1=%NewGame\nDecor1=Heart.dec@(3,4)\n"));
+  e.push_back(TextEntry("Level1", "#####\n#...#\n#@.x#\n#####\nWidth=5\nHeight=4\n"));
   return e;
 }
 
@@ -159,6 +160,12 @@ TEST(Scdlint, ReportsEachKindOfProblem) {
       {"level decor line without a position",
        [](TEntries& e) { Replace(e, "Level1", "@.x\nWidth=3\nHeight=1\nDecor1=Heart.dec\n"); }, "Level1",
        "no \"@\""},
+      {"level a body can walk out of",
+       [](TEntries& e) { Replace(e, "Level1", "#####\n#...#\n#@.x.\n#####\nWidth=5\nHeight=4\n"); }, "Level1",
+       "is open at its edge, cell (4, 2)"},
+      {"level whose spawn is under rock",
+       [](TEntries& e) { Replace(e, "Level1", "#####\n##..#\n#@.x#\n#####\nWidth=5\nHeight=4\n"); }, "Level1",
+       "respawn point \"@\" at cell (1, 2) inside rock"},
       {"level with fewer rows than Height", [](TEntries& e) { Replace(e, "Level1", "@.x\nWidth=3\nHeight=4\n"); },
        "Level1", "Height says 4"},
       {"level row shorter than Width", [](TEntries& e) { Replace(e, "Level1", "@.x\n..\nWidth=3\nHeight=2\n"); },
