@@ -71,6 +71,8 @@ void EditorLeft(int32_t ANumber) {
     FMain->Close();
     return;
   }
+  // The key that left the editor (Esc) must not pause the level straight away.
+  Input.HoldOver();
   if (EditingFromPause && ANumber > 0) StartInLevel(ANumber, "Grimhollow");
   else TheGame.SetGameState(gsMenu);
   EditingFromPause = false;

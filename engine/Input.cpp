@@ -6,6 +6,12 @@
 TInput Input;
 
 void TInputElement::UpdateState(bool ANewState, bool ARepressed) {
+  if (HeldOver) {
+    HeldOver = ANewState;
+    bState = bStateOld = bRepressed = false;
+    HeldTicks = 0;
+    return;
+  }
   bStateOld = bState;
   bState = ANewState;
   bRepressed = ARepressed && bStateOld && bState;
@@ -116,6 +122,10 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBind
       const platform::KeyEdges p = platform::PadEdgesSinceSnapshot(static_cast<int>(code));
       if (((k.Pressed && k.Released) || (p.Pressed && p.Released)) && FKeysOld.test(code)) FKeysRepressed.set(code);
     }
+  FKeysOld &= ~FKeysHeldOver;
+  FKeysHeldOver &= FKeys;
+  FKeys &= ~FKeysHeldOver;
+  FKeysRepressed &= ~FKeysHeldOver;
   platform::ForgetKeyEdges();
 
   MouseX.UpdateState(AMouseCoord.X);
@@ -125,4 +135,11 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBind
   for (TInputElement* e : {&Fire1, &Jump, &Right, &Down, &Left, &Reload, &Pause, &PrintScreen, &ToMenu, &Language,
                            &Options, &ListUp, &ListDown, &ListLeft, &ListRight, &ListChoose, &ListBack, &ListClick})
     e->CoolDown();
+}
+
+void TInput::HoldOver() {
+  for (TInputElement* e : {&Fire1, &Jump, &Right, &Down, &Left, &Reload, &Pause, &PrintScreen, &ToMenu, &Language,
+                           &Options, &ListUp, &ListDown, &ListLeft, &ListRight, &ListChoose, &ListBack, &ListClick, &Edit})
+    e->HeldOver = e->bState;
+  FKeysHeldOver = FKeys;
 }

@@ -16,7 +16,8 @@ struct TInputElement {
   int32_t iState = 0;
   int32_t iStateOld = 0;
   int32_t Delay = 0;
-  int32_t HeldTicks = 0;  // snapshots in a row it has been down since its last press, this one included
+  int32_t HeldTicks = 0;
+  bool HeldOver = false;  // reads up until it is let go (see TInput::HoldOver)  // snapshots in a row it has been down since its last press, this one included
 
   void UpdateState(bool ANewState, bool ARepressed = false);
   void UpdateState(int32_t ANewState);
@@ -65,10 +66,13 @@ struct TInput {
   // feeds the keys (the runner and recorded demos name controls by their first default key).
   void Update(TPoint AMouseCoord, int32_t AMouseWheelDelta);
   void Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBindings& ABindings);
+  // Every key down now reads up until it is let go: the key that closed one screen must not
+  // also act on the next (the Esc that leaves the editor would pause the level at once).
+  void HoldOver();
 
  private:
   static bool InRange(int Vk) { return Vk > 0 && Vk < cKeyCodeCount; }
-  KeyCodeSet FKeys, FKeysOld, FKeysRepressed;
+  KeyCodeSet FKeys, FKeysOld, FKeysRepressed, FKeysHeldOver;
 };
 
 extern TInput Input;

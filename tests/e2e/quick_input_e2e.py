@@ -8,6 +8,9 @@ real window manager (openbox).
   runner replays the recording to the same end.
 - In the menu a quick O opens the options, and a quick click on the Sound row mutes: Settings.ini
   holds Muted=1 at once.
+- From the pause screen of level 1 a quick E opens the editor, a quick 5 and a quick click paint
+  lava, a quick Escape and Y save it into the mod folder; leaving the editor (with a save or
+  with Escape alone) returns to the running level, not to the pause screen.
 - After entering level 2 the process is killed (SIGKILL): Settings.ini already holds
   LastLevel=2, and the next start keeps it.
 
@@ -105,6 +108,41 @@ def quick_presses_in_the_options(exe, appdata, artefacts):
     print("options: a quick O opened them, two quick clicks on Sound muted and unmuted")
 
 
+def quick_presses_in_the_editor(exe, appdata, artefacts):
+    write_settings(appdata, "[Game]\nShowIntro=0\nLanguage=en\n")
+    saved = os.path.join(appdata, "Grimhollow", "mods", "Level1")
+    with Game(exe, appdata, os.path.join(artefacts, "editor.log"), ["--level", "1"]) as game:
+        game.wait_for_caption()
+        xdotool("windowactivate", "--sync", game.window)
+        time.sleep(LEVEL_READY)
+        quick_key(game, "Escape")
+        quick_key(game, "e")
+        time.sleep(0.5)
+        quick_key(game, "5")  # lava
+        quick_click(game, 320, 240)
+        quick_key(game, "Escape")
+        quick_key(game, "y")
+        wait_for("level 1 saved into the mod folder", lambda: os.path.isfile(saved), timeout=10)
+        time.sleep(1.0)
+        running = caption_pixels(shot(game, appdata, artefacts, "3-back-from-the-editor-with-a-save"))
+        check(running < 20, f"leaving the editor with a save shows the pause screen ({running} caption pixels)")
+        quick_key(game, "Escape")
+        quick_key(game, "e")
+        time.sleep(0.5)
+        quick_key(game, "Escape")
+        time.sleep(1.0)
+        running = caption_pixels(shot(game, appdata, artefacts, "4-back-from-the-editor-with-escape"))
+        check(running < 20, f"leaving the editor with Escape shows the pause screen ({running} caption pixels)")
+        game.close()
+    shipped = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "levels", "Level1")
+    before, after = (open(path, "rb").read().decode("cp1251") for path in (shipped, saved))
+    height = int(re.search(r"(?m)^Height=(\d+)", before).group(1))
+    lava = [text.splitlines()[:height] for text in (before, after)]
+    cells = sum(row.count("~") for row in lava[1]) - sum(row.count("~") for row in lava[0])
+    check(cells == 1, f"the quick click painted {cells} lava cells")
+    print("editor: a quick E, 5, click, Escape and Y painted one lava cell and saved it; back to the running level")
+
+
 def progress_survives_a_kill(exe, appdata, artefacts):
     write_settings(appdata, "[Game]\nShowIntro=0\nLastLevel=1\nLanguage=en\n")
     with Game(exe, appdata, os.path.join(artefacts, "killed.log"), ["--level", "2"]) as game:
@@ -139,8 +177,8 @@ def main():
     try:
         return run_stages(__doc__, "quick_input",
                           [with_window_manager, quick_presses_in_a_level, quick_presses_in_the_options,
-                           progress_survives_a_kill],
-                          "quick clicks and keys in a level and the options, progress after SIGKILL: ok")
+                           quick_presses_in_the_editor, progress_survives_a_kill],
+                          "quick clicks and keys in a level, the options and the editor, progress after SIGKILL: ok")
     finally:
         if wm:
             wm.terminate()

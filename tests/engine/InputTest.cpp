@@ -276,6 +276,33 @@ TEST_F(InputTest, ListKeysRepeatWhileHeld) {
   EXPECT_EQ(repeatsOver(40), (std::vector<int>{1}));
 }
 
+TEST_F(InputTest, KeysHeldOverToTheNextScreenReadUpUntilLetGo) {
+  Held = {vkEscape};
+  Tick();
+  ASSERT_TRUE(In.Pause.bState);
+  In.HoldOver();
+  std::string seen;
+  for (int tick = 0; tick < 4; ++tick) {
+    if (tick == 2) Held.clear();
+    Tick();
+    seen += In.Pause.bState || In.Pause.isKeyUp() || In.KeyDown(vkEscape) || In.KeyReleased(vkEscape) ? "D" : ".";
+  }
+  EXPECT_EQ(seen, "....");
+  // Once let go, the next press is a press.
+  Held = {vkEscape};
+  Tick();
+  EXPECT_TRUE(In.Pause.Pressed());
+  EXPECT_TRUE(In.KeyPressed(vkEscape));
+  // A key up at that moment is not held over.
+  Held.clear();
+  Tick();
+  In.HoldOver();
+  platform::NoteKeyEvent(vkR, true);
+  platform::NoteKeyEvent(vkR, false);
+  Tick();
+  EXPECT_TRUE(In.Reload.Pressed());
+}
+
 TEST_F(InputTest, KeysNoControlUsesAndAFloodOfEvents) {
   const auto downControls = [this] {
     std::string down;
