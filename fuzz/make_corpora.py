@@ -3,6 +3,7 @@
 parser that reads them, plus small variants that reach the branches the shipped files do
 not (other PNG colour types, other WAV encodings, a damaged pack)."""
 import argparse
+import base64
 import os
 import re
 import shutil
@@ -36,6 +37,32 @@ def pack(entries):
         offset += len(data)
         blobs += data
     return zlib.compress(struct.pack("<I", len(entries)) + directory + blobs, 9)
+
+
+def fnv1a64(data):
+    h = 14695981039346656037
+    for b in data:
+        h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+def ghost(level, level_hash, poses):
+    """A ghost file: the header, then each field of every pose in turn (positions as the
+    change from the pose before), packed with zlib."""
+    columns = [(4, 0, True), (4, 1, True), (2, 2, False), (2, 3, False), (2, 4, False), (1, 5, False), (2, 6, False)]
+    raw = b""
+    for size, field, delta in columns:
+        before = 0
+        for p in poses:
+            v = p[field] - before if delta else p[field]
+            raw += (v & ((1 << (8 * size)) - 1)).to_bytes(size, "little")
+            before = p[field]
+    return (b"GHOST\r\n\x1a" + struct.pack("<IIQI", 1, level & 0xFFFFFFFF, level_hash, len(poses)) +
+            zlib.compress(raw, 9))
+
+
+def utf16(text, big_endian=False):
+    return (b"\xfe\xff" + text.encode("utf-16-be")) if big_endian else (b"\xff\xfe" + text.encode("utf-16-le"))
 
 
 def main():
@@ -118,7 +145,73 @@ def main():
 
     for n in sorted(os.listdir(a.replays)):
         with open(os.path.join(a.replays, n), "rb") as f:
-            write(os.path.join(a.out, "input_script"), n, f.read()[:4096])
+            head = f.read()[:4096]
+            write(os.path.join(a.out, "input_script"), n, head)
+            write(os.path.join(a.out, "script_header"), n, head[:1024])
+    for name, text in [("proof", "# Grimhollow play test\n# Seed=5\n# ShowIntro=0\n# LastLevel=2\n# Level=9\n"
+                                 "# Spawn=208,351\n3 right\n1 jump\n"),
+                       ("largest", "# Seed=4294967295\r\n# Level=2147483647\r\n# Spawn=16777216,0\r\n1 -\r\n"),
+                       ("spaced", "\xef\xbb\xbf  #  level = 3 \r# spawn = 0 , 7\r# showintro=1\r2 - mouse 1 2\r"),
+                       ("bad_spawn", "# Level=1\n# Spawn=-1,16777217\n1 -\n")]:
+        write(os.path.join(a.out, "script_header"), name, text.encode("latin-1"))
+
+    walk = [(48 + 2 * i, 127 - i % 30, 1 + i % 6, 0, 0, 1 if i < 60 else -1, -123) for i in range(120)]
+    walk[70] = (walk[70][0], walk[70][1], 1, 0, 3, 1, 0)
+    walk[90] = (walk[90][0], walk[90][1], 2, 4, 0, -1, 900)
+    ghosts = {"walk.ghost": ghost(1, fnv1a64(levels.get("Level1", b"")), walk),
+              "edges.ghost": ghost(7, 1, [(-16777216, 16777216, 0, 0, 0, -1, -32768), (16777216, -16777216, 32767, 0, 0, 1, 32767)]),
+              "far.ghost": ghost(1, 2, [(-2 ** 31, -2 ** 31, 1, 0, 0, 1, 0)]),
+              "one.ghost": ghost(2147483647, 0, [(0, 0, 0, 0, 0, 1, 0)])}
+    for n, d in ghosts.items():
+        write(os.path.join(a.out, "ghost"), n, d)
+
+    for n, d in [("Times.ini", b"[Times]\r\nFormat=1\r\n\r\n[Best]\r\nLevel1=1082\r\nLevel12=7\r\n"
+                                b"Level1000000000=12\r\nLevel2147483647=13\r\nGame=54532\r\nGameLevels=8\r\n\r\n"),
+                 ("damaged.ini", b"[Times]\r\nFormat=1\r\n[Best]\r\nLevel0=5\r\nLevelX=5\r\nLevel2=fast\r\n"
+                                 b"Level2147483648=5\r\nGame=90\r\n\x1b[2J=\x07\r\n"),
+                 ("utf16.ini", utf16("[Times]\r\nFormat=1\r\n[Best]\r\nLevel3=$40\r\n")),
+                 ("foreign.ini", b"[Window]\r\nLeft=3\r\n")]:
+        write(os.path.join(a.out, "times"), n, d)
+
+    for n, d in [("defaults.ini", b"[Keys]\r\nLeft=A, Left\r\nRight=D, Right\r\nJump=W, Space, Up\r\nDown=S, Down\r\n"
+                                  b"Fire=Mouse Left\r\nReload=R, Mouse Right\r\nPause=Escape, F1\r\nMenu=Q\r\n"
+                                  b"Language=L\r\nSound=M\r\nScreenshot=PrintScreen, F12\r\nFullScreen=Return\r\n"),
+                 ("custom.ini", b"[Game]\r\nLastLevel=3\r\n[Keys]\r\njump=  space ,Keypad 0\r\nLeft=K\r\nRight=k\r\n"
+                                b"Fire=Q\r\nReload=,,R,,,,Mouse Middle,,\r\n"),
+                 ("clash.ini", b"[Keys]\r\nJump=A\r\nDown=Left\r\nPause=Foo, Escape\r\nSound=A, B, C, E\r\n"),
+                 ("utf16.ini", utf16("[Keys]\r\nJump=Space\r\nLeft=Left Shift\r\n", True))]:
+        write(os.path.join(a.out, "keys"), n, d)
+
+    seq_names = [n for n in texts if n.lower().endswith(".seq")][:2]
+    dec_names = [n for n in texts if n.lower().endswith(".dec")][:2]
+    level1 = levels.get("Level1", b"#\r\nWidth=1\r\nHeight=1\r\n")
+    listings = {
+        "mod": [("Level1", level1), ("Level9", level1), (seq_names[0].lower(), texts[seq_names[0]]),
+                (dec_names[0], texts[dec_names[0]]), ("Jump.wav", wav(1, 1, 22050, 16, 32)),
+                ("Help.en.txt", b"\xef\xbb\xbfhelp\r\n")],
+        "ignored": [("MegaTex.png", b"x"), ("Level5.txt", b"x"), ("notes.md", b"x"), ("Level2.proof", b"10 right"),
+                    ("Level1.12345.tmp", b"#")],
+        "twins": [("Level2", b"#\r\nWidth=1\r\nHeight=1"), ("LEVEL2", b"#"), ("level2", b"#")],
+        "refused": [("Level1", b"#\r\nWidth=5000\r\nHeight=2\r\n"), ("Bad.wav", b"RIFF\x10\0\0\0WAVEfmt \x04\0\0\0"),
+                    ("\x1b[2JBell.wav", b"not a sound"), ("Odd\x07.png", b"x"),
+                    ("Level1\x0a.dec", utf16("Count=2\r\n"))],
+    }
+    for n, files in listings.items():
+        write(os.path.join(a.out, "mod_folder"), n, b"\0".join(name.encode("latin-1") + b"\0" + data for name, data in files))
+
+    level9 = b"#####\r\n#@.x#\r\n#####\r\nWidth=5\r\nHeight=3\r\n"
+    proof = b"# Grimhollow play test\n# Seed=1\n# Level=9\n# Spawn=48,63\n20 right\n"
+    info = ("Title=Three cells\nAuthor=fuzz\nDescription=a seed\nVersion=1\nLevelHash=%016x\n" %
+            fnv1a64(level9)).encode()
+    shared = pack([("Info.txt", info), ("Level9", level9), ("Level9.proof", proof),
+                   ("Level9.ghost", ghost(9, fnv1a64(level9), walk[:20])),
+                   (dec_names[0], texts[dec_names[0]])])
+    bare = pack([("Info.txt", info), ("Level9", level9)])
+    write(os.path.join(a.out, "shared_level"), "three.grimlevel", shared)
+    write(os.path.join(a.out, "shared_level"), "bare.grimlevel", bare)
+    code = b"GH1:" + base64.urlsafe_b64encode(bare).rstrip(b"=")
+    write(os.path.join(a.out, "shared_level"), "link.txt", b"play this: https://example.org/#level=" + code + b"\n")
+    write(os.path.join(a.out, "shared_level"), "broken.txt", code[:20] + b"\n " + code[20:] + b" \n")
 
     write(a.out, "stamp", b"")
 

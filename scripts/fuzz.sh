@@ -52,8 +52,8 @@ fi
 # that each run stays fast.
 max_len() {
   case "$1" in
-    png|pack) echo 32768 ;;
-    wav|level|edit_level|atlas_index) echo 16384 ;;
+    png|pack|shared_level) echo 32768 ;;
+    wav|level|edit_level|atlas_index|ghost) echo 16384 ;;
     values) echo 512 ;;
     *) echo 4096 ;;
   esac
