@@ -163,7 +163,8 @@ void TScriptSteps::Add(const ScriptStep& AStep) {
   }
   if (AStep.Wheel != 0) PutNumber(FBytes, Zigzag(AStep.Wheel));
   ++FCount;
-  FTicks += AStep.Count;
+  // The parser refuses counts that add up past this; steps added otherwise stop at it.
+  if (__builtin_add_overflow(FTicks, AStep.Count, &FTicks)) FTicks = INT64_MAX;
 }
 
 std::vector<ScriptStep> TScriptSteps::All() const {

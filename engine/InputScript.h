@@ -32,7 +32,7 @@ class TScriptSteps {
   void Add(const ScriptStep& AStep);
   void Clear() { *this = TScriptSteps{}; }
   size_t Size() const { return FCount; }
-  int64_t Ticks() const { return FTicks; }
+  int64_t Ticks() const { return FTicks; }  // at most INT64_MAX
   // What the steps hold, in bytes.
   size_t Bytes() const { return FBytes.size(); }
   // Every step unpacked, for a short script.

@@ -144,6 +144,7 @@ TEST(InputScript, CompactStepsReadBackAsGiven) {
   TScriptSteps steps;
   for (const ScriptStep& s : given) steps.Add(s);
   EXPECT_EQ(steps.Size(), given.size());
+  EXPECT_EQ(steps.Ticks(), INT64_MAX);
   const std::vector<ScriptStep> back = steps.All();
   ASSERT_EQ(back.size(), given.size());
   for (size_t i = 0; i < given.size(); ++i) {
