@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "app/Services.h"
@@ -30,6 +31,14 @@ const std::string& ScratchFolder() {
     return new std::string(templ);
   }();
   return *folder;
+}
+
+TSettings& ScratchSettings(const std::string& AFileName) {
+  // Never destroyed, as the game's own store lives to the end of its run.
+  static auto* stores = new std::map<std::string, TSettings*>();
+  TSettings*& store = (*stores)[AFileName];
+  if (!store) store = new TSettings(ScratchFolder(), AFileName);
+  return *store;
 }
 
 std::vector<TPackEntry> RealPackEntries(const std::string& Mask) {

@@ -7,10 +7,15 @@
 
 #include "engine/PackWriter.h"
 
+class TSettings;
+
 namespace fuzz_support {
 
 // Points APPDATA at a fresh scratch folder (once per process) and answers the folder.
 const std::string& ScratchFolder();
+// A settings store of the scratch folder's file AFileName, made at the first call and kept
+// for the process: for a target that loads texts into it, never the file itself.
+TSettings& ScratchSettings(const std::string& AFileName = "Settings.ini");
 // The entries of the game's own pack (the build's Grimhollow.scd) whose names contain Mask.
 std::vector<TPackEntry> RealPackEntries(const std::string& Mask);
 // Replaces the services with ones whose pack holds Entries; no audio device, no window.

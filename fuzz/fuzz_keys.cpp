@@ -12,7 +12,6 @@
 
 namespace {
 
-TSettings* Store = nullptr;
 
 void CheckBindings(const TKeyBindings& B) {
   for (uint8_t c = 0; c < ctCount; ++c) {
@@ -32,14 +31,9 @@ void CheckBindings(const TKeyBindings& B) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Store = new TSettings(fuzz_support::ScratchFolder());
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size > TSettings::csMaxFileBytes) return -1;
-  TSettings& store = *Store;
+  TSettings& store = fuzz_support::ScratchSettings();
   store.LoadText(std::string(reinterpret_cast<const char*>(Data), Size));
   TKeyBindings bindings;
   bindings.Load(store);

@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::error_code ec;
   fs::remove_all(Folder, ec);
   fs::create_directories(Folder, ec);
-  for (const auto& [name, bytes] : FilesOf(Data, Size)) std::ofstream(fs::path(Folder) / name, std::ios::binary) << bytes;
+  for (const auto& [name, bytes] : FilesOf(Data, Size))
+    std::ofstream(fs::path(Folder) / name, std::ios::binary) << bytes;
   Reports.clear();
   Storage->UseModFolder(Folder, true, Say);
   TModFolder& mod = *Storage->ModFolder();

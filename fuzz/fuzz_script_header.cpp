@@ -13,17 +13,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/Level.h"
 
-namespace {
-
-TSettings* Store = nullptr;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Store = new TSettings(fuzz_support::ScratchFolder());
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TScriptSteps steps;
   std::string error;
@@ -40,10 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     __builtin_trap();
 
   // The settings a playback starts from.
-  Store->Clear();
-  ApplyScriptStart(start, *Store);
-  if (start.LastLevel && Store->GetValue("Game", "LastLevel", int32_t{-7}) != *start.LastLevel) __builtin_trap();
-  if (start.ShowIntro && Store->GetValue("Game", "ShowIntro", !*start.ShowIntro) != *start.ShowIntro)
+  TSettings& settings = fuzz_support::ScratchSettings();
+  settings.Clear();
+  ApplyScriptStart(start, settings);
+  if (start.LastLevel && settings.GetValue("Game", "LastLevel", int32_t{-7}) != *start.LastLevel) __builtin_trap();
+  if (start.ShowIntro && settings.GetValue("Game", "ShowIntro", !*start.ShowIntro) != *start.ShowIntro)
     __builtin_trap();
 
   // A start under the pointer, in a level of the largest grid and in one of a single cell.

@@ -8,21 +8,10 @@
 #include "engine/Settings.h"
 #include "fuzz/FuzzSupport.h"
 
-namespace {
-
-TSettings* Store = nullptr;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Store = new TSettings(fuzz_support::ScratchFolder());
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // The game refuses a larger file without reading it.
   if (Size > TSettings::csMaxFileBytes) return -1;
-  TSettings& settings = *Store;
+  TSettings& settings = fuzz_support::ScratchSettings();
   settings.LoadText(std::string(reinterpret_cast<const char*>(Data), Size));
   settings.GetValue("Game", "ShowIntro", true);
   settings.GetValue("Game", "LastLevel", int32_t{0});

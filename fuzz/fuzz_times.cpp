@@ -10,21 +10,10 @@
 #include "game/BestTimes.h"
 #include "game/RunTimer.h"
 
-namespace {
-
-TSettings* Store = nullptr;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Store = new TSettings(fuzz_support::ScratchFolder(), "Times.ini");
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // The game refuses a larger file without reading it.
   if (Size > TSettings::csMaxFileBytes) return -1;
-  TSettings& store = *Store;
+  TSettings& store = fuzz_support::ScratchSettings("Times.ini");
   store.LoadText(std::string(reinterpret_cast<const char*>(Data), Size));
   TBestTimes read;
   std::string problem;

@@ -109,7 +109,8 @@ TEST(InputScript, EveryLineEndingAndAByteOrderMarkReadAlike) {
       EXPECT_EQ(start.Seed, expectedStart.Seed);
       ASSERT_EQ(steps.Size(), expected.Size());
       const std::vector<ScriptStep> read = steps.All(), want = expected.All();
-      for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(FormatScriptLine(read[i], true), FormatScriptLine(want[i], true));
+      for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(FormatScriptLine(read[i], true), FormatScriptLine(want[i], true));
     }
   }
   // Line numbers count a lone CR as a line end too.

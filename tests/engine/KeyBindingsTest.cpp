@@ -156,7 +156,7 @@ TEST_F(KeyBindingsTest, FileRoundTripAndBadEntriesFallBackWithOneLineEach) {
       {"Fire=Q\r\n", ctFire, "Mouse Left", 1},
       // Empty names between commas do not count, however many there are.
       {"Jump=,,Space,,,,W,,\r\n", ctJump, "Space, W", 0},
-      {"Jump=A,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,B,,,,,,,,,,,,,,,,,,,,,C,,,,,,,,,,,,,E,,\r\n", ctJump, "W, Space, Up", 1},
+      {"Jump=A,,,,,,,,,,,,,,,,,,,,,,,,,,,,,B,,,,,,,,,,,,,,,,,C,,,,,,,,,,,,,E,,\r\n", ctJump, "W, Space, Up", 1},
       // The terminal sees the file's control characters escaped.
       {"Jump=\x1b[2J\x07, W\r\n", ctJump, "W, Space, Up", 1},
       // Walking left falls back to its defaults, which walking right has taken: both go back
@@ -184,9 +184,8 @@ TEST_F(KeyBindingsTest, FileRoundTripAndBadEntriesFallBackWithOneLineEach) {
     if (std::string(c.Lines).rfind("Left=Bogus", 0) == 0)
       EXPECT_NE(err.find("[Keys] would leave A on both Left and Right; the defaults of both are used"), std::string::npos)
           << err;
-    EXPECT_EQ(std::count_if(err.begin(), err.end(), [](char ch) { return static_cast<uint8_t>(ch) < 0x20 && ch != '\n'; }),
-              0)
-        << err;
+    const auto control = [](char ch) { return static_cast<uint8_t>(ch) < 0x20 && ch != '\n'; };
+    EXPECT_EQ(std::count_if(err.begin(), err.end(), control), 0) << err;
   }
 }
 
