@@ -1,6 +1,7 @@
 # Installing the game into the usual prefix layout, and the .deb made from it by CPack:
 #   bin/Grimhollow, share/games/grimhollow/Grimhollow.scd, share/applications/,
-#   share/icons/hicolor/NxN/apps/, share/metainfo/, share/man/man6/.
+#   share/icons/hicolor/NxN/apps/, share/metainfo/, share/man/man6/, and share/mime/packages/ for
+#   the .grimlevel files of shared levels.
 include(GNUInstallDirs)
 
 set(GRIMHOLLOW_APP_ID org.grimhollow.Grimhollow)
@@ -66,6 +67,7 @@ install(CODE "
 install(TARGETS Grimhollow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${GRIMHOLLOW_PACK} DESTINATION ${GRIMHOLLOW_DATA_DIR})
 install(FILES ${GRIMHOLLOW_DIST}/${GRIMHOLLOW_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${GRIMHOLLOW_DIST}/grimhollow.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${GRIMHOLLOW_DIST_OUT}/${GRIMHOLLOW_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${GRIMHOLLOW_DIST_OUT}/Grimhollow.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 foreach(size ${GRIMHOLLOW_ICON_SIZES})

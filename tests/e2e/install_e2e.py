@@ -31,7 +31,8 @@ def run(args, timeout=300, **kwargs):
 def layout():
     """The installed files, relative to the prefix."""
     files = ["bin/Grimhollow", "share/games/grimhollow/Grimhollow.scd", f"share/applications/{APP_ID}.desktop",
-             f"share/metainfo/{APP_ID}.metainfo.xml", "share/man/man6/Grimhollow.6.gz"]
+             f"share/metainfo/{APP_ID}.metainfo.xml", "share/man/man6/Grimhollow.6.gz",
+             "share/mime/packages/grimhollow.xml"]
     files += [f"share/icons/hicolor/{s}x{s}/apps/grimhollow.png" for s in ICON_SIZES]
     return files
 
@@ -51,6 +52,24 @@ def check_installed_tree(root):
         r = run(["man", "--warnings", "-l", os.path.join(root, "share/man/man6/Grimhollow.6.gz")],
                 env=dict(os.environ, MANPAGER="cat", MANWIDTH="80"))
         check(r.returncode == 0 and not r.stderr.strip() and "GRIMHOLLOW_DATA" in r.stdout, f"man: {r.stderr}")
+    with open(os.path.join(root, f"share/applications/{APP_ID}.desktop")) as f:
+        entry = f.read()
+    check("MimeType=application/x-grimhollow-level;" in entry and "Exec=Grimhollow %f" in entry,
+          "the desktop entry does not open shared levels")
+    with open(os.path.join(root, "share/mime/packages/grimhollow.xml")) as f:
+        mime = f.read()
+    check('type="application/x-grimhollow-level"' in mime and 'pattern="*.grimlevel"' in mime,
+          "the shared-mime-info entry does not name .grimlevel files")
+    if shutil.which("update-mime-database"):
+        mime_root = tempfile.mkdtemp(prefix="grimhollow-mime-")
+        try:
+            os.makedirs(os.path.join(mime_root, "packages"))
+            shutil.copy2(os.path.join(root, "share/mime/packages/grimhollow.xml"), os.path.join(mime_root, "packages"))
+            r = run(["update-mime-database", mime_root])
+            check(r.returncode == 0 and os.path.isfile(os.path.join(mime_root, "application/x-grimhollow-level.xml")),
+                  f"update-mime-database does not take the entry: {r.stdout}{r.stderr}")
+        finally:
+            shutil.rmtree(mime_root, ignore_errors=True)
     if shutil.which("desktop-file-validate"):
         r = run(["desktop-file-validate", os.path.join(root, f"share/applications/{APP_ID}.desktop")])
         check(r.returncode == 0 and not r.stdout.strip(), f"desktop-file-validate: {r.stdout}{r.stderr}")
