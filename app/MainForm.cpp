@@ -22,6 +22,7 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/LevelsScreen.h"
+#include "game/SharedExport.h"
 #include "game/MusicChoice.h"
 #include "game/OptionsScreen.h"
 #include "platform/Clock.h"
@@ -179,6 +180,7 @@ void TFMain::FormCreate() {
     };
   if (CommandLine.EditLevel >= 0) OpenEditor(CommandLine.EditLevel, std::nullopt);
   ClipboardTextSource = [] { return platform::ClipboardText(); };
+  GameVersionText = GameVersion();
   if (!CommandLine.OpenPath.empty()) OpenPackageFile(CommandLine.OpenPath);
 }
 

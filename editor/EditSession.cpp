@@ -1,5 +1,16 @@
 #include "editor/EditSession.h"
 
+#include <cstring>
+
+#include "engine/AtomicFile.h"
+#include "engine/Settings.h"
+#include "engine/Text.h"
+#include "game/ProofRun.h"
+#include "game/SharedExport.h"
+#include "platform/Page.h"
+#include "platform/Paths.h"
+#include "platform/Window.h"
+
 #include <algorithm>
 
 #include "editor/LevelSave.h"
@@ -78,6 +89,50 @@ void TEditSession::Show(const TEditLevel& ADoc) {
   Rng.Seed(csShowSeed);
   Level.Load(FNumber);
   Decors.ShowFirstFrames();
+}
+
+std::string TEditSession::RememberedAuthor() const {
+  return Settings ? Settings->GetValue("Game", "Author", std::string()) : std::string();
+}
+
+TEditSession::TExport TEditSession::Export(const std::string& ATitle, const std::string& AAuthor) {
+  TExport out;
+  if (!Storage || !Settings) return out;
+  // The saved level, not the editor's copy of it.
+  Storage->ClearOverride(LevelResName(FNumber));
+  TSharedInfo info;
+  info.Title = Trim(ATitle).empty() ? "Level " + std::to_string(FNumber) : Trim(ATitle);
+  info.Author = Trim(AAuthor);
+  info.Version = GameVersionText;
+  Settings->SetValue("Game", "Author", info.Author);
+  TSharedLevel level;
+  std::string why;
+  if (!AssembleSharedLevel(*Storage, Settings->AppPath(), FNumber, info, level, why)) {
+    out.Line = why;
+    return out;
+  }
+  const TProofResult proof = CheckSharedProof(level);
+  if (!proof.Reached) {
+    out.Line = proof.Why + ": play it to the exit and press Ctrl+P first";
+    return out;
+  }
+  const std::string folder = SharedExportFolder(Settings->AppPath());
+  out.Path = folder + SharedFileName(info.Title);
+  const std::vector<uint8_t> bytes = EncodeSharedLevel(level);
+  int err = 0;
+  if (!platform::CreateFolders(folder) ||
+      !WriteFileAtomically(out.Path, std::string(bytes.begin(), bytes.end()), err)) {
+    out.Line = "cannot write " + out.Path + (err ? ": " + std::string(std::strerror(err)) : std::string());
+    return out;
+  }
+  platform::OfferFile(out.Path);
+  const std::string page = platform::PageAddress();
+  out.Code = page.empty() ? LevelCode(bytes) : ShareLink(page, LevelCode(bytes));
+  const bool copied = platform::SetClipboardText(out.Code);
+  out.Done = true;
+  out.Line = "\"" + info.Title + "\" (" + ProofVerdict(proof) + "): Shared/" + SharedFileName(info.Title) +
+             (copied ? (page.empty() ? ", its code on the clipboard" : ", its link on the clipboard") : "");
+  return out;
 }
 
 void TEditSession::PlaceCamera(const TEditLevel& ADoc, TPoint AScroll) const {

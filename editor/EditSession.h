@@ -44,6 +44,17 @@ class TEditSession {
   std::optional<std::string> SavedBytes() const;
   std::string SaveProof(const std::string& AScript);
 
+  // Shares the saved level (its proof must take it to the exit) as "TITLE.grimlevel" in the
+  // folder Shared/ beside the settings, its level code (in a browser its link) on the
+  // clipboard, the author remembered. Line says what happened (UTF-8); Done when written. The
+  // proof runs on the game's records: Show the document again afterwards.
+  struct TExport {
+    bool Done = false;
+    std::string Line, Path, Code;
+  };
+  TExport Export(const std::string& ATitle, const std::string& AAuthor);
+  std::string RememberedAuthor() const;
+
   // Starts a play test of ABytes; AFeet: the hero's start instead of the respawn point.
   void StartPlayTest(const std::string& ABytes, uint32_t ASeed, std::optional<TPoint> AFeet);
   TPlayTest::TOutcome TickPlayTest(bool AStop, bool AReturnOnDeath);

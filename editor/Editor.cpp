@@ -252,6 +252,7 @@ void TEditor::Update() {
     case epLeave: UpdateLeavePrompt(); return;
     case epOpen: UpdateOpenPrompt(); return;
     case epKeepProof: UpdateKeepProofPrompt(); return;
+    case epExport: UpdateExportPrompt(); return;
     default: break;
   }
   if (ctrl) {
@@ -260,10 +261,11 @@ void TEditor::Update() {
     if (FKeys.Pressed(vkS)) Save();
     if (FKeys.Pressed(vkP)) SaveProof();
     if (FKeys.Pressed(vkO)) AskOpen();
+    if (FKeys.Pressed(vkE)) AskExport();
     if (FPanel == epNone) UpdateCtrlEdits(shift);
     // Ctrl is often let go first: the S of Ctrl+S must not then scroll the view down.
-    for (int key : {vkZ, vkY, vkS, vkP, vkO, vkC, vkX, vkV, vkLeft, vkRight, vkUp, vkDown}) FKeys.HoldStale(key);
-    if (FPanel == epOpen) return;
+    for (int key : {vkZ, vkY, vkS, vkP, vkO, vkE, vkC, vkX, vkV, vkLeft, vkRight, vkUp, vkDown}) FKeys.HoldStale(key);
+    if (FPanel == epOpen || FPanel == epExport) return;
   }
   if (FPanel == epHelp) {
     if (FKeys.Pressed(vkF1) || FKeys.Pressed(vkEscape)) FPanel = epNone;
@@ -448,6 +450,29 @@ void TEditor::UpdateKeepProofPrompt() {
     // The run was of exactly this document: once it is saved, the run is its proof.
     if (Save()) SaveProof();
   }
+}
+
+void TEditor::AskExport() {
+  // What travels is the saved level with its proof: unsaved edits would not be in it.
+  if (FUndo.Changed()) {
+    Say(cEdExportUnsaved.Text());
+    return;
+  }
+  CancelTool();
+  FExport.Open("Level " + std::to_string(FNumber), FSession.RememberedAuthor());
+  FPanel = epExport;
+}
+
+void TEditor::UpdateExportPrompt() {
+  const TExportPrompt::TResult r = FExport.Update(FKeys);
+  if (r == TExportPrompt::erGoing) return;
+  FPanel = epNone;
+  FKeys.HoldAllStale();
+  if (r == TExportPrompt::erCancel) return;
+  const TEditSession::TExport done = FSession.Export(FExport.Title, FExport.Author);
+  // The proof ran on the game's records: the document is shown afresh.
+  Reload();
+  Say(Utf8ToCp1251(done.Done ? done.Line : cEdExportFailed.Text() + done.Line), cExitMessageTicks);
 }
 
 void TEditor::ChooseRow(size_t AIndex) {

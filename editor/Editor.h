@@ -13,6 +13,7 @@
 
 #include "editor/EditLevel.h"
 #include "editor/EditSession.h"
+#include "editor/ExportPrompt.h"
 #include "editor/EditTool.h"
 #include "editor/EditorKeys.h"
 #include "editor/EditorView.h"
@@ -30,7 +31,7 @@ class TEditor : public TToolHost {
 
   // The tools, in the order of the help page.
   enum TToolId : uint8_t { etCells, etLine, etFill, etPick, etSelect, etDecors, etCount };
-  enum TPanel : uint8_t { epNone, epHelp, epProperties, epLeave, epOpen, epKeepProof };
+  enum TPanel : uint8_t { epNone, epHelp, epProperties, epLeave, epOpen, epKeepProof, epExport };
   using TProperty = TPropertiesPanel::TProperty;
   using enum TPropertiesPanel::TProperty;
   int32_t PropertyRows() const { return FProperties.Rows(); }
@@ -68,6 +69,7 @@ class TEditor : public TToolHost {
   const TEditTool& CurrentTool() const { return *FTools[FTool]; }
   const TEditTool& ToolOf(TToolId AId) const { return *FTools[AId]; }
   TPanel Panel() const { return FPanel; }
+  const TExportPrompt& ExportPrompt() const { return FExport; }
   char Cell() const { return FCell; }
   const std::vector<char>& Palette() const { return FPalette; }
   const std::vector<std::string>& DecorNames() const { return FDecorNames; }
@@ -143,6 +145,7 @@ class TEditor : public TToolHost {
   std::array<std::unique_ptr<TEditTool>, etCount> FTools;
   TToolId FTool = etCells;
   TPanel FPanel = epNone;
+  TExportPrompt FExport;
   TPropertiesPanel FProperties;
   TRegion FClipboard;
   char FCell = '#';
@@ -178,6 +181,9 @@ class TEditor : public TToolHost {
   void UpdateLeavePrompt();
   void UpdateOpenPrompt();
   void UpdateKeepProofPrompt();
+  // Ctrl+E: the export prompt for the saved level, then the shared level written.
+  void AskExport();
+  void UpdateExportPrompt();
   void UpdateEditingKeys(bool AShift, bool ACtrl);
   // Copy, cut, paste and the edges, with Ctrl held.
   void UpdateCtrlEdits(bool AShift);

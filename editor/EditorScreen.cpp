@@ -99,6 +99,7 @@ void TEditorScreen::DrawOverlays() const {
     case TEditor::epLeave: DrawLeavePrompt(); break;
     case TEditor::epOpen: DrawOpenPrompt(); break;
     case TEditor::epKeepProof: DrawKeepProofPrompt(); break;
+    case TEditor::epExport: DrawExportPrompt(); break;
     default: break;
   }
   e.Session().DrawNotices();
@@ -362,6 +363,14 @@ void TEditorScreen::DrawOpenPrompt() const {
   std::string choice = e.OpenTyping() ? *e.OpenTyping() + "_" : "< " + std::to_string(e.OpenChoice()) + " >";
   choice = cEdOpenCaption.Text() + ": " + choice + (isNew ? cEdOpenNew.Text() : std::string());
   DrawPrompt(choice, cEdOpenKeys.Text());
+}
+
+void TEditorScreen::DrawExportPrompt() const {
+  const TExportPrompt& p = FEditor.ExportPrompt();
+  auto field = [](const std::string& AText, bool AOn) { return AOn ? "[" + AText + "_]" : " " + AText + " "; };
+  DrawPrompt(cEdExportCaption.Text() + ": " + cEdExportTitle.Text() + field(p.Title, !p.OnAuthor) + "  " +
+                 cEdExportAuthor.Text() + field(p.Author, p.OnAuthor),
+             cEdExportKeys.Text());
 }
 
 void TEditorScreen::DrawKeepProofPrompt() const {

@@ -46,4 +46,5 @@ class TEditorScreen {
   void DrawLeavePrompt() const;
   void DrawOpenPrompt() const;
   void DrawKeepProofPrompt() const;
+  void DrawExportPrompt() const;
 };

@@ -49,6 +49,14 @@ const TFixedText cEdNoProof("Ни одна проверка ещё не дошл
 const TFixedText cEdProofStale("Уровень изменился после проверки: сохраните и пройдите снова",
                                "The level changed since that run: save, then play it to the exit again");
 const TFixedText cEdProofSaved("Доказательство записано: ", "Proof written: ");
+const TFixedText cEdExportUnsaved("Сначала сохраните уровень (Ctrl+S) и пройдите его (Ctrl+P)",
+                                  "Save the level first (Ctrl+S) and prove it (Ctrl+P)");
+const TFixedText cEdExportFailed("Не отправлено: ", "Not shared: ");
+const TFixedText cEdExportCaption("Поделиться уровнем", "Share the level");
+const TFixedText cEdExportTitle("Название: ", "Title: ");
+const TFixedText cEdExportAuthor("Автор: ", "Author: ");
+const TFixedText cEdExportKeys("Буквы, цифры · Tab: поле · Enter: поделиться · Esc: отмена",
+                               "Letters, digits · Tab: next field · Enter: share · Esc: cancel");
 const TFixedText cEdReturnOnDeathOn("Возврат при гибели: вкл", "Return on death: on");
 const TFixedText cEdReturnOnDeathOff("Возврат при гибели: выкл", "Return on death: off");
 const TFixedText cEdLeaveQuestion("Уровень изменён и не сохранён.", "The level has changes that are not saved.");
@@ -108,6 +116,8 @@ const TFixedText cHelpAfter[] = {
     {"    Esc в игре: назад в редактор", "    Esc while playing: back to the editor"},
     {"F6: возврат в редактор при гибели (вкл/выкл)", "F6: return to the editor on death (on/off)"},
     {"Ctrl+P: записать доказательство (проход до выхода)", "Ctrl+P: save proof (the last run to the exit)"},
+    {"Ctrl+E: поделиться уровнем (файл в Shared/, код в буфер)",
+     "Ctrl+E: share the level (a file in Shared/, its code on the clipboard)"},
     {"L: язык · M: звук · F12: снимок экрана", "L: language · M: sound · F12: screenshot"},
     {"F1: эта справка · Esc: выйти из редактора", "F1: this help · Esc: leave the editor"},
     {"Нижняя строка: что мешает пройти уровень (клетки обведены)",

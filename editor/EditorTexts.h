@@ -43,6 +43,12 @@ extern const TFixedText cEdDied;
 extern const TFixedText cEdNoProof;
 extern const TFixedText cEdProofStale;
 extern const TFixedText cEdProofSaved;
+extern const TFixedText cEdExportUnsaved;
+extern const TFixedText cEdExportFailed;  // before the reason, in UTF-8
+extern const TFixedText cEdExportCaption;
+extern const TFixedText cEdExportTitle;
+extern const TFixedText cEdExportAuthor;
+extern const TFixedText cEdExportKeys;
 extern const TFixedText cEdReturnOnDeathOn;
 extern const TFixedText cEdReturnOnDeathOff;
 extern const TFixedText cEdLeaveQuestion;

@@ -9,6 +9,20 @@
 #include "game/GhostTrack.h"
 #include "game/TimeTrial.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
+
+std::string GameVersionText;
+
+std::string SharedExportFolder(const std::string& AAppPath) { return AAppPath + "Shared" + platform::PathDelimiter; }
+
+std::string SharedFileName(const std::string& ATitle) {
+  std::string name;
+  for (char c : ATitle)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '_')
+      name += c;
+  name = Trim(name).substr(0, csMaxSharedNameBytes);
+  return (name.empty() ? std::string("Level") : name) + csSharedExtension;
+}
 
 const char* const cLevelPlayResources[] = {
     "GetReady.seq", "Reload.seq", "Shot.seq", "Dryfire.seq", "Jumping.seq", "Falling.seq", "Walking.seq",

@@ -8,6 +8,15 @@
 
 class TStorage;
 
+// The game's version, as the info text of a package names it (set by the program).
+extern std::string GameVersionText;
+
+// Where the game writes the levels its player shares: "Shared/" beside the settings.
+std::string SharedExportFolder(const std::string& AAppPath);
+// "Dark hall.grimlevel" for the title "Dark hall": letters, digits, spaces, "-" and "_" kept,
+// anything else (separators, dots) left out; "Level.grimlevel" when nothing is left.
+std::string SharedFileName(const std::string& ATitle);
+
 // The resources every level plays with, beside the decors its own file names.
 extern const char* const cLevelPlayResources[];
 

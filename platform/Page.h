@@ -15,6 +15,8 @@ void UserFilesChanged();
 void SetLeaveWarning(bool Unsaved);
 // Hands a file the game wrote to the player: the browser downloads it.
 void OfferFile(const std::string& Path);
+// The page's address (for a share link); empty on the desktop.
+std::string PageAddress();
 // Shows an unrecoverable error in the page itself.
 void ShowPageMessage(const std::string& Text);
 // Puts the page's game area into the browser's full screen (true) or back (false).

@@ -49,3 +49,7 @@ add_test(NAME e2e.editor_tools
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/editor_tools_e2e.py $<TARGET_FILE:Grimhollow>
           ${CMAKE_BINARY_DIR}/artefacts)
 set_tests_properties(e2e.editor_tools PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
+# A shared level exported in the editor, imported by another player and played from the Levels screen.
+add_test(NAME e2e.shared
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/shared_e2e.py $<TARGET_FILE:Grimhollow> ${CMAKE_BINARY_DIR}/artefacts)
+set_tests_properties(e2e.shared PROPERTIES LABELS e2e TIMEOUT 300 RESOURCE_LOCK x-display)
