@@ -12,10 +12,10 @@ Without a DISPLAY it runs itself again under xvfb-run."""
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
-from window_e2e import Failure, Game, check, run_stages, screenshot, skip_intro, tap, wait_for, xdotool
+from editor_e2e import shot
+from window_e2e import Game, check, run_stages, skip_intro, tap, wait_for, xdotool
 
 LEVEL = 77
 # A corridor: walking right from the start takes the heart and then the exit.
@@ -33,15 +33,13 @@ PROOF = f"# Seed=1\n# Level={LEVEL}\n400 right\n"
 TITLE = "Long Hall"
 
 
-LAST_SHOT = [0.0]
-
-
-def shot(game, appdata, artefacts, name):
-    # The game takes one screenshot every two seconds at most.
-    time.sleep(max(0.0, LAST_SHOT[0] + 2.2 - time.monotonic()))
-    bmp, _ = screenshot(game, os.path.join(appdata, "Grimhollow"), artefacts, name, key="F12")
-    os.remove(bmp)
-    LAST_SHOT[0] = time.monotonic()
+def type_text(window, text):
+    for c in text:
+        if c.isupper():
+            xdotool("keydown", "shift")
+        tap(window, "space" if c == " " else c.lower(), hold=0.05)
+        if c.isupper():
+            xdotool("keyup", "shift")
 
 
 def shared_file(maker):
@@ -65,20 +63,9 @@ def export_from_editor(exe, maker, artefacts):
         # The title offered is "Level 77": rub it out and type another.
         for _ in range(len(f"Level {LEVEL}")):
             tap(game.window, "BackSpace", hold=0.05)
-        xdotool("keydown", "shift")
-        tap(game.window, "l", hold=0.05)
-        xdotool("keyup", "shift")
-        for key in "ong":
-            tap(game.window, key, hold=0.05)
-        tap(game.window, "space", hold=0.05)
-        xdotool("keydown", "shift")
-        tap(game.window, "h", hold=0.05)
-        xdotool("keyup", "shift")
-        for key in "all":
-            tap(game.window, key, hold=0.05)
+        type_text(game.window, TITLE)
         tap(game.window, "Tab", hold=0.05)
-        for key in "ann":
-            tap(game.window, key, hold=0.05)
+        type_text(game.window, "ann")
         shot(game, maker, artefacts, "1-export-prompt")
         tap(game.window, "Return")
         wait_for("the shared level in Shared/", lambda: os.path.isfile(shared_file(maker)), timeout=15)
