@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
+#include "game/ui/Kit.h"
 #include "platform/Keys.h"
 #include "platform/Paths.h"
 
@@ -34,6 +35,8 @@ std::string DescribeRunState(int64_t Ticks) {
          std::to_string(Player.Position.X) + " " + std::to_string(Player.Position.Y) + ", hearts " +
          std::to_string(Player.Hearts) + ", ammo " + std::to_string(Player.AmmoCount);
 }
+
+const TFixedText cDemoEnded("Демо окончено · Esc - выход", "Demo ended · Esc quits");
 
 }  // namespace
 
@@ -100,4 +103,12 @@ void TDemo::Finish() {
   if (!Settings) return;
   for (size_t i = 0; i < FPlayerValues.size(); ++i)
     Settings->SetValue(kPlayerKeys[i].Section, kPlayerKeys[i].Key, FPlayerValues[i]);
+}
+
+void TDemo::RenderEnd() const {
+  if (!Ended()) return;
+  const std::string& text = cDemoEnded.Text();
+  const int32_t width = TextWidth(text);
+  const int32_t top = ui::Panel(ui::PanelAround(ui::cScreenWidth / 2, 216, width, 1, false), "");
+  ui::Text(text, ui::cScreenWidth / 2, top, ui::cChosenText, ui::alCentre);
 }

@@ -31,6 +31,10 @@ class TDemo {
   void Finish();
 
   bool Playing() const { return FPlaying; }
+  // A playback past its last line: the level stands still under "Demo ended".
+  bool Ended() const { return FPlaying && FEndReported; }
+  // Over the frozen level once the playback has ended.
+  void RenderEnd() const;
   // Playing or recording: what the player does outside the recorded input must not touch play.
   bool Running() const { return FPlaying || FRecorder.Recording(); }
 

@@ -270,6 +270,7 @@ void RenderProc() {
   OGL->Blend(blSub);
   if (Editor.Active()) Editor.Render();
   else TheGame.Render();
+  Demo.RenderEnd();
 }
 
 void UpdateProc() {
@@ -292,7 +293,7 @@ void UpdateProc() {
     for (const std::string& file : files) OpenPackageFile(file);
   }
   if (Editor.Active()) Editor.Update();
-  else TheGame.Update();
+  else if (!Demo.Ended()) TheGame.Update();  // the end of a demo freezes the level
   MusicDirector.Update(Music, Storage);
   ShowPointerForEditor();
   platform::SetLeaveWarning(Editor.Active() && Editor.History().Changed());

@@ -151,7 +151,8 @@ void TTimeTrial::LevelLoaded(int32_t ANumber) {
   if (completed > 0) {
     FinishedGame = TFinishedLevel{completed, Timer.RunTicks};
     if (Best.OfferGame(completed, Timer.RunTicks)) {
-      NewBest = TNewBest{0, completed, Timer.RunTicks, TheGame.GameTicks};
+      // Only a time that is kept is announced: a demo's playback stores none.
+      if (KeepTimes) NewBest = TNewBest{0, completed, Timer.RunTicks, TheGame.GameTicks};
       SaveBest();
     }
   }
@@ -176,7 +177,7 @@ void TTimeTrial::LevelFinished() {
   if (level <= 0) return;
   Finished.push_back(TFinishedLevel{level, ticks});
   if (!Best.OfferLevel(level, ticks)) return;
-  NewBest = TNewBest{level, 0, ticks, TheGame.GameTicks};
+  if (KeepTimes) NewBest = TNewBest{level, 0, ticks, TheGame.GameTicks};
   if (PlayingShared()) {
     const bool kept = RecordingKept && !Recording.Poses.empty();
     const std::string ghost = kept ? Recording.Encode(level, FLevelHash) : std::string();

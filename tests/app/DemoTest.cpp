@@ -69,6 +69,8 @@ TEST_F(DemoPlayback, FeedsTheDemosTicksAndGivesThePlayerHisProgressBack) {
       if (platform::KeyDown(vk)) down.push_back(vk);
     EXPECT_EQ(down, expected[i].Down);
     EXPECT_EQ(said.find("has ended at tick 3,") != std::string::npos, i == 3) << said;
+    // From the tick past its last line the level stands still under "Demo ended".
+    EXPECT_EQ(demo.Ended(), i >= 3);
   }
 
   // Progress made while the demo played is the demo's, not the player's; so are the language

@@ -267,6 +267,19 @@ TEST_F(TimeTrialTest, TheExitOfTheLargestLevelNumberLeadsToTheMenu) {
   EXPECT_EQ(TimeTrial.Timer.Level, 0);
 }
 
+TEST_F(TimeTrialTest, ARunWhoseTimesAreNotKeptAnnouncesNoNewBest) {
+  for (bool keep : {true, false}) {
+    KeepTimes = keep;
+    BootToMenu();
+    TakeDoor(3);
+    TicksHolding(30, {});
+    ReachExit();
+    EXPECT_EQ(TimeTrial.Announcing(TheGame.GameTicks), keep) << "times kept: " << keep;
+    KeepTimes = true;
+    testing_support::StopServices();
+  }
+}
+
 TEST(RunTimer, AnExitFromTheLargestLevelNumberChainsToNothing) {
   TRunTimer t;
   t.NewGame();
