@@ -10,7 +10,9 @@
 
 #include "engine/Language.h"
 #include "engine/LevelFile.h"
+#include "engine/Music.h"
 #include "engine/Utils.h"
+#include "platform/MusicVoice.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -113,14 +115,17 @@ TEST_F(ModFolder, AFileTheGameCannotUseFallsBackOnThePackWithOneLine) {
       {"Level1", bigEndian, "pack level", "a grid of 99999 x 0 cells"},
       {"Only.wav", "not a sound at all", "<none>", "the pack has no Only.wav either"},
       {"Big.dec", "", "<none>", "MiB a mod file may have"},
+      {"Crypt.xm", "not a module at all", "<none>", "not a music module"},
+      {"Big.xm", "", "<none>", "MiB a music module may have"},
   };
   Open({TextEntry("Jump.wav", "pack"), TextEntry("Level1", "pack level")});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);
     Reports.clear();
-    if (std::string(c.File) == "Big.dec") {
+    if (std::string(c.File).rfind("Big.", 0) == 0) {
       Put(c.File, "x");
-      fs::resize_file(Mod + "/" + c.File, TModFolder::csMaxFileSize + 1);
+      const bool module = std::string(c.File) == "Big.xm";
+      fs::resize_file(Mod + "/" + c.File, (module ? platform::audio::csMaxModuleSize : TModFolder::csMaxFileSize) + 1);
     } else {
       Put(c.File, c.Bytes);
     }
@@ -142,6 +147,21 @@ TEST_F(ModFolder, AFileTheGameCannotUseFallsBackOnThePackWithOneLine) {
   EXPECT_EQ(Get("Level1"), "pack level");
   ASSERT_EQ(Reports.size(), 1u);
   EXPECT_NE(Reports[0].find("cannot be read"), std::string::npos) << Reports[0];
+}
+
+// A module answers as any resource does, and a folder of many is read one at a time: each
+// read takes the file from the disk again and the folder keeps none of them.
+TEST_F(ModFolder, MusicModulesAreServedAndReadAgainAtEveryRead) {
+  const std::string menu = testing_support::ReadTextFile(std::string(GRIMHOLLOW_BINARY_DIR) + "/music/Menu.xm");
+  const std::string dread = testing_support::ReadTextFile(std::string(GRIMHOLLOW_BINARY_DIR) + "/music/Dread.xm");
+  ASSERT_FALSE(menu.empty() || dread.empty()) << "the tracks are not written into the build tree";
+  Put("Crypt.xm", menu);
+  Open({TextEntry("Level1", "pack level")});
+  EXPECT_EQ(MusicTrackNames(*Pack), std::vector<std::string>{"Crypt.xm"});
+  EXPECT_EQ(Get("crypt.XM"), menu);
+  Put("Crypt.xm", dread);
+  EXPECT_EQ(Get("Crypt.xm"), dread);
+  EXPECT_TRUE(Reports.empty()) << Reports.front();
 }
 
 // File names and chunk ids come from outside: their control characters reach the terminal

@@ -3,6 +3,7 @@
 if(TARGET tests_tools)
   target_sources(tests_tools PRIVATE
     ${CMAKE_SOURCE_DIR}/tools/sfxgen/Synth.cpp
+    ${CMAKE_SOURCE_DIR}/tools/musicgen/Song.cpp
     ${CMAKE_SOURCE_DIR}/tools/scdlint/Lint.cpp)
   target_compile_definitions(tests_tools PRIVATE GRIMHOLLOW_SCDLINT_PATH="$<TARGET_FILE:scdlint>")
   add_dependencies(tests_tools scdlint)
@@ -14,6 +15,9 @@ if(TARGET tests_tools)
   endforeach()
   if(TARGET grimhollow_sounds)
     add_dependencies(tests_tools grimhollow_sounds)
+  endif()
+  if(TARGET grimhollow_music)
+    add_dependencies(tests_tools grimhollow_music)
   endif()
 endif()
 
