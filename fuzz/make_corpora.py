@@ -90,6 +90,10 @@ def main():
                 # The first part of each sound is enough to reach every branch of the decoder.
                 body = d[:4096]
                 write(os.path.join(a.out, "wav"), n, body)
+        for n, d in files.items():
+            if re.search(r"\.(xm|it|mod|s3m)$", n, re.I):
+                # The header, the patterns and the first instrument: the rest is sample data.
+                write(os.path.join(a.out, "module"), n, d[:16384])
         for name, w in [("u8_mono_11k", wav(1, 1, 11025, 8, 64)), ("s16_stereo_48k", wav(1, 2, 48000, 16, 64)),
                         ("s24_mono", wav(1, 1, 22050, 24, 32)), ("f32_stereo", wav(3, 2, 44100, 32, 32)),
                         ("f64_mono", wav(3, 1, 8000, 64, 16)), ("alaw", wav(6, 1, 8000, 8, 64)),

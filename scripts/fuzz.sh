@@ -52,7 +52,7 @@ fi
 # that each run stays fast.
 max_len() {
   case "$1" in
-    png|pack|shared_level) echo 32768 ;;
+    png|pack|shared_level|module) echo 32768 ;;
     wav|level|edit_level|atlas_index|ghost) echo 16384 ;;
     values) echo 512 ;;
     *) echo 4096 ;;
