@@ -15,6 +15,7 @@
 
 #include "editor/LevelSave.h"
 #include "engine/LevelFile.h"
+#include "engine/Music.h"
 #include "engine/Notice.h"
 #include "engine/Random.h"
 #include "engine/Sequence.h"
@@ -70,6 +71,10 @@ std::vector<int32_t> TEditSession::LevelNumbers() const {
     if (!Storage->HasRes(LevelResName(n))) break;
   }
   return numbers;
+}
+
+std::vector<std::string> TEditSession::TrackNames() const {
+  return Storage ? MusicTrackNames(*Storage) : std::vector<std::string>{};
 }
 
 std::vector<std::string> TEditSession::DecorNames() const {

@@ -27,6 +27,8 @@ class TEditSession {
   // The numbers the level chain has (pack and mod folder), and the next free one.
   std::vector<int32_t> LevelNumbers() const;
   std::vector<std::string> DecorNames() const;
+  // The music tracks of the pack and the mod folder.
+  std::vector<std::string> TrackNames() const;
 
   // Starts showing level ANumber: the game stops recording progress until End.
   void Begin(int32_t ANumber);

@@ -91,7 +91,7 @@ bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Er
   FOpenAfter.reset();
   FButton = 0;
   FPanning = false;
-  FProperties.Open(ANumber);
+  FProperties.Open(ANumber, TPoint{0, 0}, FSession.TrackNames());
   FCell = '#';
   FDecorNames = FSession.DecorNames();
   FDecorChoice = 0;
@@ -327,7 +327,7 @@ void TEditor::UpdateEditingKeys(bool AShift, bool ACtrl) {
   if (FKeys.Pressed(vkF3)) {
     CancelTool();
     FPanel = epProperties;
-    FProperties.Open(FNumber, FPointer);
+    FProperties.Open(FNumber, FPointer, FSession.TrackNames());
   }
   if (FKeys.Pressed(vkF5)) StartPlayTest(AShift);
   if (FSession.Playing()) return;

@@ -78,6 +78,7 @@ const TFixedText cEdPropertyNames[] = {
     {"Платформы: зелёный", "Platforms: green"},
     {"Платформы: синий", "Platforms: blue"},
     {"Убить всех (KillEmAll)", "Kill them all (KillEmAll)"},
+    {"Музыка (- : по номеру уровня)", "Music (- : by the level's number)"},
 };
 const TFixedText cEdTriggerName("Дверь меню, слово триггера ", "Menu door, trigger word ");
 const TFixedText cEdYes("да", "yes");

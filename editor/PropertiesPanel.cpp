@@ -36,9 +36,9 @@ uint8_t& Channel(TRGBA& AColor, TPropertiesPanel::TProperty ARow) {
 ui::TListLayout TPropertiesPanel::Layout(bool ATall) {
   // With the menu's nine door words the panel takes nearly the whole screen, in closer rows.
   ui::TListLayout l;
-  l.Area = ATall ? TRect{56, 50, 584, 50 + 18 * prCount} : TRect{56, 74, 584, 74 + 26 * prTrig1};
-  l.Step = ATall ? 18 : 26;
-  l.TextTop = ATall ? 1 : 5;
+  l.Area = ATall ? TRect{56, 50, 584, 50 + 17 * prCount} : TRect{56, 74, 584, 74 + 24 * prTrig1};
+  l.Step = ATall ? 17 : 24;
+  l.TextTop = ATall ? 0 : 4;
   l.LabelX = 64;
   l.ValueX = 400;
   l.BandLeft = 56;
@@ -48,8 +48,9 @@ ui::TListLayout TPropertiesPanel::Layout(bool ATall) {
   return l;
 }
 
-void TPropertiesPanel::Open(int32_t ANumber, TPoint APointer) {
+void TPropertiesPanel::Open(int32_t ANumber, TPoint APointer, std::vector<std::string> ATracks) {
   FNumber = ANumber;
+  FTracks = std::move(ATracks);
   FList = ui::TListView(Layout(Rows() > prTrig1));
   FList.Open(APointer);
   FTyping.reset();
@@ -93,7 +94,7 @@ bool TPropertiesPanel::Update(TToolHost& AHost, const TEditorKeys& AKeys, const 
   const TProperty p = Property();
   if (r.Lower || r.Raise) Step(AHost, r.Raise ? 1 : -1, AKeys.Down(vkShift));
   if (r.Chosen) {
-    if (p == prKillEmAll) Step(AHost, 1, false);
+    if (p == prKillEmAll || p == prMusic) Step(AHost, 1, false);
     else if (p < prTrig1) FTyping = std::string();
   }
   return true;
@@ -144,6 +145,17 @@ void TPropertiesPanel::Step(TToolHost& AHost, int32_t AStep, bool AFast) const {
     Apply(AHost, prKillEmAll, doc.KillEmAll() ? 0 : 1);
     return;
   }
+  if (property == prMusic) {
+    // None (the default track of the level's number), then every track there is.
+    const std::string track = Trim(doc.Key("Music"));
+    const int32_t count = static_cast<int32_t>(FTracks.size()) + 1;
+    int32_t at = 0;
+    for (size_t i = 0; i < FTracks.size(); ++i)
+      if (SameText(track, FTracks[i])) at = static_cast<int32_t>(i) + 1;
+    const int32_t next = ((at + AStep) % count + count) % count;
+    AHost.Edit(TSetLevelKey("Music", next == 0 ? std::string() : FTracks[static_cast<size_t>(next - 1)]));
+    return;
+  }
   const int64_t current = StrToIntDef(Value(doc, property), 0);
   Apply(AHost, property, current + AStep * (AFast ? 16 : 1));
 }
@@ -153,6 +165,10 @@ std::string TPropertiesPanel::Value(const TEditLevel& ADoc, TProperty ARow) cons
     case prWidth: return std::to_string(ADoc.Width());
     case prHeight: return std::to_string(ADoc.Height());
     case prKillEmAll: return (ADoc.KillEmAll() ? cEdYes : cEdNo).Text();
+    case prMusic: {
+      const std::string track = Trim(ADoc.Key("Music"));
+      return track.empty() ? std::string("-") : track;
+    }
     default: {
       if (ARow >= prTrig1) {
         const std::string word = Trim(ADoc.Trigger(ARow - prTrig1 + 1));

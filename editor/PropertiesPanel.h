@@ -1,5 +1,5 @@
 #pragma once
-// The level's properties: its size, the three theme colours, KillEmAll and, in the menu, the
+// The level's properties: its size, the three theme colours, KillEmAll, its music and, in the menu, the
 // trigger word of each door, in the screen kit's list view: rows chosen with the keys or the
 // pointer, values stepped with the keys or a click on either half of "< value >", numbers typed
 // after Enter. Every change is an edit with undo; a size beyond the limits is refused with the
@@ -20,11 +20,12 @@ class TPropertiesPanel {
   // The trigger words only in the menu, level 0, whose doors they are.
   enum TProperty : uint8_t {
     prWidth, prHeight, prBackR, prBackG, prBackB, prSideR, prSideG, prSideB, prPlatR, prPlatG, prPlatB, prKillEmAll,
-    prTrig1, prTrig9 = prTrig1 + 8, prCount
+    prMusic, prTrig1, prTrig9 = prTrig1 + 8, prCount
   };
 
   // Opened on level ANumber: the first row, nothing typed; APointer: where the pointer rests.
-  void Open(int32_t ANumber, TPoint APointer = TPoint{0, 0});
+  // ATracks: the music tracks the Music row steps through (the pack's and the mod folder's).
+  void Open(int32_t ANumber, TPoint APointer = TPoint{0, 0}, std::vector<std::string> ATracks = {});
   // How many rows the panel shows for the level.
   int32_t Rows() const { return FNumber == 0 ? prCount : prTrig1; }
   // One tick of keys and pointer (AList: the list's share of them); false when the panel closes
@@ -45,6 +46,7 @@ class TPropertiesPanel {
   int32_t FNumber = 1;
   ui::TListView FList{Layout(false)};
   std::optional<std::string> FTyping;
+  std::vector<std::string> FTracks;
   static ui::TListLayout Layout(bool ATall);
   std::vector<ui::TListRow> ListRows(const TEditLevel& ADoc) const;
 };

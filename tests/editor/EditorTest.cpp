@@ -111,7 +111,8 @@ class EditorScreenLogic : public ::testing::Test {
     testing_support::StartServices({TextEntry("Level0", "#@x#\r\nWidth=4\r\nHeight=1\r\n"),
                                     TextEntry("Level1", LevelText(kRows)),
                                     TextEntry("Torch.dec", "Count=1\r\nContains=Sprite\r\n"),
-                                    TextEntry("Banner.dec", "Count=1\r\nContains=Sprite\r\n")});
+                                    TextEntry("Banner.dec", "Count=1\r\nContains=Sprite\r\n"),
+                                    TextEntry("Crypt.xm", "a module"), TextEntry("Abyss.mod", "another")});
     Mod = testing_support::MakeTempDir() + "/mods";
     Storage->UseModFolder(Mod, false, [](const std::string&) {});
     platform::SetKeySource([this](int Vk) { return Held.count(Vk) > 0; });
@@ -312,13 +313,23 @@ TEST_F(EditorScreenLogic, PropertiesStepAndTakeTypedNumbersAndASizeBeyondTheLimi
   // The level shown takes the colour at once.
   EXPECT_EQ(Level.Theme.BackWallColor, (TRGBA{10, 255, 30, 255}));
   Press({vkUp});
-  for (int i = 0; i < 3; ++i) Press({vkUp});  // wraps to KillEmAll
+  for (int i = 0; i < 3; ++i) Press({vkUp});  // wraps to Music
+  ASSERT_EQ(Editor.Property(), TEditor::prMusic);
+  // The level's track: none (the default of its number), then every track of the pack.
+  EXPECT_EQ(Editor.PropertyValue(TEditor::prMusic), "-");
+  for (const char* expected : {"Crypt.xm", "Abyss.mod", "-"}) {
+    Press({vkD});
+    EXPECT_EQ(Editor.PropertyValue(TEditor::prMusic), expected);
+  }
+  Press({vkA});
+  EXPECT_EQ(Editor.Document().Key("Music"), "Abyss.mod");
+  Press({vkUp});
   ASSERT_EQ(Editor.Property(), TEditor::prKillEmAll);
   Press({vkReturn});
   EXPECT_TRUE(Editor.Document().KillEmAll());
   Press({vkEscape});
   EXPECT_EQ(Editor.Panel(), TEditor::epNone);
-  EXPECT_EQ(Editor.History().UndoCount(), 4u);
+  EXPECT_EQ(Editor.History().UndoCount(), 8u);
 }
 
 TEST_F(EditorScreenLogic, TheMenusDoorWordsAreSteppedThroughTheWordsTheMenuKnows) {
