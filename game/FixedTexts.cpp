@@ -1,5 +1,7 @@
 #include "game/FixedTexts.h"
 
+#include "render/Sprites.h"
+
 const TFixedText cPauseCaption("-= ПАУЗА =-", "-= PAUSE =-");
 const TFixedText cMenuStatus("Банч: На позиции", "Bunch: In position");
 const TFixedText cSkipHint("ESC-Пропустить", "ESC-Skip");
@@ -15,7 +17,7 @@ std::string MenuStatusLine(bool AHelpSeen) {
 }
 
 TPoint LanguageHintPosition(const std::string& AText) {
-  return TPoint{632 - 8 * static_cast<int32_t>(AText.size()), 458};
+  return TPoint{632 - TextWidth(AText), 458};
 }
 
 const TFixedText cLanguageNotice("Язык: русский", "Language: English");

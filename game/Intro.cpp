@@ -12,6 +12,7 @@
 #include "game/Level.h"
 #include "game/RadioLine.h"
 #include "game/ResourceIds.h"
+#include "game/ui/Kit.h"
 #include "render/OGL.h"
 
 TIntro Intro;
@@ -251,9 +252,8 @@ void TIntro::Render() {
   }
 
   if (InAbout(State)) {
-    OGL->Color(1.0f, 1.0f, 1.0f, std::min(static_cast<float>(About_Ticks) / 100.0f, 0.9f));
+    const ui::TColour about = ui::cWhite.Faded(std::min(static_cast<float>(About_Ticks) / 100.0f, 0.9f));
     for (size_t i = 0; i < Title_Text.size(); ++i)
-      spr.TextOut(Title_Text[i], (640 - 8 * static_cast<int32_t>(Title_Text[i].size())) / 2,
-                  140 + 20 * static_cast<int32_t>(i));
+      ui::Text(Title_Text[i], ui::cScreenWidth / 2, 140 + 20 * static_cast<int32_t>(i), about, ui::alCentre);
   }
 }

@@ -8,6 +8,7 @@
 #include "game/Level.h"
 #include "game/NoticeLine.h"
 #include "render/Camera.h"
+#include "render/Sprites.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void RenderDeathCause() {
   if (text.empty()) return;
   // Above the hero's head, kept on the screen.
   const TPoint ul = Camera.UpperLeft();
-  const int32_t width = 8 * static_cast<int32_t>(text.size());
+  const int32_t width = TextWidth(text);
   const int32_t x = std::clamp(Player.Position.X - ul.X - width / 2, 8, std::max(8, 632 - width));
   const int32_t y = std::clamp(Player.Position.Y - ul.Y - 84, 36, 440);
   RenderTextBand(text, x, y, 1.0f);
