@@ -63,3 +63,27 @@ TFixedText::TFixedText(const char* ARussian, const char* AEnglish)
     : FRussian(Utf8ToCp1251(ARussian)), FEnglish(Utf8ToCp1251(AEnglish)) {}
 
 const std::string& TFixedText::Text() const { return Text(FLanguage); }
+
+std::string TFixedText::Fill(TLanguage ALanguage, std::initializer_list<std::string> AValues) const {
+  const std::string& text = Text(ALanguage);
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t n = i + 1 < text.size() && text[i] == '%' ? static_cast<size_t>(text[i + 1] - '1') : AValues.size();
+    if (n < AValues.size() && n < 9) {
+      out += *(AValues.begin() + n);
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string TCountedText::Text(int64_t ACount, TLanguage ALanguage) const {
+  const int64_t tens = ACount % 100, ones = ACount % 10;
+  const TFixedText& form = ALanguage == lnEnglish ? (ACount == 1 ? FOne : FMany)
+                           : ones == 1 && tens != 11                                  ? FOne
+                           : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)       ? FFew
+                                                                                      : FMany;
+  return form.Fill(ALanguage, {std::to_string(ACount)});
+}

@@ -3,7 +3,9 @@
 // keys; English ones sit beside them: "Help.en.txt" beside "Help.txt", a frame key
 // "Frame1_Text.en" beside "Frame1_Text". A missing English text falls back on the Russian one.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine/Stream.h"
 
@@ -43,13 +45,31 @@ bool GetLocalizedRes(const std::string& AResName, TMemoryStream& AMS);
 void ReportMissingEnglish(const std::string& AResName, const std::string& AWhat);
 
 // A string of the game's own, written in UTF-8 in both languages and held in code page 1251.
+// A text with values in it marks their places "%1" to "%9" (see Fill); each language puts them
+// where its own order wants them.
 class TFixedText {
  public:
   TFixedText(const char* ARussian, const char* AEnglish);
   // The text in the current language.
   const std::string& Text() const;
   const std::string& Text(TLanguage ALanguage) const { return ALanguage == lnEnglish ? FEnglish : FRussian; }
+  // The text in ALanguage with "%1".. replaced by AValues in order (code page 1251 like the text);
+  // a place without a value stays as it is.
+  std::string Fill(TLanguage ALanguage, std::initializer_list<std::string> AValues) const;
 
  private:
   std::string FRussian, FEnglish;
+};
+
+// A count and its noun: "1 level" / "8 levels", "1 уровень" / "2 уровня" / "5 уровней". Russian
+// takes the form for one (1, 21, 101, not 11), for a few (2-4, 22-24, not 12-14) or for many.
+class TCountedText {
+ public:
+  TCountedText(TFixedText AOne, TFixedText AFew, TFixedText AMany)
+      : FOne(std::move(AOne)), FFew(std::move(AFew)), FMany(std::move(AMany)) {}
+  // The count and the noun: the chosen form with "%1" replaced by the count.
+  std::string Text(int64_t ACount, TLanguage ALanguage) const;
+
+ private:
+  TFixedText FOne, FFew, FMany;
 };

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/Language.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 
@@ -27,12 +28,10 @@ std::string GridSizeProblem(int64_t AWidth, int64_t AHeight, TLanguage ALanguage
   if (AWidth >= 0 && AHeight >= 0 && AWidth <= csMaxGridSide && AHeight <= csMaxGridSide &&
       AWidth * AHeight <= csMaxGridCells)
     return std::string();
-  const std::string size = std::to_string(AWidth) + " x " + std::to_string(AHeight);
-  if (ALanguage == lnRussian)
-    return "сетка " + size + " клеток; сторона должна быть от 0 до " + std::to_string(csMaxGridSide) +
-           ", а всего клеток не больше " + std::to_string(csMaxGridCells);
-  return "a grid of " + size + " cells; a side must be 0 to " + std::to_string(csMaxGridSide) +
-         " and the grid at most " + std::to_string(csMaxGridCells) + " cells";
+  static const TFixedText cTooLarge("сетка %1 x %2 клеток; сторона должна быть от 0 до %3, а всего клеток не больше %4",
+                                    "a grid of %1 x %2 cells; a side must be 0 to %3 and the grid at most %4 cells");
+  return Cp1251ToUtf8(cTooLarge.Fill(ALanguage, {std::to_string(AWidth), std::to_string(AHeight),
+                                                 std::to_string(csMaxGridSide), std::to_string(csMaxGridCells)}));
 }
 
 std::string LevelTextSizeProblem(std::string_view ABytes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Language.h"
 #include "engine/LevelFile.h"
 #include "engine/Storage.h"
 #include "game/Enemies.h"
@@ -63,7 +64,7 @@ void RenderHud() {
   const std::string enemies = HudEnemiesText();
   if (!enemies.empty()) x = DrawCounter(sprites, x, skullIcon, enemies, Enemies.Count() == 0);
   x = DrawCounter(sprites, x, SpriteIdByName("HudClock"), HudLevelTimeText(), false);
-  const std::string run = HudRunTimeText();
+  const std::string run = HudRunTimeText(CurrentLanguage());
   if (!run.empty()) DrawCounter(sprites, x, 0, run, false);
   const std::string level = HudLevelText();
   if (!level.empty())

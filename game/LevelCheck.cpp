@@ -11,31 +11,56 @@ namespace {
 
 std::string CellText(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
+// In English each follows the level's name; in Russian each is a clause of its own.
+const TFixedText cNoSize("Width и Height должны быть больше 0 (сейчас %1)", "needs Width and Height above 0 (has %1)");
+const TFixedText cRefusedSize("%1: игра его не примет", "has %1: the game refuses it");
+const TFixedText cFewLines("строк в файле %1, а по Height рядов сетки %2", "has %1 lines but Height says %2 grid rows");
+const TFixedText cShortRow("в ряду сетки %1 клеток %2, а по Width %3", "grid row %1 has %2 cells but Width says %3");
+const TFixedText cNoSpawn("в сетке нет точки появления \"@\"", "has no respawn point \"@\" in its grid");
+const TFixedText cSpawns("точек появления \"@\": %1; игра начнёт с последней, %2",
+                         "has %1 respawn points \"@\"; the game starts at the last one, %2");
+const TFixedText cNoMenuExit("нет выхода \"x\": из меню не выйти", "has no exit \"x\": the menu cannot quit");
+const TFixedText cNoExit("нет выхода \"x\": уровень не пройти", "has no exit \"x\": it cannot be finished");
+const TFixedText cNoTrigger("клетки помечены \"%1\", но ключа Trig%1 нет",
+                            "marks cells with \"%1\" but has no Trig%1 key");
+const TFixedText cOpenEdge("край уровня открыт %1: через него можно выйти или выпасть из уровня",
+                           "is open at its edge, %1: a body can walk or fall out of the level there");
+const TFixedText cOneCell("в клетке %1", "cell %1");
+const TFixedText cCellRun("в клетках от %1 до %2", "cells %1 to %2");
+const TFixedText cInsideRock(
+    "%1 в клетке %2 внутри скалы: клетка сверху сплошная, а герой выше одной клетки",
+    "has %1 at cell %2 inside rock: the cell above it is solid and the hero is taller than a cell");
+const TFixedText cSpawnInRock("точка появления \"@\"", "its respawn point \"@\"");
+const TFixedText cExitInRock("выход \"x\"", "an exit \"x\"");
+const TFixedText cHeartInRock("сердце \"*\"", "a heart \"*\"");
+const TFixedText cHeartOutOfReach("до сердца \"*\" в клетке %1 не добраться от точки появления",
+                                  "has a heart \"*\" at cell %1 that the respawn point cannot reach");
+const TFixedText cExitOutOfReach("ни до одного выхода \"x\" не добраться от точки появления (%1)",
+                                 "has no exit \"x\" that the respawn point can reach (%1)");
+
 }  // namespace
 
 std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines, int32_t ANumber,
                                          TLanguage ALanguage) {
   std::vector<TLevelProblem> problems;
-  const bool en = ALanguage == lnEnglish;
-  auto say = [&problems](const std::string& AMessage, int32_t x = -1, int32_t y = -1) {
-    problems.push_back(TLevelProblem{AMessage, x, y});
+  // Messages are UTF-8; the texts and their values are code page 1251 until then.
+  auto say = [&](const TFixedText& AText, std::initializer_list<std::string> AValues, int32_t x = -1, int32_t y = -1) {
+    problems.push_back(TLevelProblem{Cp1251ToUtf8(AText.Fill(ALanguage, AValues)), x, y});
   };
   const int32_t width = StrToIntDef(KeyValueDef(ALines, "Width"), 0);
   const int32_t height = StrToIntDef(KeyValueDef(ALines, "Height"), 0);
   if (width <= 0 || height <= 0) {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    say(en ? "needs Width and Height above 0 (has " + size + ")"
-           : "Width и Height должны быть больше 0 (сейчас " + size + ")");
+    say(cNoSize, {size});
     return problems;
   }
   const std::string size = GridSizeProblem(width, height, ALanguage);
   if (!size.empty()) {
-    say(en ? "has " + size + ": the game refuses it" : size + ": игра его не примет");
+    say(cRefusedSize, {Utf8ToCp1251(size)});
     return problems;
   }
   if (ALines.size() < static_cast<size_t>(height))
-    say(en ? "has " + std::to_string(ALines.size()) + " lines but Height says " + std::to_string(height) + " grid rows"
-           : "строк в файле " + std::to_string(ALines.size()) + ", а по Height рядов сетки " + std::to_string(height));
+    say(cFewLines, {std::to_string(ALines.size()), std::to_string(height)});
 
   // The grid as the loader reads it: past a short row or a missing row, open space.
   auto cell = [&ALines](int32_t x, int32_t y) -> char {
@@ -46,12 +71,9 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
   std::vector<std::pair<int32_t, int32_t>> spawns, exits, hearts;
   std::set<char> digits;
   for (int32_t y = 0; y < height; ++y) {
-    if (static_cast<size_t>(y) < ALines.size() && ALines[static_cast<size_t>(y)].size() < static_cast<size_t>(width))
-      say(en ? "grid row " + std::to_string(y) + " has " + std::to_string(ALines[static_cast<size_t>(y)].size()) +
-                   " cells but Width says " + std::to_string(width)
-             : "в ряду сетки " + std::to_string(y) + " клеток " +
-                   std::to_string(ALines[static_cast<size_t>(y)].size()) + ", а по Width " + std::to_string(width),
-          static_cast<int32_t>(ALines[static_cast<size_t>(y)].size()), y);
+    const size_t cells = static_cast<size_t>(y) < ALines.size() ? ALines[static_cast<size_t>(y)].size() : 0;
+    if (static_cast<size_t>(y) < ALines.size() && cells < static_cast<size_t>(width))
+      say(cShortRow, {std::to_string(y), std::to_string(cells), std::to_string(width)}, static_cast<int32_t>(cells), y);
     for (int32_t x = 0; x < width; ++x) {
       const char c = cell(x, y);
       const TCellKind* kind = FindCellKind(c);
@@ -62,21 +84,15 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
       else if (thing == ctTrigger) digits.insert(c);
     }
   }
-  if (spawns.empty()) say(en ? "has no respawn point \"@\" in its grid" : "в сетке нет точки появления \"@\"");
+  if (spawns.empty()) say(cNoSpawn, {});
   if (spawns.size() > 1) {
     const std::string count = std::to_string(spawns.size()), last = CellText(spawns.back().first, spawns.back().second);
-    say(en ? "has " + count + " respawn points \"@\"; the game starts at the last one, " + last
-           : "точек появления \"@\": " + count + "; игра начнёт с последней, " + last,
-        spawns.front().first, spawns.front().second);
+    say(cSpawns, {count, last}, spawns.front().first, spawns.front().second);
   }
-  if (exits.empty()) {
-    if (ANumber == 0) say(en ? "has no exit \"x\": the menu cannot quit" : "нет выхода \"x\": из меню не выйти");
-    else say(en ? "has no exit \"x\": it cannot be finished" : "нет выхода \"x\": уровень не пройти");
-  }
+  if (exits.empty()) say(ANumber == 0 ? cNoMenuExit : cNoExit, {});
   for (char d : digits)
     if (Trim(KeyValueDef(ALines, std::string("Trig") + d)).empty())
-      say(en ? std::string("marks cells with \"") + d + "\" but has no Trig" + d + " key"
-             : std::string("клетки помечены \"") + d + "\", но ключа Trig" + d + " нет");
+      say(cNoTrigger, {std::string(1, d)});
   // A body walks or falls out of the level through an open cell of its outer rows and columns;
   // lava and acid kill before it leaves. Each open run of an edge is one problem.
   auto closed = [&cell](int32_t x, int32_t y) {
@@ -92,14 +108,8 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
       int32_t run = 1;
       while (i + run < length && !closed(x0 + dx * (i + run), y0 + dy * (i + run))) ++run;
       const int32_t x = x0 + dx * i, y = y0 + dy * i;
-      const std::string from = CellText(x, y);
-      const std::string where = run == 1 ? "cell " + from : "cells " + from + " to " +
-                                                               CellText(x + dx * (run - 1), y + dy * (run - 1));
-      const std::string whereRu = run == 1 ? "в клетке " + from : "в клетках от " + from + " до " +
-                                                                      CellText(x + dx * (run - 1), y + dy * (run - 1));
-      say(en ? "is open at its edge, " + where + ": a body can walk or fall out of the level there"
-             : "край уровня открыт " + whereRu + ": через него можно выйти или выпасть из уровня",
-          x, y);
+      const std::string from = CellText(x, y), to = CellText(x + dx * (run - 1), y + dy * (run - 1));
+      say(cOpenEdge, {run == 1 ? cOneCell.Fill(ALanguage, {from}) : cCellRun.Fill(ALanguage, {from, to})}, x, y);
       problems.back().Width = dx != 0 ? run : 1;
       problems.back().Height = dy != 0 ? run : 1;
       i += run;
@@ -118,18 +128,13 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
     const TCellKind* kind = FindCellKind(cell(x, y));
     return kind && kind->Solid;
   };
-  auto insideRock = [&](const std::vector<std::pair<int32_t, int32_t>>& ACells, const char* AEn, const char* ARu) {
+  auto insideRock = [&](const std::vector<std::pair<int32_t, int32_t>>& ACells, const TFixedText& AWhat) {
     for (const auto& [x, y] : ACells)
-      if (solid(x, y - 1))
-        say(en ? std::string("has ") + AEn + " at cell " + CellText(x, y) +
-                     " inside rock: the cell above it is solid and the hero is taller than a cell"
-               : std::string(ARu) + " в клетке " + CellText(x, y) +
-                     " внутри скалы: клетка сверху сплошная, а герой выше одной клетки",
-            x, y);
+      if (solid(x, y - 1)) say(cInsideRock, {AWhat.Text(ALanguage), CellText(x, y)}, x, y);
   };
-  insideRock(spawns, "its respawn point \"@\"", "точка появления \"@\"");
-  insideRock(exits, "an exit \"x\"", "выход \"x\"");
-  insideRock(hearts, "a heart \"*\"", "сердце \"*\"");
+  insideRock(spawns, cSpawnInRock);
+  insideRock(exits, cExitInRock);
+  insideRock(hearts, cHeartInRock);
   if (spawns.empty()) return problems;
 
   // Walkable: every cell a body can be in, so all but rock and invisible walls. Gravity and
@@ -157,15 +162,10 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
   }
   for (const auto& [x, y] : hearts)
     if (!reached[at(x, y)])
-      say(en ? "has a heart \"*\" at cell " + CellText(x, y) + " that the respawn point cannot reach"
-             : "до сердца \"*\" в клетке " + CellText(x, y) + " не добраться от точки появления",
-          x, y);
+      say(cHeartOutOfReach, {CellText(x, y)}, x, y);
   if (!exits.empty() &&
       std::none_of(exits.begin(), exits.end(), [&](const auto& E) { return reached[at(E.first, E.second)]; }))
-    say(en ? "has no exit \"x\" that the respawn point can reach (" +
-                 CellText(exits.front().first, exits.front().second) + ")"
-           : "ни до одного выхода \"x\" не добраться от точки появления (" +
-                 CellText(exits.front().first, exits.front().second) + ")",
-        exits.front().first, exits.front().second);
+    say(cExitOutOfReach, {CellText(exits.front().first, exits.front().second)}, exits.front().first,
+        exits.front().second);
   return problems;
 }

@@ -12,16 +12,13 @@
 
 namespace {
 
-bool English() { return CurrentLanguage() == lnEnglish; }
-
-// "8 уровней", "2 уровня", "1 уровень".
-std::string RussianLevels(int32_t N) {
-  const int32_t tens = N % 100, ones = N % 10;
-  const char* word = (ones == 1 && tens != 11)                            ? "уровень"
-                     : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) ? "уровня"
-                                                                            : "уровней";
-  return std::to_string(N) + " " + word;
-}
+const TFixedText cTotal("Всего %1", "Total %1");
+const TFixedText cBest("Рекорд: %1", "Best: %1");
+const TFixedText cAttempt("Эта попытка: %1", "This attempt: %1");
+const TFixedText cGameBest("Новый рекорд: %1 за %2!", "New best: all %1 in %2!");
+const TFixedText cLevelBest("Новый рекорд уровня %1: %2!", "New best for level %1: %2!");
+const TFixedText cGameTimes("Все %1: %2", "All %1: %2");
+const TCountedText cLevels({"%1 уровень", "%1 level"}, {"%1 уровня", "%1 levels"}, {"%1 уровней", "%1 levels"});
 
 int32_t FrameSprite(const TSequence& S, int32_t Frame) {
   if (!S.Items || Frame < 0 || static_cast<size_t>(Frame) >= S.Items->size()) return 0;
@@ -41,35 +38,30 @@ constexpr int32_t cBannerTop = 32;
 
 std::string HudLevelTimeText() { return FormatTicks(TimeTrial.Timer.LevelTicks); }
 
-std::string HudRunTimeText() {
+std::string HudRunTimeText(TLanguage ALanguage) {
   if (!TimeTrial.Timer.RunActive) return "";
-  return Utf8ToCp1251(English() ? "Total " : "Всего ") + FormatTicks(TimeTrial.Timer.RunTicks);
+  return cTotal.Fill(ALanguage, {FormatTicks(TimeTrial.Timer.RunTicks)});
 }
 
-std::string PauseBestText() {
+std::string PauseBestText(TLanguage ALanguage) {
   const int64_t best = TimeTrial.Best.Level(TimeTrial.Timer.Level);
-  return Utf8ToCp1251(English() ? "Best: " : "Рекорд: ") + (best > 0 ? FormatTicks(best) : "-:--.--");
+  return cBest.Fill(ALanguage, {best > 0 ? FormatTicks(best) : "-:--.--"});
 }
 
-std::string PauseAttemptText() {
-  return Utf8ToCp1251(English() ? "This attempt: " : "Эта попытка: ") + FormatTicks(TimeTrial.Timer.LevelTicks);
+std::string PauseAttemptText(TLanguage ALanguage) {
+  return cAttempt.Fill(ALanguage, {FormatTicks(TimeTrial.Timer.LevelTicks)});
 }
 
-std::string NewBestText(const TNewBest& ANewBest) {
+std::string NewBestText(const TNewBest& ANewBest, TLanguage ALanguage) {
   const std::string time = FormatTicks(ANewBest.Ticks);
-  if (ANewBest.Levels > 0) {
-    if (English()) return "New best: all " + std::to_string(ANewBest.Levels) + " levels in " + time + "!";
-    return Utf8ToCp1251("Новый рекорд: " + RussianLevels(ANewBest.Levels) + " за " + time + "!");
-  }
-  if (English()) return "New best for level " + std::to_string(ANewBest.Level) + ": " + time + "!";
-  return Utf8ToCp1251("Новый рекорд уровня " + std::to_string(ANewBest.Level) + ": " + time + "!");
+  if (ANewBest.Levels > 0) return cGameBest.Fill(ALanguage, {cLevels.Text(ANewBest.Levels, ALanguage), time});
+  return cLevelBest.Fill(ALanguage, {std::to_string(ANewBest.Level), time});
 }
 
-std::string MenuTimesText() {
+std::string MenuTimesText(TLanguage ALanguage) {
   const TBestTimes& best = TimeTrial.Best;
   if (best.Game <= 0) return "";
-  if (English()) return "All " + std::to_string(best.GameLevels) + " levels: " + FormatTicks(best.Game);
-  return Utf8ToCp1251("Все " + RussianLevels(best.GameLevels) + ": " + FormatTicks(best.Game));
+  return cGameTimes.Fill(ALanguage, {cLevels.Text(best.GameLevels, ALanguage), FormatTicks(best.Game)});
 }
 
 void RenderGhost() {
@@ -102,15 +94,15 @@ void RenderGhost() {
 
 void RenderPauseTimes() {
   if (TheGame.State() != gsGame) return;
-  ui::ShadowedText(PauseBestText(), 8, 8, ui::cGoldText);
-  ui::ShadowedText(PauseAttemptText(), ui::cScreenWidth - 8, 8, ui::cWhite, ui::alRight);
+  ui::ShadowedText(PauseBestText(CurrentLanguage()), 8, 8, ui::cGoldText);
+  ui::ShadowedText(PauseAttemptText(CurrentLanguage()), ui::cScreenWidth - 8, 8, ui::cWhite, ui::alRight);
 }
 
 void RenderNewBest() {
   if (!TimeTrial.Announcing(TheGame.GameTicks)) return;
   // A screen over the level keeps its lines to itself; the banner shows again when it goes.
   if (Level.State == lsPause || OptionsScreen.Active()) return;
-  const std::string text = NewBestText(TimeTrial.NewBest);
+  const std::string text = NewBestText(TimeTrial.NewBest, CurrentLanguage());
   // In a panel of its own: over the menu below the logo, in a level below the notice line.
   const int32_t logo = Level.LogoBottom();
   const int32_t y = logo > 0 ? logo + 8 : cBannerTop;
@@ -122,5 +114,5 @@ void RenderNewBest() {
 void RenderMenuTimes() {
   if (TheGame.State() != gsMenu) return;
   // Right of the magazine, on the line the language hint ends at the other side.
-  ui::Text(MenuTimesText(), 72, 458, ui::cPlainText);
+  ui::Text(MenuTimesText(CurrentLanguage()), 72, 458, ui::cPlainText);
 }

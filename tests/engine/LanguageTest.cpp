@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Language.h"
+#include "engine/Text.h"
 #include "engine/Utils.h"
 #include "support/TestSupport.h"
 
@@ -37,6 +38,36 @@ TEST(Language, FixedTextInEachLanguage) {
   EXPECT_EQ(pause.Text(), "-= PAUSE =-");
   SetLanguage(lnRussian);
   EXPECT_EQ(pause.Text(), pause.Text(lnRussian));
+}
+
+// Values go where each language puts them; a place without a value, or a lone "%", stays.
+TEST(Language, FixedTextFillsItsPlacesInEachLanguagesOrder) {
+  const TFixedText best("%2: рекорд уровня %1", "Level %1 best: %2");
+  EXPECT_EQ(best.Fill(lnEnglish, {"3", "0:41.20"}), "Level 3 best: 0:41.20");
+  EXPECT_EQ(best.Fill(lnRussian, {"3", "0:41.20"}), Utf8ToCp1251("0:41.20: рекорд уровня 3"));
+  EXPECT_EQ(best.Fill(lnEnglish, {"3"}), "Level 3 best: %2");
+  const TFixedText odd("100% and %x and %", "100% and %x and %");
+  EXPECT_EQ(odd.Fill(lnEnglish, {"v"}), "100% and %x and %");
+  // A value is put in as it is, never read for places of its own.
+  EXPECT_EQ(best.Fill(lnEnglish, {"%2", "x"}), "Level %2 best: x");
+}
+
+TEST(Language, CountedTextTakesTheFormOfItsNumber) {
+  const TCountedText levels({"%1 уровень", "%1 level"}, {"%1 уровня", "%1 levels"}, {"%1 уровней", "%1 levels"});
+  const struct {
+    int64_t Count;
+    const char* Russian;
+    const char* English;
+  } cases[] = {
+      {1, "1 уровень", "1 level"},       {2, "2 уровня", "2 levels"},     {4, "4 уровня", "4 levels"},
+      {5, "5 уровней", "5 levels"},      {11, "11 уровней", "11 levels"}, {12, "12 уровней", "12 levels"},
+      {14, "14 уровней", "14 levels"},   {21, "21 уровень", "21 levels"}, {22, "22 уровня", "22 levels"},
+      {111, "111 уровней", "111 levels"}, {0, "0 уровней", "0 levels"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(levels.Text(c.Count, lnRussian), Utf8ToCp1251(c.Russian)) << c.Count;
+    EXPECT_EQ(levels.Text(c.Count, lnEnglish), c.English) << c.Count;
+  }
 }
 
 class LocalizedPack : public testing::Test {

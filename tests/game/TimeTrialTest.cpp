@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "engine/Storage.h"
+#include "engine/Text.h"
 #include "game/UMain.h"
 #include "game/TimeTrialView.h"
 #include "support/TestSupport.h"
@@ -157,6 +158,34 @@ TEST_F(TimeTrialTest, TheClockCountsPlayAndDeathsNotPausesOrFades) {
   TicksHolding(1, {});
   EXPECT_EQ(TheGame.State(), gsMenu);
   EXPECT_EQ(TimeTrial.Finished.size(), 1u);
+}
+
+// The time trial's texts in the language asked for, whatever the game's language is.
+TEST(TimeTrialTexts, SayTheTimesInEitherLanguage) {
+  SetLanguage(lnRussian);
+  TimeTrial.Timer.Level = 2;
+  TimeTrial.Timer.LevelTicks = 3 * 625;  // 0:30.00
+  TimeTrial.Best.Levels.clear();
+  EXPECT_EQ(PauseBestText(lnEnglish), "Best: -:--.--");
+  TimeTrial.Best.Levels[2] = 625;
+  EXPECT_EQ(PauseBestText(lnEnglish), "Best: 0:10.00");
+  EXPECT_EQ(PauseBestText(lnRussian), Utf8ToCp1251("Рекорд: 0:10.00"));
+  EXPECT_EQ(PauseAttemptText(lnEnglish), "This attempt: 0:30.00");
+  TimeTrial.Timer.RunActive = false;
+  EXPECT_EQ(HudRunTimeText(lnEnglish), "");
+  TimeTrial.Timer.RunActive = true;
+  TimeTrial.Timer.RunTicks = 625;
+  EXPECT_EQ(HudRunTimeText(lnRussian), Utf8ToCp1251("Всего 0:10.00"));
+  EXPECT_EQ(NewBestText(TNewBest{3, 0, 625, 0}, lnEnglish), "New best for level 3: 0:10.00!");
+  EXPECT_EQ(NewBestText(TNewBest{0, 12, 625, 0}, lnEnglish), "New best: all 12 levels in 0:10.00!");
+  EXPECT_EQ(NewBestText(TNewBest{0, 22, 625, 0}, lnRussian), Utf8ToCp1251("Новый рекорд: 22 уровня за 0:10.00!"));
+  TimeTrial.Best.Game = 0;
+  EXPECT_EQ(MenuTimesText(lnEnglish), "");
+  TimeTrial.Best.Game = 625;
+  TimeTrial.Best.GameLevels = 21;
+  EXPECT_EQ(MenuTimesText(lnRussian), Utf8ToCp1251("Все 21 уровень: 0:10.00"));
+  EXPECT_EQ(MenuTimesText(lnEnglish), "All 21 levels: 0:10.00");
+  TimeTrial = TTimeTrial{};
 }
 
 TEST(BestTimes, KeepsOnlyFasterTimesAndAGameOfTheSameLength) {
