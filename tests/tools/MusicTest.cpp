@@ -258,4 +258,48 @@ TEST_F(MusicMix, TheGameAsksForTracksByNameAndAMissingOneGivesTheFallback) {
   EXPECT_EQ(MusicTrackNames(storage), std::vector<std::string>{"Menu.xm"});
 }
 
+// Same sources, same bytes: each shipped track written again from its text is the module
+// the build put into the pack.
+TEST(MusicSources, EveryTrackIsWrittenAgainToTheSameBytes) {
+  for (const char* name : kTracks) {
+    SCOPED_TRACE(name);
+    const std::string text =
+        testing_support::ReadTextFile(std::string(GRIMHOLLOW_SOURCE_DIR) + "/assets/music/" + name + ".txt");
+    music::TSong song;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(music::ParseSong(text, song, error)) << error;
+    ASSERT_TRUE(music::WriteXm(song, bytes, error)) << error;
+    EXPECT_TRUE(bytes == ShippedTrack(name));
+  }
+}
+
+TEST(MusicSources, ASourceThatDoesNotParseNamesItsLine) {
+  const std::string head = "Order=A\n[instrument Tone]\nLength=0.1\n[layer]\nSource=sine\n[pattern A]\nRows=4\n";
+  const struct {
+    std::string Text;
+    const char* Says;
+  } cases[] = {
+      {head + "Tone: C4 . . .\n", ""},
+      {head + "Tone: C4 . .\n", "line 8: pattern A: channel Tone has 3 rows, not 4"},
+      {head + "Tone: H4 .3\n", "line 8: \"H4\" is no note"},
+      {head + "Tone: C4,v65 .3\n", "line 8: \"v65\" is no volume"},
+      {head + "Tone: C4,A4 .3\n", "line 8: \"A4\" is neither a volume"},
+      {head + "Drum: C4 .3\n", "line 8: no instrument \"drum\" above"},
+      {head + "Tone: .2 .,v10,A04 C8\n", "line 8: \"C8\" is no note"},
+      {"Order=B\n" + head.substr(8) + "Tone: .4\n", "Order names no pattern \"B\""},
+      {"Restart=1\n" + head + "Tone: .4\n", "Restart lies past the end of Order"},
+      {"Speed=0\n" + head, "line 1: Speed is 1..31"},
+      {head + "Tone: .4\n[instrument Tone]\n", "line 9: a second instrument Tone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    music::TSong song;
+    std::string error;
+    const bool parsed = music::ParseSong(c.Text, song, error);
+    EXPECT_EQ(parsed, std::string(c.Says).empty()) << error;
+    EXPECT_NE(error.find(c.Says), std::string::npos) << error;
+  }
+}
+
 }  // namespace

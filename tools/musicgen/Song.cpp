@@ -90,7 +90,11 @@ bool ParseToken(const std::string& Token, int Instrument, std::vector<TCell>& Ou
   for (size_t i = 1; i < parts.size(); ++i) {
     const std::string& p = parts[i];
     int v = 0;
-    if (p.size() >= 2 && (p[0] == 'v' || p[0] == 'V') && ToInt(p.substr(1), v) && v >= 0 && v <= 64) {
+    if (!p.empty() && (p[0] == 'v' || p[0] == 'V')) {
+      if (!ToInt(p.substr(1), v) || v < 0 || v > 64) {
+        Why = "\"" + p + "\" is no volume (v0..v64)";
+        return false;
+      }
       cell.Volume = v;
     } else if (!ToEffect(p, cell.Effect, cell.Param)) {
       Why = "\"" + p + "\" is neither a volume (v0..v64) nor an effect (three characters such as A04)";
