@@ -8,6 +8,7 @@
 #include "engine/LevelFile.h"
 #include "engine/Text.h"
 #include "game/CellKinds.h"
+#include "render/GL.h"
 #include "render/OGL.h"
 
 namespace {
@@ -74,8 +75,16 @@ void TEditorScreen::Draw() const {
 
 void TEditorScreen::DrawLevel() const {
   if (!OGL) return;
-  if (FEditor.View().Scale() == 1) FEditor.Session().DrawLevel();
-  else DrawZoomed();
+  if (FEditor.View().Scale() == 1) {
+    FEditor.Session().DrawLevel();
+    return;
+  }
+  // Zoomed out, a large level is hundreds of small bands: gathered into one vertex array they
+  // reach the driver in a few calls instead of one each.
+  const bool batching = glshim::Batching();
+  glshim::SetBatching(true);
+  DrawZoomed();
+  glshim::SetBatching(batching);
 }
 
 void TEditorScreen::DrawOverlays() const {
@@ -110,11 +119,17 @@ void TEditorScreen::DrawZoomed() const {
   const TEditLevel& doc = e.Document();
   const TEditorView& view = e.View();
   const int32_t scale = view.Scale(), cell = 32 / scale;
-  Band(0, 0, 640, 480, TShade{0.02f, 0.02f, 0.03f, 1.0f});
-  // Only the cells on the screen, each row as runs of one kind.
+  // Only the cells on the screen, each row as runs of one kind; the screen past the level's
+  // edges dark, in four bands rather than one under everything.
   const TPoint first = view.CellAt(TPoint{0, 0}), last = view.CellAt(TPoint{639, 479});
   const int32_t left = std::max(0, first.X), right = std::min(doc.Width() - 1, last.X);
   const int32_t top = std::max(0, first.Y), bottom = std::min(doc.Height() - 1, last.Y);
+  const TShade outside{0.02f, 0.02f, 0.03f, 1.0f};
+  const TPoint a = view.ToScreen(TPoint{32 * left, 32 * top}), b = view.ToScreen(TPoint{32 * (right + 1), 32 * (bottom + 1)});
+  Band(0, 0, 640, std::max(0, a.Y), outside);
+  Band(0, b.Y, 640, 480 - b.Y, outside);
+  Band(0, a.Y, std::max(0, a.X), b.Y - a.Y, outside);
+  Band(b.X, a.Y, 640 - b.X, b.Y - a.Y, outside);
   const TRGBA back = doc.ThemeColor(tcBackWall), side = doc.ThemeColor(tcSideWall);
   auto tinted = [](TShade AShade, const TRGBA& ATint) {
     return TShade{AShade.R * ATint.R / 255.0f, AShade.G * ATint.G / 255.0f, AShade.B * ATint.B / 255.0f, 1.0f};
@@ -136,7 +151,11 @@ void TEditorScreen::DrawZoomed() const {
   // Decors by their first frame, shrunk with the view; those off the screen are passed over.
   const std::vector<TEditDecor>& decors = doc.Decors();
   const TPoint from = view.ToLevel(TPoint{0, 0}), to = view.ToLevel(TPoint{640, 480});
+  // A decor's first frame lies near its place: the far ones are passed over before their look
+  // is asked for.
+  constexpr int32_t cNear = 512;
   for (const TEditDecor& d : decors) {
+    if (d.X < from.X - cNear || d.Y < from.Y - cNear || d.X > to.X + cNear || d.Y > to.Y + cNear) continue;
     const TRect box = e.DecorBox(d);
     if (box.Right < from.X || box.Bottom < from.Y || box.Left > to.X || box.Top > to.Y) continue;
     const TEditor::TDecorLook& look = e.Look(d.Name);

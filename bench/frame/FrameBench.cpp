@@ -17,11 +17,16 @@
 
 #include "app/MainForm.h"
 #include "app/Services.h"
+#include "editor/EditLevel.h"
+#include "editor/Editor.h"
+#include "editor/EditorScreen.h"
+#include "editor/LevelSave.h"
 #include "engine/Input.h"
 #include "engine/Utils.h"
 #include "game/UMain.h"
 #include "platform/Audio.h"
 #include "platform/GLContext.h"
+#include "platform/Keys.h"
 #include "platform/OffscreenGL.h"
 #include "render/GL.h"
 #include "render/Present.h"
@@ -211,5 +216,97 @@ void Views(benchmark::internal::Benchmark* B) {
   B->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 BENCHMARK(Frame)->Apply(Views);
+
+// A level at the size limits: 1024 x 1024 cells in runs of every kind, 4096 decors all over it.
+std::string LevelAtTheLimits() {
+  const int32_t side = 1024;
+  TEditLevel level = TEditLevel::NewLevel(side, side);
+  std::vector<std::string>& rows = level.MutableRows();
+  const char kinds[] = {'.', '#', '.', '-', '.', '~', '.', '|', '.', '='};
+  uint32_t seed = 7;
+  for (int32_t y = 1; y + 1 < side; ++y)
+    for (int32_t x = 1; x + 1 < side;) {
+      seed = seed * 1103515245u + 12345u;
+      const int32_t run = 1 + static_cast<int32_t>((seed >> 16) % 9);
+      const char c = kinds[(seed >> 8) % sizeof kinds];
+      for (int32_t i = 0; i < run && x + 1 < side; ++i, ++x) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
+    }
+  rows[512][512] = '@';
+  rows[512][600] = 'x';
+  level.RowsChanged();
+  const char* const names[] = {"Torch.dec", "Chain.dec", "Cobweb.dec", "Skulls.dec", "Drip.dec", "Banner.dec"};
+  std::vector<TEditDecor> decors;
+  // With the doors the spawn and the exit bring, the game holds 4096 decors, its limit.
+  for (int i = 0; i < 4091; ++i)
+    decors.push_back(TEditDecor{names[i % 6], (i * 7919) % (side * 32), (i * 104729) % (side * 32)});
+  level.SetDecors(decors);
+  return level.Save();
+}
+
+// One editor frame (the level, its overlays, the palette, the lines) of a level at the size
+// limits, zoomed out to 1/4, on the game's real renderer.
+void EditorFrameAtTheLimits(benchmark::State& State) {
+  FrameWorld world(1280, 960, 1);
+  if (!world.Ready) {
+    State.SkipWithError("no display, no GL or no pack (run under xvfb-run after building the pack)");
+    return;
+  }
+  const std::string mod = testing_support::MakeTempDir() + "/mods";
+  Storage->UseModFolder(mod, false, [](const std::string&) {});
+  const int32_t number = 500;
+  if (!SaveLevelFile(*Storage, number, LevelAtTheLimits()).empty()) {
+    State.SkipWithError("cannot write the level into the mod folder");
+    return;
+  }
+  std::string error;
+  if (!Editor.Open(number, TPoint{16000, 16000}, error)) {
+    State.SkipWithError(("cannot open the level: " + error).c_str());
+    return;
+  }
+  // Z, twice: 1/2, then 1/4.
+  bool zHeld = false;
+  platform::SetKeySource([&zHeld](int Vk) { return zHeld && Vk == vkZ; });
+  for (int i = 0; i < 4; ++i) {
+    zHeld = i % 2 == 0;
+    Input.Update(TPoint{320, 240}, 0);
+    Editor.Update();
+  }
+  platform::SetKeySource(nullptr);
+  if (Editor.View().Scale() != 4) {
+    State.SkipWithError("the editor did not zoom out to 1/4");
+    return;
+  }
+  glshim::SetBatching(State.range(1) != 0);
+  OGL->FRender();
+  glFinish();
+  const TEditorScreen screen(Editor);
+  glshim::TakeDrawCalls();
+  const double cpuStart = ProcessCpuMs();
+  for (auto _ : State) {
+    // 0: the whole frame as the window shows it; 1: the editor's drawing alone, submitted and
+    // finished (what the editor adds to presenting a frame).
+    if (State.range(0) == 0) {
+      OGL->FRender();
+    } else {
+      OGL->Clear();
+      screen.Draw();
+    }
+    glFinish();
+  }
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(State.iterations(), 1));
+  State.counters["process CPU ms"] = (ProcessCpuMs() - cpuStart) / frames;
+  State.counters["draw calls"] = glshim::TakeDrawCalls() / frames;
+  glshim::SetBatching(false);
+  State.counters["cells"] = static_cast<double>(Editor.Document().Width()) * Editor.Document().Height();
+  State.counters["decors"] = static_cast<double>(Decors.Count());
+  Editor.Discard();
+}
+BENCHMARK(EditorFrameAtTheLimits)
+    ->ArgNames({"part", "batched"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -7,7 +7,10 @@
 
 #include "editor/Editor.h"
 #include "editor/EditorScreen.h"
+#include "editor/LevelSave.h"
+#include "editor/PaintCells.h"
 #include "engine/Random.h"
+#include "engine/Storage.h"
 #include "game/UMain.h"
 #include "sim/SimRun.h"
 #include "support/DrawingFixture.h"
@@ -64,6 +67,65 @@ TEST_F(DrawingEditor, TheLevelIsDrawnAsTheGameDrawsItAtTheSameView) {
     EXPECT_GT(DifferentPixels(game, Pixels), 10000u);
     Editor.Discard();
   }
+}
+
+// A pool painted in the editor and saved, loaded by the game, looks exactly like the shipped one:
+// the pool of level 1 wiped to back wall (its surface decors go with it), painted anew cell by
+// cell, saved into the mod folder and drawn by the game at the same view, pixel for pixel.
+TEST_F(DrawingEditor, APoolPaintedAnewAndSavedIsDrawnLikeTheShippedOne) {
+  std::vector<TPackEntry> entries;
+  ASSERT_TRUE(testing_support::ReadPackEntries(RealPackPath(), entries)) << RealPackPath();
+  StartRenderer(entries);
+  const std::string mod = testing_support::MakeTempDir() + "/mods";
+  Storage->UseModFolder(mod, false, [](const std::string&) {});
+  TheGame.Create();
+  ShowHud = false;
+  auto drawLevelOne = [this](std::vector<uint8_t>& APixels) {
+    TheGame.SetGameState(gsGame);
+    Rng.Seed(TEditor::csShowSeed);
+    ASSERT_TRUE(Level.Load(1));
+    Decors.ShowFirstFrames();
+    // The pool of level 1 is cells 13 to 15 of row 13.
+    Camera.SetTargetPoint(TPoint{32 * 14, 32 * 10});
+    for (int i = 0; i < 200; ++i) Camera.Update();
+    Player.Position = TPoint{-100000, -100000};
+    OGL->Clear();
+    Level.Render();
+    Grab();
+    APixels = Pixels;
+  };
+  std::vector<uint8_t> shipped, painted;
+  drawLevelOne(shipped);
+
+  std::string error;
+  ASSERT_TRUE(Editor.Open(1, std::nullopt, error)) << error;
+  std::vector<TPoint> pool;
+  for (int32_t x = 0; x < Editor.Document().Width(); ++x)
+    if (Editor.Document().Cell(x, 13) == '~') pool.push_back(TPoint{x, 13});
+  ASSERT_EQ(pool.size(), 3u);
+  const size_t decors = Editor.Document().Decors().size();
+  ASSERT_TRUE(Editor.Edit(TPaintCells::Rectangle(pool.front().X, 13, pool.back().X, 13, '.', Editor.Document())));
+  ASSERT_EQ(Editor.Document().Decors().size(), decors - 3) << "wiping the pool leaves its surfaces";
+  for (size_t i = 0; i < pool.size(); ++i)
+    ASSERT_TRUE(Editor.Edit(TPaintCells(pool[i].X, pool[i].Y, '~'), i > 0));
+  ASSERT_EQ(Editor.Document().Decors().size(), decors);
+  ASSERT_EQ(SaveLevelFile(*Storage, 1, Editor.Document().Save()), "");
+  Editor.Discard();
+  ASSERT_FALSE(Storage->ModFileOf("Level1").empty()) << "the game would not read the saved level";
+
+  drawLevelOne(painted);
+  EXPECT_EQ(DifferentPixels(shipped, painted), 0u);
+  // Without its surfaces the pool is drawn otherwise: the comparison sees them.
+  TEditLevel bare;
+  ASSERT_TRUE(bare.LoadFromStorage(*Storage, 1, error)) << error;
+  std::vector<TEditDecor> kept;
+  for (const TEditDecor& d : bare.Decors())
+    if (d.Name != "LavaSurface.dec") kept.push_back(d);
+  bare.SetDecors(kept);
+  ASSERT_EQ(SaveLevelFile(*Storage, 1, bare.Save()), "");
+  std::vector<uint8_t> without;
+  drawLevelOne(without);
+  EXPECT_GT(DifferentPixels(shipped, without), 100u);
 }
 
 }  // namespace
