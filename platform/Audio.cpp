@@ -66,7 +66,7 @@ std::array<MusicSlot, 4> Music;
 float MusicVolume = 1.0f;
 // About -10 dB on the pause screen.
 constexpr float MusicDuckGain = 0.316f;
-bool MusicDucked = false;
+bool MusicDuckOn = false;
 // The volume and the duck glide at this rate a frame toward their target (a 50 ms swing).
 float MusicLevel = 1.0f;
 
@@ -108,7 +108,7 @@ float Approach(float From, float To, float Step) {
 
 // Adds every audible module to Out, in blocks the voices render without allocating.
 void MixMusic(float* Out, size_t Frames) {
-  const float levelTarget = MusicVolume * (MusicDucked ? MusicDuckGain : 1.0f);
+  const float levelTarget = MusicVolume * (MusicDuckOn ? MusicDuckGain : 1.0f);
   const float levelStep = 1.0f / (0.05f * static_cast<float>(Rate));
   for (size_t done = 0; done < Frames;) {
     const size_t n = std::min(Frames - done, TMusicVoice::csBlockFrames);
@@ -447,7 +447,7 @@ namespace {
 // With nothing playing there is nothing to glide: the next module starts at the level set.
 void SettleMusicLevelLocked() {
   if (std::all_of(Music.begin(), Music.end(), [](const MusicSlot& S) { return S.Silent(); }))
-    MusicLevel = MusicVolume * (MusicDucked ? MusicDuckGain : 1.0f);
+    MusicLevel = MusicVolume * (MusicDuckOn ? MusicDuckGain : 1.0f);
 }
 
 }  // namespace
@@ -460,8 +460,13 @@ void SetMusicVolume(float Volume) {
 
 void SetMusicDucked(bool Ducked) {
   std::lock_guard<std::mutex> guard(StateLock);
-  MusicDucked = Ducked;
+  MusicDuckOn = Ducked;
   SettleMusicLevelLocked();
+}
+
+bool MusicDucked() {
+  std::lock_guard<std::mutex> guard(StateLock);
+  return MusicDuckOn;
 }
 
 int MusicLoopCount() {

@@ -65,6 +65,7 @@ void MusicStop(float FadeSeconds);
 // softer. Both glide over a few milliseconds instead of jumping.
 void SetMusicVolume(float Volume);
 void SetMusicDucked(bool Ducked);
+bool MusicDucked();
 // How many times the module fading in or playing has come back to its loop point; -1
 // when no module plays.
 int MusicLoopCount();
