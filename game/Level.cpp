@@ -161,8 +161,10 @@ bool TLevel::Load(int32_t ANumber) {
   KillEmAll = StrToBoolDef(KeyValueDef(lines, "KillEmAll"), false);
   // The line the level shows when it is entered (an episode's name), English under "Notice.en".
   StartNotice.clear();
-  if (CurrentLanguage() != lnEnglish || !FindKeyValue(lines, std::string("Notice") + cEnglishKeySuffix, StartNotice))
+  if (CurrentLanguage() != lnEnglish || !FindKeyValue(lines, std::string("Notice") + cEnglishKeySuffix, StartNotice)) {
     StartNotice = KeyValueDef(lines, "Notice");
+    if (CurrentLanguage() == lnEnglish && !StartNotice.empty()) ReportMissingEnglish(resName, "(a Notice.en key)");
+  }
 
   const struct {
     const char* Key;

@@ -13,7 +13,8 @@
 namespace {
 
 const TFixedText cGoalHint("Соберите все сердца: выход откроется", "Take every heart: the exit opens");
-const TFixedText cKillEmAllHint("Здесь выход ждёт и смерти всех врагов", "Here the exit also waits for every enemy to die");
+const TFixedText cKillEmAllHint("Здесь выход ждёт и смерти всех врагов",
+                                 "Here the exit also waits for every enemy to die");
 
 const TFixedText cDeathCauses[] = {
     {"", ""},

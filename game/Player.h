@@ -12,7 +12,9 @@ enum TPlayerState : uint8_t {
 };
 enum TVStatus : uint8_t { msJumping = 0, msFalling = 1, msLanded = 2 };
 // What the hero's last hit test found touching him; dcNone before any death of this level.
-enum TDeathCause : uint8_t { dcNone = 0, dcLava = 1, dcAcid = 2, dcSpider = 3, dcSkeleton = 4, dcBone = 5, dcGhost = 6 };
+enum TDeathCause : uint8_t {
+  dcNone = 0, dcLava = 1, dcAcid = 2, dcSpider = 3, dcSkeleton = 4, dcBone = 5, dcGhost = 6
+};
 
 struct TPlayer {
   int32_t Top = 0, Sight1 = 0, Sight2 = 0, Gizmo = 0, Mag = 0, Shell = 0;

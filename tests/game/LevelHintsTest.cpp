@@ -26,7 +26,8 @@ std::vector<TPackEntry> HintLevels() {
           LevelEntry(2, {"......", ".@~.x.", "######"}, {"KillEmAll=True"}),
           LevelEntry(3, {"......", ".@~.x.", "######"}, {"KillEmAll=1"}),
           LevelEntry(4, {"......", ".@~.x.", "######"},
-                     {Utf8ToCp1251("Notice=Часть вторая: Склепы"), "Notice.en=Part two: The Vaults", "KillEmAll=True"})};
+                     {Utf8ToCp1251("Notice=Часть вторая: Склепы"), "Notice.en=Part two: The Vaults", "KillEmAll=True"}),
+          LevelEntry(5, {"......", ".@~.x.", "######"}, {Utf8ToCp1251("Notice=Только по-русски")})};
 }
 
 // Enters level N as its exit or a door would, and returns the line the first playing tick shows.
@@ -99,6 +100,11 @@ TEST_F(LevelHints, ALevelsOwnLineShowsWhenItIsEnteredInTheGamesLanguage) {
   EXPECT_EQ(DieAndRespawn(), "");
   SetLanguage(lnRussian);
   EXPECT_EQ(Enter(4), "Часть вторая: Склепы");
+  // Without its English text the line shows in Russian, and stderr says so.
+  SetLanguage(lnEnglish);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Enter(5), "Только по-русски");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Notice.en"), std::string::npos);
 }
 
 TEST_F(LevelHints, APlayTestTellsNothingAndNotesNothing) {

@@ -188,6 +188,8 @@ TEST(Scdlint, ReportsEachKindOfProblem) {
       {"decor text without its English text",
        [](TEntries& e) { Replace(e, "Label.dec", "Count=2\nContains=Text\nFrame2_Text=Exit\n"); }, "Label.dec",
        "Frame2_Text.en"},
+      {"level start line without its English text",
+       [](TEntries& e) { Replace(e, "Level1", "@.x\nWidth=3\nHeight=1\nNotice=Part two\n"); }, "Level1", "Notice.en"},
       {"English radio with a line less", [](TEntries& e) { Replace(e, "Radio.en.txt", "Base   :Sector 4.\n"); },
        "Radio.en.txt", "has 1 lines but Radio.txt has 2"},
       {"English radio cue on another line",

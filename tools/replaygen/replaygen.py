@@ -4,8 +4,8 @@
 The runner is driven through standard input one tick at a time (--input -), so every input is
 chosen after seeing the state the previous one led to. Each level has a route: a list of steps
 such as "walk 400" (to that x), "jump 520" (and steer to that x in the air), "drop 300"
-(down through one platform), "dive 300" (down through every platform), "shoot spider" ("shoot skeleton here": the one on the hero's
-floor). The same routes play the single
+(down through one platform), "dive 300" (down through every platform), "shoot spider"
+("shoot skeleton here": the one on the hero's own floor). The same routes play the single
 levels (from --level N) and the whole game (from a fresh start through intro and menu), so a
 changed level only needs its route checked and this script run again:
 
@@ -79,12 +79,12 @@ ROUTES = {
         walk 175 ; jump 80 ; jump 80 ; shoot skeleton ; dodge ; walk 200 ; jump 290 ; shoot spider
         walk 400 ; walk 848 ; walk 1200
     """,
-    # The sunken crypt: acid channels, skeletons between them, spiders in the vaults, short stairs.
+    # The sunken crypt: acid channels, skeletons (one angry) between them, spiders in a vault, a ghost.
     9: """
         walk 390 ; jump 500 ; shoot skeleton ; walk 610 ; jump 688 ; walk 760 ; jump 840 ; jump 848
         walk 940 ; walk 998 ; jump 1110 ; shoot spider ; shoot spider ; walk 1488 ; walk 1670 ; jump 1790
-        shoot skeleton ; shoot skeleton ; walk 2278 ; jump 2400 ; walk 2480 ; jump 2540 ; jump 2670 ; jump 2560
-        shoot spider ; walk 2992
+        shoot skeleton ; dodge ; shoot skeleton ; dodge ; walk 2020 ; shoot ghost ; walk 2278 ; jump 2400
+        walk 2480 ; jump 2540 ; jump 2670 ; jump 2560 ; shoot spider ; walk 2992
     """,
     # The well: sixty cells up, platform by platform; hearts under spiders at the walls.
     10: """
@@ -138,8 +138,9 @@ ROUTES = {
     16: """
         shoot spider ; walk 582 ; jump 700 ; walk 784 ; shoot spider ; walk 1300 ; shoot skeleton here ; dodge
         walk 1808 ; walk 2080 ; drop 2080 ; walk 1765 ; jump 1640 ; shoot ghost ; shoot ghost ; shoot ghost
-        walk 1400 ; jump 1350 ; walk 1395 ; jump 1456 ; walk 1456 ; walk 1250 ; shoot skeleton here ; shoot skeleton here
-        walk 336 ; walk 176 ; drop 176 ; shoot skeleton here ; dodge ; shoot spider ; walk 1606 ; jump 1720
+        walk 1400 ; jump 1350 ; walk 1395 ; jump 1456 ; walk 1456 ; walk 1250
+        shoot skeleton here ; shoot skeleton here ; walk 336 ; walk 176 ; drop 176 ; shoot skeleton here ; dodge
+        shoot spider ; walk 1606 ; jump 1720
         walk 2000 ; walk 2224
     """,
 }

@@ -235,6 +235,10 @@ class TLinter {
     std::vector<std::string> lines = TextLines(Name);
     for (const TLevelProblem& problem : LevelProblems(lines, static_cast<int32_t>(Number)))
       Report(Name, problem.Message);
+    std::string english;
+    if (!KeyValueDef(lines, "Notice").empty() &&
+        !FindKeyValue(lines, std::string("Notice") + cEnglishKeySuffix, english))
+      Report(Name, "Notice has no English text (Notice.en)");
     const int32_t width = StrToIntDef(KeyValueDef(lines, "Width"), 0);
     const int32_t height = StrToIntDef(KeyValueDef(lines, "Height"), 0);
     if (width <= 0 || height <= 0) return;
