@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -305,6 +307,10 @@ TEST(Scdlint, ChecksThePackThroughTheModFolder) {
   put("Extra.dec", "Count=1\nFrame1_Spr=Nothing\n");
   put("Jump.wav", "RIFF, but no sound");
   put("Shot.seq", "Count=1\nFrame1_Spr=Solid\nFrame1_Snd=Jump\n");  // clean: no problem
+  // A sound the pack lacks, refused: said once, as the mod folder's; and names with control
+  // characters reach the terminal escaped.
+  put("\x1b[2JNew.wav", "not a sound");
+  put("Note\x07.txt", "a text");
   TRun r = RunScdlint("--mod '" + mod + "' '" + pack + "'");
   EXPECT_EQ(r.Code, 1);
   for (const std::string& line : {mod + "/Level1: Level1: has no exit", mod + "/level3: Level3: is never reached",
@@ -312,6 +318,12 @@ TEST(Scdlint, ChecksThePackThroughTheModFolder) {
     EXPECT_NE(r.Out.find(line), std::string::npos) << line << "\n" << r.Out;
   EXPECT_EQ(r.Out.find("Shot.seq"), std::string::npos) << r.Out;
   EXPECT_EQ(r.Out.find(pack + ": "), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("/\\x1B[2JNew.wav: not a sound the game can play"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("/Note\\x07.txt: Note\\x07.txt: "), std::string::npos) << r.Out;
+  EXPECT_EQ(std::count_if(r.Out.begin(), r.Out.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20 && c != '\n'; }),
+            0)
+      << r.Out;
+  EXPECT_EQ(r.Out.find("New.wav: its directory entry"), std::string::npos) << r.Out;
 
   // A mod that changes nothing leaves the pack clean; a mod that is no folder is refused.
   const std::string empty = testing_support::MakeTempDir();

@@ -95,11 +95,14 @@ class TLinter {
   // Every name the game can ask for once (later pack entries of a name are never read), the
   // mod folder's files in place of the pack's.
   void ReadEntries() {
+    std::set<std::string> packNames;
+    for (uint32_t i = 0; i < Pack.Count(); ++i) packNames.insert(UpperAscii(Pack.ItemName(i)));
     for (const std::string& name : Pack.ResourceNames()) {
       std::string key = UpperAscii(name);
       TMemoryStream stream;
       if (!Pack.GetRes(name, stream)) {
-        Report(name, "its directory entry points past the end of the pack's data");
+        // A mod file the pack has no entry for was refused, and the mod folder said why.
+        if (packNames.count(key)) Report(name, "its directory entry points past the end of the pack's data");
         continue;
       }
       Names.push_back(name);

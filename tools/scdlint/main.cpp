@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Storage.h"
+#include "engine/Text.h"
 #include "tools/scdlint/Lint.h"
 
 namespace {
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
   for (const std::string& line : modLines) std::printf("%s\n", line.c_str());
   for (const scdlint::TProblem& p : problems) {
     const std::string file = pack.ModFileOf(p.Resource);
-    std::printf("%s: %s: %s\n", file.empty() ? path.c_str() : file.c_str(), p.Resource.c_str(), p.Message.c_str());
+    // Names come from the pack and the folder: their control characters are shown escaped.
+    std::printf("%s\n", EscapeForMessage((file.empty() ? path : file) + ": " + p.Resource + ": " + p.Message).c_str());
   }
   const size_t count = problems.size() + modLines.size();
   if (count > 0) {
