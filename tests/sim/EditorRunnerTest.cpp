@@ -65,7 +65,7 @@ TEST(EditorRunner, ALevelBuiltByTheEditorsCommandsIsPlayedToItsExit) {
     WriteTextFile(script, "# Level=" + std::to_string(number) + "\n" + c.Start + "500 right mouse 600 240\n");
     SimResult r = RunSim({"--pack", RealPackPath(), "--mod", mod, "--input", script, "--dump", "every", "--times"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Err, c.Finished ? "" : "grimhollow-sim: --times: no level exit was taken in 500 ticks\n");
     // --times adds its lines after the JSON ones.
     std::string json, times;
     for (size_t at = 0, end; at < r.Out.size(); at = end + 1) {

@@ -93,6 +93,10 @@ TEST_P(LevelReplay, TakesTheTimeTheReadmeDocumentsOnEveryRun) {
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(TimesLine(r.Out, prefix), documented) << "run " << run << "\n" << r.Out << kRegenerate;
   }
+  // The replay names its level itself: without --level it starts there just the same.
+  SimResult own = RunSim({"--pack", RealPackPath(), "--input", script, "--times"});
+  ASSERT_EQ(own.ExitCode, 0) << own.Err;
+  EXPECT_EQ(TimesLine(own.Out, prefix), documented) << own.Out << own.Err;
   EXPECT_TRUE(std::filesystem::exists(appData + "/Grimhollow/Level" + std::to_string(number) + ".ghost"));
   EXPECT_NE(testing_support::ReadTextFile(appData + "/Grimhollow/Times.ini").find("Level" + std::to_string(number) + "=" + std::to_string(documented)),
             std::string::npos);

@@ -189,6 +189,15 @@ TEST_F(RunnerTest, TicksPastTheScriptRunWithoutInput) {
   EXPECT_EQ(r.Out, "");
 }
 
+TEST_F(RunnerTest, TimesWithoutAnExitTakenSaySoInOneLine) {
+  std::vector<std::string> args = Base();
+  args.insert(args.end(), {"--level", "1", "--times", "--input", Script("idle.txt", "5 -\n")});
+  SimResult r = RunSim(args);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err, "grimhollow-sim: --times: no level exit was taken in 5 ticks\n");
+}
+
 TEST_F(RunnerTest, ReadsTheScriptFromStandardInputTickByTick) {
   // A controlling program may feed the script line by line; the run is the same. The goal was
   // told before, so that no run's note of it changes what the next one shows.

@@ -76,7 +76,8 @@ const char* const kHelp =
     "  --times          at the end, one line per level exit taken: \"Level N: m:ss.cc (T ticks)\",\n"
     "                   and \"All N levels: m:ss.cc (T ticks)\" when the run went from New Game\n"
     "                   through the last level's exit; a tick is 16 ms, and the clock runs while\n"
-    "                   the hero plays or dies (not while paused, fading or in the menu)\n"
+    "                   the hero plays or dies (not while paused, fading or in the menu); a run\n"
+    "                   that took no exit says so in one line on stderr\n"
     "\n"
     "Input script, one line per run of ticks; \"#\" starts a comment, blank lines are skipped:\n"
     "  COUNT CONTROLS [mouse X Y] [wheel W]\n"
@@ -403,6 +404,9 @@ int main(int argc, char** argv) {
   }
   if (o.Dump == DumpMode::Last) out << DumpTick(tick) << "\n";
   if (o.Times) out << DumpTimes();
+  // Without a single exit --times has no line to print: say so rather than print nothing.
+  if (o.Times && TimeTrial.Finished.empty() && TimeTrial.FinishedGame.Level <= 0)
+    std::cerr << "grimhollow-sim: --times: no level exit was taken in " << tick << " ticks\n";
   out.flush();
   StopGame(o);
   return 0;

@@ -585,6 +585,8 @@ def main():
             continue
         with open(os.path.join(args.out, "Level%d.txt" % level), "w") as f:
             f.write("# Finishes level %d from its respawn point (seed %d, %d ticks); made by tools/replaygen.\n" % (level, args.seed, ticks))
+            # The level it starts in, so that the runner and --play need no --level for it.
+            f.write("# Level=%d\n" % level)
             f.write(script)
     if args.game:
         try:
