@@ -243,7 +243,7 @@ void TEditor::Update() {
   }
   FSession.TickNotices();
   const bool shift = FKeys.Down(vkShift), ctrl = FKeys.Down(vkControl);
-  const bool typing = Typing().has_value() || FOpenTyping.has_value();
+  const bool typing = Typing().has_value() || (FPanel == epOpen && FOpenPrompt.Typing().has_value());
   if (!typing && Input.Language.isKeyUp()) {
     FSession.ToggleLanguage();
     RefreshProblems();
@@ -389,45 +389,23 @@ void TEditor::UpdateLeavePrompt() {
 
 void TEditor::AskOpen() {
   CancelTool();
-  FOpenChoice = FNumber;
-  FOpenTyping.reset();
+  FOpenPrompt.Open(FNumber);
   FPanel = epOpen;
 }
 
 void TEditor::UpdateOpenPrompt() {
-  if (FOpenTyping) {
-    for (int key = vk0; key <= vk9; ++key)
-      if (FKeys.Pressed(key) && FOpenTyping->size() < 5) FOpenTyping->push_back(static_cast<char>('0' + key - vk0));
-    if (FKeys.Pressed(vkBack) && !FOpenTyping->empty()) FOpenTyping->pop_back();
-    if (!FOpenTyping->empty()) FOpenChoice = static_cast<int32_t>(StrToIntDef(*FOpenTyping, FOpenChoice));
-  } else {
-    for (int key = vk0; key <= vk9; ++key)
-      if (FKeys.Pressed(key)) {
-        FOpenTyping = std::string(1, static_cast<char>('0' + key - vk0));
-        FOpenChoice = key - vk0;
-      }
-  }
-  if (FKeys.Pressed(vkEscape)) {
-    FPanel = epNone;
-    FOpenTyping.reset();
-    return;
-  }
   const std::vector<int32_t> numbers = FSession.LevelNumbers();
-  const int32_t last = numbers.empty() ? 0 : numbers.back();
-  const int32_t step = (FKeys.Pressed(vkD) || FKeys.Pressed(vkRight)) - (FKeys.Pressed(vkA) || FKeys.Pressed(vkLeft));
-  if (step != 0) {
-    FOpenTyping.reset();
-    FOpenChoice = std::clamp(FOpenChoice + step, 0, last);
+  switch (FOpenPrompt.Update(FKeys, numbers.empty() ? 0 : numbers.back())) {
+    case TOpenPrompt::oaWaiting: return;
+    case TOpenPrompt::oaCancel: FPanel = epNone; return;
+    case TOpenPrompt::oaOpen: break;
   }
-  if (!FKeys.Pressed(vkReturn)) return;
-  FOpenTyping.reset();
-  const int32_t n = FOpenChoice;
   if (FUndo.Changed()) {
-    FOpenAfter = n;
+    FOpenAfter = FOpenPrompt.Choice();
     FPanel = epLeave;
     return;
   }
-  OpenOther(n);
+  OpenOther(FOpenPrompt.Choice());
 }
 
 void TEditor::OpenOther(int32_t ANumber) {

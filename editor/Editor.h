@@ -17,6 +17,7 @@
 #include "editor/EditTool.h"
 #include "editor/EditorKeys.h"
 #include "editor/EditorView.h"
+#include "editor/OpenPrompt.h"
 #include "editor/PropertiesPanel.h"
 #include "editor/Region.h"
 #include "editor/UndoStack.h"
@@ -110,8 +111,8 @@ class TEditor : public TToolHost {
   const TPropertiesPanel& Properties() const { return FProperties; }
   const TEditSession& Session() const { return FSession; }
   // The Ctrl+O prompt's level number and what typing there has given.
-  int32_t OpenChoice() const { return FOpenChoice; }
-  const std::optional<std::string>& OpenTyping() const { return FOpenTyping; }
+  int32_t OpenChoice() const { return FOpenPrompt.Choice(); }
+  const std::optional<std::string>& OpenTyping() const { return FOpenPrompt.Typing(); }
   // Where the leave prompt leads when answered: another level (Ctrl+O), or out of the editor.
   std::optional<int32_t> PromptOpens() const { return FOpenAfter; }
   using TDecorLook = TEditSession::TDecorLook;
@@ -167,8 +168,7 @@ class TEditor : public TToolHost {
   std::string FMessage;  // code page 1251
   int32_t FMessageTicks = 0;
   bool FReload = false;
-  int32_t FOpenChoice = 0;
-  std::optional<std::string> FOpenTyping;
+  TOpenPrompt FOpenPrompt;
   std::optional<int32_t> FOpenAfter;
 
   void Say(const std::string& ACp1251, int32_t ATicks);

@@ -38,3 +38,11 @@ void TEditorKeys::HoldAllStale() {
 void TEditorKeys::HoldStale(int AKey) {
   if (InRange(AKey) && Input.KeyDown(AKey)) FStale.set(static_cast<size_t>(AKey));
 }
+
+bool TypeDigits(const TEditorKeys& AKeys, std::string& ATyped, size_t AMax) {
+  const std::string before = ATyped;
+  for (int key = vk0; key <= vk9; ++key)
+    if (AKeys.Pressed(key) && ATyped.size() < AMax) ATyped.push_back(static_cast<char>('0' + key - vk0));
+  if (AKeys.Pressed(vkBack) && !ATyped.empty()) ATyped.pop_back();
+  return ATyped != before;
+}

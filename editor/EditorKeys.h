@@ -3,6 +3,8 @@
 // still held from before (the E that opened the editor, the keys of a play test, the letter
 // of a Ctrl chord let go after Ctrl) does nothing until it is let go.
 #include <bitset>
+#include <cstddef>
+#include <string>
 
 #include "platform/Keys.h"
 
@@ -24,3 +26,7 @@ class TEditorKeys {
   static bool InRange(int AKey) { return AKey > 0 && AKey < cKeyCodeCount; }
   KeyCodeSet FStale, FStaleBefore;
 };
+
+// Digits pressed this tick go onto ATyped (up to AMax of them), Backspace takes the last one
+// off; true when ATyped changed.
+bool TypeDigits(const TEditorKeys& AKeys, std::string& ATyped, size_t AMax);

@@ -75,9 +75,7 @@ std::vector<ui::TListRow> TPropertiesPanel::ListRows(const TEditLevel& ADoc) con
 
 bool TPropertiesPanel::Update(TToolHost& AHost, const TEditorKeys& AKeys, const ui::TListInput& AList) {
   if (FTyping) {
-    for (int key = vk0; key <= vk9; ++key)
-      if (AKeys.Pressed(key) && FTyping->size() < cMaxTyped) FTyping->push_back(static_cast<char>('0' + key - vk0));
-    if (AKeys.Pressed(vkBack) && !FTyping->empty()) FTyping->pop_back();
+    TypeDigits(AKeys, *FTyping, cMaxTyped);
     // Enter and Esc end the typing as they are let go, as the list reads them.
     if (AList.Back) FTyping.reset();
     if (AList.Choose) {
