@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/Text.h"
 
@@ -57,6 +58,33 @@ const char* CommandLineUsage() {
          "                  installed or was already, 1 when it is refused)\n"
          "  --help          print this text and exit\n"
          "  --version       print the version and exit\n";
+}
+
+void ParseAddressArguments(int argc, const char* const* argv, TCommandLine& Out) {
+  Out = TCommandLine{};
+  std::vector<std::string> given;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    for (const TNumberOption& o : NumberOptions) {
+      if (std::strcmp(argv[i], o.Name) != 0) continue;
+      // A long value would not fit the notice's line; its start says enough.
+      std::string value = argv[i + 1];
+      if (value.size() > 12) value = value.substr(0, 12) + "...";
+      const std::string shown = std::string(o.Name + 2) + "=" + value;
+      int64_t number = 0;
+      if (ParseDecimal(argv[i + 1], o.Min, INT32_MAX, number)) {
+        Out.*(o.Field) = static_cast<int32_t>(number);
+        given.push_back(shown);
+      } else {
+        Out.Ignored.push_back(shown);
+      }
+    }
+  }
+  // A start in a level and the editor exclude each other: neither is taken.
+  if (Out.StartLevel > 0 && Out.EditLevel >= 0) {
+    Out.StartLevel = 0;
+    Out.EditLevel = -1;
+    Out.Ignored.insert(Out.Ignored.end(), given.begin(), given.end());
+  }
 }
 
 TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandLine& Out, std::string& Error) {

@@ -2,6 +2,7 @@
 // The game's command line. No option changes what a plain start does; each one only adds.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TCommandLine {
   std::string PackPath;    // --pack PATH: start with another resource pack
@@ -12,12 +13,19 @@ struct TCommandLine {
   int32_t EditLevel = -1;  // --edit N: open level N in the level editor (0, the menu, included)
   std::string ImportPath;  // --import FILE: install a shared level, say where, and exit
   std::string OpenPath;    // FILE: install a shared level and open the Levels screen at it
+  // What a browser page's address asked for and the game left out, as "level=abc".
+  std::vector<std::string> Ignored;
 };
 
 enum class TCommandLineAction { Run, Help, Version, Error };
 
 // Reads argv[1..argc-1] into Out. Error names what was wrong when the result is Error.
 TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandLine& Out, std::string& Error);
+
+// A browser page's address in the same form (?level=N as --level N, ?edit=N as --edit N):
+// a value that is no level number, or the two at once, is left out and named in Out.Ignored
+// instead of refusing to start, so the page always comes to the game.
+void ParseAddressArguments(int argc, const char* const* argv, TCommandLine& Out);
 
 // The usage text printed by --help and after a bad option.
 const char* CommandLineUsage();

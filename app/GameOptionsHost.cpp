@@ -19,6 +19,11 @@ bool SetFullScreenMode(bool AFullScreen) {
   return true;
 }
 
+void FullScreenFollowed(bool AFullScreen) {
+  FullScreen = AFullScreen;
+  if (Settings) Settings->SetValue("Window", "FullScreen", AFullScreen);
+}
+
 TLanguage TGameOptionsHost::Language() const { return CurrentLanguage(); }
 
 void TGameOptionsHost::SetLanguage(TLanguage ALanguage) {

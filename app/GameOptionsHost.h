@@ -26,3 +26,6 @@ class TGameOptionsHost : public TOptionsHost {
 // Enters or leaves the full-screen form; false, with the notice on screen, when the window
 // cannot. Alt+Enter, the options and the start in full screen all come here.
 bool SetFullScreenMode(bool AFullScreen);
+// The window took or left the full-screen form by itself (a browser's own Esc or F11): the
+// flag, the options and Settings.ini follow what the player sees.
+void FullScreenFollowed(bool AFullScreen);

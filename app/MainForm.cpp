@@ -146,6 +146,7 @@ TFMain::TFMain() {
   h.Close = [this] { FormClose(); };
   h.Idle = [this] { AppEveIdle(); };
   h.DropFile = [](const std::string& APath) { DroppedFiles.push_back(APath); };
+  h.FullScreenChanged = FullScreenFollowed;
   platform::SetWindowHandlers(std::move(h));
   FormCreate();
 }
@@ -182,6 +183,11 @@ void TFMain::FormCreate() {
   ClipboardTextSource = [] { return platform::ClipboardText(); };
   GameVersionText = GameVersion();
   if (!CommandLine.OpenPath.empty()) OpenPackageFile(CommandLine.OpenPath);
+  if (!CommandLine.Ignored.empty()) {
+    std::string ignored;
+    for (const std::string& item : CommandLine.Ignored) ignored += (ignored.empty() ? "" : ", ") + item;
+    ShowNotice(cAddressIgnoredNotice.Text() + Utf8ToCp1251(ignored));
+  }
 }
 
 void TFMain::AppEveIdle() {
@@ -274,9 +280,13 @@ void RenderProc() {
 }
 
 void UpdateProc() {
-  char caption[256];
-  std::snprintf(caption, sizeof caption, "%s - [FPS: %2.2d]", ApplicationTitle, OGL->FPS());
-  platform::SetCaption(caption);
+  if (platform::CaptionShowsFrameRate()) {
+    char caption[256];
+    std::snprintf(caption, sizeof caption, "%s - [FPS: %2.2d]", ApplicationTitle, OGL->FPS());
+    platform::SetCaption(caption);
+  } else {
+    platform::ShowFrameRate(OGL->FPS());
+  }
   int32_t x, y;
   platform::GetCursorClientPos(x, y);
   TPoint p = OGL->CalcMouseCoords(TPoint{x, y});

@@ -26,3 +26,4 @@ const TFixedText cSoundOnNotice("Звук включён", "Sound on");
 const TFixedText cVolumeNotice("Громкость: ", "Volume: ");
 const TFixedText cMusicNotice("Музыка: ", "Music: ");
 const TFixedText cFullScreenFailedNotice("Полный экран недоступен", "Full screen is not available");
+const TFixedText cAddressIgnoredNotice("Пропущено в адресе: ", "Ignored in the address: ");

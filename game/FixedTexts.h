@@ -28,3 +28,5 @@ extern const TFixedText cSoundOnNotice;
 extern const TFixedText cVolumeNotice;  // before "70%"
 extern const TFixedText cMusicNotice;  // before "70%"
 extern const TFixedText cFullScreenFailedNotice;
+// Before what a browser page's address asked for and the game could not use ("level=abc").
+extern const TFixedText cAddressIgnoredNotice;

@@ -13,11 +13,17 @@ EM_JS(void, PageCall, (const char* Name, const char* Text), {
 });
 
 EM_JS(char*, PageHref, (), { return stringToNewUTF8(location.href); });
+EM_JS(int, PageFullScreenState, (), {
+  const page = Module['page'];
+  return page && page['fullScreenState'] ? page['fullScreenState']() : 0;
+});
 #endif
 
 namespace platform {
 
 #ifdef __EMSCRIPTEN__
+
+bool ArgumentsFromAddress() { return true; }
 
 bool SavesEveryChange() { return true; }
 
@@ -43,9 +49,29 @@ std::string PageAddress() {
 
 void SetPageFullScreen(bool FullScreen) { PageCall("fullScreen", FullScreen ? "1" : ""); }
 
+bool PageFullScreenSettled(bool& FullScreen) {
+  // 0: windowed, 1: full screen, 2: a change under way.
+  const int state = PageFullScreenState();
+  FullScreen = state == 1;
+  return state != 2;
+}
+
+void SetPageSmoothScaling(bool Smooth) { PageCall("pictureScaled", Smooth ? "1" : ""); }
+
 void ShowPageEnded() { PageCall("ended", nullptr); }
 
+bool CaptionShowsFrameRate() { return false; }
+
+void ShowFrameRate(int32_t Fps) {
+  static int32_t shown = -1;
+  if (Fps == shown) return;
+  shown = Fps;
+  PageCall("frameRate", std::to_string(Fps).c_str());
+}
+
 #else
+
+bool ArgumentsFromAddress() { return false; }
 
 bool SavesEveryChange() { return false; }
 
@@ -61,7 +87,18 @@ std::string PageAddress() { return std::string(); }
 
 void SetPageFullScreen(bool) {}
 
+bool PageFullScreenSettled(bool& FullScreen) {
+  FullScreen = false;
+  return false;
+}
+
+void SetPageSmoothScaling(bool) {}
+
 void ShowPageEnded() {}
+
+bool CaptionShowsFrameRate() { return true; }
+
+void ShowFrameRate(int32_t) {}
 
 #endif
 

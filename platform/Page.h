@@ -1,10 +1,13 @@
 #pragma once
 // What a browser page does differently from a desktop window when the game saves, ends or
 // fails. On the desktop each of these does nothing (or answers false).
+#include <cstdint>
 #include <string>
 
 namespace platform {
 
+// Whether the program's arguments come from a page's address rather than a command line.
+bool ArgumentsFromAddress();
 // Whether settings are written as soon as a value changes: a page can be closed at any
 // moment without a word to the game, a desktop window asks first and the game saves then.
 bool SavesEveryChange();
@@ -21,7 +24,18 @@ std::string PageAddress();
 void ShowPageMessage(const std::string& Text);
 // Puts the page's game area into the browser's full screen (true) or back (false).
 void SetPageFullScreen(bool FullScreen);
-// The game has ended: the page says so instead of keeping a frozen picture.
+// Whether the page's game area is in the browser's full screen now; false while a change
+// asked for is still under way (the browser may refuse it). The browser leaves full screen
+// on its own too (its Esc, F11), so the game asks rather than remembers.
+bool PageFullScreenSettled(bool& FullScreen);
+// Whether the browser scales the canvas's picture down smoothly (its backing store is larger
+// than the canvas) rather than showing it pixel for pixel.
+void SetPageSmoothScaling(bool Smooth);
+// The game has ended: the page says so and offers to play again instead of keeping a frozen picture.
 void ShowPageEnded();
+// Whether the window's caption shows the frame rate: a page's title stays the game's name,
+// and the rate goes to the page's own counter (ShowFrameRate), shown when the address asks.
+bool CaptionShowsFrameRate();
+void ShowFrameRate(int32_t Fps);
 
 }  // namespace platform

@@ -12,6 +12,10 @@
 
 #include "platform/Page.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -70,6 +74,15 @@ void DebugOutput(const std::string& Text) {
   std::fputs(Text.c_str(), stderr);
   if (Text.empty() || Text.back() != '\n') std::fputc('\n', stderr);
   std::fflush(stderr);
+}
+
+void DiagnosticNote(const std::string& Text) {
+#ifdef __EMSCRIPTEN__
+  // The page shows what reaches stderr to the player; the console is where this belongs.
+  emscripten_log(EM_LOG_CONSOLE | EM_LOG_INFO, "%s", Text.c_str());
+#else
+  DebugOutput(Text);
+#endif
 }
 
 void FatalMessage(const std::string& Text) {

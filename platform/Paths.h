@@ -19,6 +19,9 @@ std::string MessagesLocale();
 bool CreateFolders(const std::string& Path);
 // One line of diagnostics on the debugger output (stderr).
 void DebugOutput(const std::string& Text);
+// A note on how the game runs (the renderer's choices and fallbacks) for whoever looks into
+// it: stderr on the desktop, the browser's console in a page, never the player's notice.
+void DiagnosticNote(const std::string& Text);
 // Reports an unrecoverable error on stderr and in a message box (when a display exists).
 void FatalMessage(const std::string& Text);
 

@@ -4,6 +4,10 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -46,6 +50,13 @@ MainWindowState& State() {
   static MainWindowState state;
   return state;
 }
+
+// The pixels of a page's canvas, which the page (FitPageCanvas) sizes, not SDL.
+#ifdef __EMSCRIPTEN__
+void PageCanvasSize(int& Width, int& Height) { emscripten_get_canvas_element_size("#canvas", &Width, &Height); }
+#else
+void PageCanvasSize(int& Width, int& Height) { Width = Height = 0; }
+#endif
 
 void Borders(int& Top, int& Left, int& Bottom, int& Right) {
   Top = Left = Bottom = Right = 0;
@@ -396,7 +407,8 @@ void GetClientSize(int32_t& Width, int32_t& Height) {
   SDL_Window* w = State().Window;
   if (!w) return;
   int cw = 0, ch = 0;
-  if (SDL_GL_GetCurrentContext()) SDL_GL_GetDrawableSize(w, &cw, &ch);
+  if (InPage) PageCanvasSize(cw, ch);
+  else if (SDL_GL_GetCurrentContext()) SDL_GL_GetDrawableSize(w, &cw, &ch);
   else SDL_GetWindowSize(w, &cw, &ch);
   if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) cw = ch = 0;
   Width = cw;
@@ -415,6 +427,7 @@ bool SetFullScreenForm(bool FullScreen) {
   if (!s.Window) return false;
   if (InPage) {
     SetPageFullScreen(FullScreen);
+    s.FullScreen = FullScreen;
     return true;
   }
   if (FullScreen == s.FullScreen) return true;
@@ -469,7 +482,8 @@ void GetCursorClientPos(int32_t& X, int32_t& Y) {
   }
   int pw = 0, ph = 0, cw = 0, ch = 0;
   SDL_GetWindowSize(w, &cw, &ch);
-  if (SDL_GL_GetCurrentContext()) SDL_GL_GetDrawableSize(w, &pw, &ph);
+  if (InPage) PageCanvasSize(pw, ph);
+  else if (SDL_GL_GetCurrentContext()) SDL_GL_GetDrawableSize(w, &pw, &ph);
   // Window coordinates are points; on a high-density display the client has more pixels.
   if (cw > 0 && pw > 0 && pw != cw) {
     X = mx * pw / cw;
@@ -480,10 +494,49 @@ void GetCursorClientPos(int32_t& X, int32_t& Y) {
   }
 }
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The canvas's backing store has the device's own pixels (CSS size times devicePixelRatio),
+// so the browser scales nothing and the pixel art stays sharp; where that is smaller than
+// the logical screen it is made just large enough to hold 640 x 480 and the browser scales
+// the picture down smoothly (a nearest-pixel fit below that size drops whole rows).
+void FitPageCanvas() {
+  double cssW = 0, cssH = 0;
+  if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1)
+    return;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  double w = cssW * (ratio > 0 ? ratio : 1), h = cssH * (ratio > 0 ? ratio : 1);
+  const double grow = std::max({1.0, 640.0 / w, 480.0 / h});
+  const int wantW = static_cast<int>(w * grow + 0.5), wantH = static_cast<int>(h * grow + 0.5);
+  int haveW = 0, haveH = 0;
+  emscripten_get_canvas_element_size("#canvas", &haveW, &haveH);
+  if (haveW == wantW && haveH == wantH) return;
+  emscripten_set_canvas_element_size("#canvas", wantW, wantH);
+  SetPageSmoothScaling(grow > 1.0);
+  NotifyResize();
+}
+#else
+void FitPageCanvas() {}
+#endif
+
+// In a page the browser owns the full screen and can leave it by itself; the form follows it.
+void FollowPageFullScreen() {
+  MainWindowState& s = State();
+  bool shown = false;
+  if (!InPage || !s.Window || !PageFullScreenSettled(shown) || shown == s.FullScreen) return;
+  s.FullScreen = shown;
+  if (s.Handlers.FullScreenChanged) s.Handlers.FullScreenChanged(shown);
+}
+
+}  // namespace
+
 void PumpMessages() {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Dispatch(event);
+  FollowPageFullScreen();
+  if (InPage) FitPageCanvas();
 }
 
 void CloseMainWindow() { RequestClose(); }

@@ -29,6 +29,8 @@ struct WindowHandlers {
   std::function<void()> Close;
   // A file was dropped on the window (its path).
   std::function<void(const std::string& Path)> DropFile;
+  // The full-screen form changed without the game asking (a browser leaving its full screen).
+  std::function<void(bool FullScreen)> FullScreenChanged;
   // The event queue ran empty (delivered every time, the receiver keeps its own start flag).
   std::function<void()> Idle;
 };

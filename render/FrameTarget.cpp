@@ -34,7 +34,7 @@ bool TFrameTarget::Prepare(int32_t AScale, TFrameMethod AMethod) {
   FTexH = TextureSide(h);
   const std::string why = FTarget.Make(FTexW, FTexH, GL_CLAMP, AMethod == fmFramebuffer);
   if (!why.empty()) {
-    platform::DebugOutput("The renderer cannot draw offscreen at " + std::to_string(w) + " x " + std::to_string(h) +
+    platform::DiagnosticNote("The renderer cannot draw offscreen at " + std::to_string(w) + " x " + std::to_string(h) +
                           " (" + why + (FReadBack ? "); it presents through OpenGL." : "); it draws straight into the window."));
     Release();
     FFailed = true;

@@ -100,7 +100,7 @@ bool TLayerCache::Prepare(int32_t AScale) {
   const int32_t w = FWidth * AScale, h = FHeight * AScale;
   const std::string why = FTarget.Make(w, h, GL_REPEAT, true);
   if (!why.empty()) {
-    platform::DebugOutput("The renderer cannot keep the level's tiles in a " + std::to_string(w) + " x " +
+    platform::DiagnosticNote("The renderer cannot keep the level's tiles in a " + std::to_string(w) + " x " +
                           std::to_string(h) + " texture (" + why + "); it draws them every frame.");
     Release();
     FFailed = true;

@@ -174,7 +174,7 @@ bool TOGL::ChoosePresent(TPresentChoice AChoice) {
       FFrameTarget.Configure(plan.MaxScale, false, true);
       return true;
     }
-    platform::DebugOutput("The game cannot present its frames on the CPU (" + why + "); it presents through OpenGL.");
+    platform::DiagnosticNote("The game cannot present its frames on the CPU (" + why + "); it presents through OpenGL.");
   }
   UseGLPresent();
   return plan.Path == ppGL;
@@ -202,7 +202,7 @@ bool TOGL::DrawFrame() {
   if (method == fmFramebuffer && FCpu.Show(FFrameTarget, area, why)) return true;
   // Without the offscreen target the frame target has said why already.
   if (method == fmFramebuffer)
-    platform::DebugOutput("The game cannot present its frames on the CPU any more (" + why +
+    platform::DiagnosticNote("The game cannot present its frames on the CPU any more (" + why +
                           "); it presents through OpenGL.");
   UseGLPresent();
   return false;

@@ -199,7 +199,7 @@ prepare_puppeteer() {
 }
 
 WEB_DIR=build-web
-WEB_PACKAGES=(emscripten chromium dpkg-dev)
+WEB_PACKAGES=(emscripten chromium dpkg-dev brotli)
 
 # The pack comes from the native tools, in build/ (or $GRIMHOLLOW_BUILD_DIR) when it is there.
 build_pack() {
@@ -209,6 +209,35 @@ build_pack() {
   fi
   cmake --build "$build_dir" -j "$(nproc)" --target grimhollow_pack
   WEB_PACK="$build_dir/Grimhollow.scd"
+}
+
+# files.json: the length of every file the page downloads (its loading bar adds them up) and
+# the pack's SHA-256, which the page checks before the game may start.
+write_file_list() {
+  local dir="$1" f entries=""
+  for f in index.js index.wasm Grimhollow.scd; do
+    entries+="${entries:+, }\"$f\": {\"bytes\": $(stat -c %s "$dir/$f")"
+    if [ "$f" = Grimhollow.scd ]; then
+      entries+=", \"sha256\": \"$(sha256sum "$dir/$f" | cut -d' ' -f1)\""
+    fi
+    entries+="}"
+  done
+  echo "{$entries}" >"$dir/files.json.tmp"
+  mv "$dir/files.json.tmp" "$dir/files.json"
+}
+
+# .gz and .br copies beside the files a server can send compressed (web/serve.py does); each
+# is rewritten only when its file changed.
+compress_web_files() {
+  local dir="$1" f
+  for f in index.html index.js index.wasm Grimhollow.scd files.json; do
+    if [ ! -f "$dir/$f.gz" ] || [ "$dir/$f" -nt "$dir/$f.gz" ]; then
+      gzip -9 -n -c "$dir/$f" >"$dir/$f.gz.tmp" && mv "$dir/$f.gz.tmp" "$dir/$f.gz"
+    fi
+    if command -v brotli >/dev/null && { [ ! -f "$dir/$f.br" ] || [ "$dir/$f" -nt "$dir/$f.br" ]; }; then
+      brotli -q 11 -c "$dir/$f" >"$dir/$f.br.tmp" && mv "$dir/$f.br.tmp" "$dir/$f.br"
+    fi
+  done
 }
 
 # Everything the browser version and its test need, then build-web/ itself; run from the
@@ -229,7 +258,10 @@ build_web() {
     emcmake cmake -S web -B "$WEB_DIR/obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_LIBRARIES="$WEB_LIBRARIES"
   fi
   nice -n "$WEB_NICE" cmake --build "$WEB_DIR/obj" -j "$(nproc)"
-  cp "$WEB_DIR"/obj/page/index.{html,js,wasm} "$WEB_DIR/"
-  cp "$WEB_PACK" "$WEB_DIR/Grimhollow.scd"
+  # The copies keep their files' times, so that an unchanged file is not compressed again.
+  cp -p "$WEB_DIR"/obj/page/index.{html,js,wasm} "$WEB_DIR/"
+  cp -p "$WEB_PACK" "$WEB_DIR/Grimhollow.scd"
+  write_file_list "$WEB_DIR"
+  compress_web_files "$WEB_DIR"
   echo "The browser build is in $WEB_DIR/: $(du -h "$WEB_DIR/index.wasm" | cut -f1) of wasm; ./web.sh serve serves it"
 }

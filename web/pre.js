@@ -1,14 +1,15 @@
-// The page around the game: downloads the pack with a progress bar, keeps the per-user
-// folder (settings and progress) in IndexedDB, and shows what the game has to say in the page.
+// The page around the game: checks the pack the page's loader downloaded, keeps the per-user
+// folder (settings and progress) in IndexedDB, follows the browser's full screen, and shows
+// what the game has to say in the page.
 (function () {
   'use strict';
   var userFolder = '/home/web_user/.config/Grimhollow';
   var packName = 'Grimhollow.scd';
   var stage = document.getElementById('stage');
   var overlay = document.getElementById('overlay');
-  var statusLine = document.getElementById('status');
-  var bar = document.querySelector('#bar div');
   var notice = document.getElementById('notice');
+  var frameRateLine = document.getElementById('fps');
+  var showFrameRate = new URLSearchParams(window.location.search).has('fps');
   var canSave = true;
   var saving = false;
   var saveAgain = false;
@@ -16,12 +17,8 @@
   var gameRunning = false;
   var unsavedEdits = false;
 
-  function showOverlay(text, failed) {
-    overlay.hidden = false;
-    overlay.className = failed ? 'failed' : '';
-    statusLine.textContent = text;
-    document.getElementById('bar').hidden = true;
-    notice.hidden = true;
+  function showOverlay(text, failed, button, action) {
+    window.grimhollowShow(text, failed, button, action);
   }
 
   function showNotice(text) {
@@ -55,13 +52,17 @@
     });
   }
 
+  // A change asked for is under way until the browser's promise settles (it may refuse).
+  var fullScreenChanging = false;
   function toggleFullScreen(wanted) {
     var isFull = !!document.fullscreenElement;
     if (wanted === undefined) wanted = !isFull;
-    if (wanted && !isFull && stage.requestFullscreen) {
-      stage.requestFullscreen().catch(function () {});
-    } else if (!wanted && isFull) {
-      document.exitFullscreen().catch(function () {});
+    var change = null;
+    if (wanted && !isFull && stage.requestFullscreen) change = stage.requestFullscreen();
+    else if (!wanted && isFull) change = document.exitFullscreen();
+    if (change) {
+      fullScreenChanging = true;
+      change.catch(function () {}).then(function () { fullScreenChanging = false; });
     }
     Module['canvas'].focus();
   }
@@ -83,6 +84,52 @@
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
   }
 
+  // SHA-256 of Bytes as 64 hex digits (crypto.subtle is missing on plain http).
+  function sha256Hex(bytes) {
+    var k = [];
+    var h = [];
+    (function primes() {
+      var found = 0;
+      for (var n = 2; found < 64; ++n) {
+        var prime = true;
+        for (var d = 2; d * d <= n; ++d) if (n % d === 0) { prime = false; break; }
+        if (!prime) continue;
+        if (found < 8) h[found] = (Math.pow(n, 1 / 2) * 4294967296) | 0;
+        k[found] = (Math.pow(n, 1 / 3) * 4294967296) | 0;
+        ++found;
+      }
+    })();
+    var length = bytes.length;
+    var blocks = ((length + 9 + 63) >> 6) << 6;
+    var padded = new Uint8Array(blocks);
+    padded.set(bytes);
+    padded[length] = 0x80;
+    var view = new DataView(padded.buffer);
+    view.setUint32(blocks - 8, Math.floor(length / 0x20000000));
+    view.setUint32(blocks - 4, (length << 3) >>> 0);
+    var w = new Int32Array(64);
+    for (var at = 0; at < blocks; at += 64) {
+      for (var i = 0; i < 16; ++i) w[i] = view.getInt32(at + 4 * i);
+      for (i = 16; i < 64; ++i) {
+        var a = w[i - 15], b = w[i - 2];
+        var s0 = ((a >>> 7) | (a << 25)) ^ ((a >>> 18) | (a << 14)) ^ (a >>> 3);
+        var s1 = ((b >>> 17) | (b << 15)) ^ ((b >>> 19) | (b << 13)) ^ (b >>> 10);
+        w[i] = (w[i - 16] + s0 + w[i - 7] + s1) | 0;
+      }
+      var v = h.slice();
+      for (i = 0; i < 64; ++i) {
+        var e = v[4], x = v[0];
+        var t1 = (v[7] + (((e >>> 6) | (e << 26)) ^ ((e >>> 11) | (e << 21)) ^ ((e >>> 25) | (e << 7))) +
+                  ((e & v[5]) ^ (~e & v[6])) + k[i] + w[i]) | 0;
+        var t2 = ((((x >>> 2) | (x << 30)) ^ ((x >>> 13) | (x << 19)) ^ ((x >>> 22) | (x << 10))) +
+                  ((x & v[1]) ^ (x & v[2]) ^ (v[1] & v[2]))) | 0;
+        v = [(t1 + t2) | 0, v[0], v[1], v[2], (v[3] + t1) | 0, v[4], v[5], v[6]];
+      }
+      for (i = 0; i < 8; ++i) h[i] = (h[i] + v[i]) | 0;
+    }
+    return h.map(function (word) { return ('00000000' + (word >>> 0).toString(16)).slice(-8); }).join('');
+  }
+
   // The per-user folder comes back from IndexedDB before the game reads its settings.
   function mountUserFolder() {
     FS.mkdirTree(userFolder);
@@ -100,26 +147,33 @@
     });
   }
 
-  // Without the pack the game starts all the same and says in its own words what is wrong.
-  function fetchPack() {
+  // The pack must be whole before the game starts: its length and SHA-256 against what the
+  // build wrote into files.json. Anything else (a cut or damaged download, a stale cache, an
+  // error page in its place, no list) says so and starts nothing.
+  function checkPack() {
     addRunDependency('pack');
-    var request = new XMLHttpRequest();
-    request.open('GET', packName);
-    request.responseType = 'arraybuffer';
-    request.onprogress = function (event) {
-      if (event.lengthComputable) bar.style.width = (100 * event.loaded / event.total).toFixed(1) + '%';
-    };
-    request.onloadend = function () {
-      if (request.status === 200 && request.response) {
-        bar.style.width = '100%';
-        FS.writeFile('/' + packName, new Uint8Array(request.response));
-      } else {
-        console.info('The pack did not download (' + (request.status || 'no answer') + ')');
-      }
+    var downloads = window.grimhollowDownloads;
+    Promise.all([downloads.list, downloads.pack]).then(function (got) {
+      var want = got[0] && got[0][packName];
+      var data = new Uint8Array(got[1]);
+      if (!want || typeof want.sha256 !== 'string') throw new Error('files.json names no checksum of the pack');
+      if (data.length !== want.bytes) throw new Error('the pack has ' + data.length + ' bytes of ' + want.bytes);
+      if (sha256Hex(data) !== want.sha256.toLowerCase()) throw new Error('the pack\'s checksum differs');
+      FS.writeFile('/' + packName, data);
       removeRunDependency('pack');
-    };
-    request.send();
+    }).catch(window.grimhollowDownloadFailed);
   }
+
+  // The wasm downloaded with the rest (and counted on the bar) is compiled here; a download
+  // that failed has said so already.
+  Module['instantiateWasm'] = function (imports, receive) {
+    window.grimhollowDownloads.wasm.then(function (bytes) {
+      return WebAssembly.instantiate(bytes, imports);
+    }).then(function (made) {
+      receive(made.instance, made.module);
+    }, window.grimhollowDownloadFailed);
+    return {};
+  };
 
   // The page's address stands in for the command line: ?level=N starts in level N and ?edit=N
   // opens level N in the editor, read by the game's own parser as --level N and --edit N are.
@@ -131,9 +185,9 @@
     return list;
   }
 
-  // What the game writes to stderr (a damaged pack, an ignored gamepad, a bad argument) is
-  // shown in the page too, as a notice while it plays or in place of the game when it ends
-  // with an error. The runtime's own warnings stay in the console.
+  // What the game writes to stderr (an ignored gamepad, a level it cannot edit) is shown in
+  // the page too, as a notice while it plays or in place of the game when it ends with an
+  // error. The runtime's own warnings and the renderer's notes stay in the console.
   var gameStarted = false;
   var errorLines = [];
   var lastNoticeAt = 0;
@@ -165,10 +219,22 @@
     showMessage: function (text) { showOverlay(text, true); },
     fullScreen: function (on) { toggleFullScreen(!!on); },
     warnOnLeave: function (on) { unsavedEdits = !!on; },
+    fullScreenState: function () {
+      if (fullScreenChanging) return 2;
+      return document.fullscreenElement ? 1 : 0;
+    },
+    frameRate: function (text) {
+      if (!showFrameRate) return;
+      frameRateLine.hidden = false;
+      frameRateLine.textContent = text + ' FPS';
+    },
+    pictureScaled: function (smooth) {
+      Module['canvas'].classList.toggle('smooth', !!smooth);
+    },
     ended: function () {
       gameRunning = false;
       unsavedEdits = false;
-      showOverlay('Grimhollow has ended. Reload the page to play again.', false);
+      showOverlay('Thanks for playing Grimhollow.', false, 'Play again');
     }
   };
   Module['onRuntimeInitialized'] = function () {
@@ -181,15 +247,45 @@
   if (!window.grimhollowHasWebGL) {
     Module['noInitialRun'] = true;
   } else {
-    Module['preRun'] = [mountUserFolder, fetchPack];
+    Module['preRun'] = [mountUserFolder, checkPack];
   }
   Module['onAbort'] = function (what) {
     gameRunning = false;
     unsavedEdits = false;
-    showOverlay('Grimhollow stopped because of an internal error:\n' + what, true);
+    showOverlay('Grimhollow stopped because of an internal error:\n' + what, true, 'Reload');
   };
 
-  document.getElementById('fullscreen').addEventListener('click', function () { toggleFullScreen(); });
+  // A lost WebGL context (a GPU reset, a phone putting the tab away) takes every texture with
+  // it: the game stops updating and drawing and says so. Asking the browser for the context
+  // back keeps the way open; the game's textures come back with a reload.
+  var canvas = document.getElementById('canvas');
+  canvas.addEventListener('webglcontextlost', function (event) {
+    event.preventDefault();
+    if (!gameRunning) return;
+    gameRunning = false;
+    if (Module['pauseMainLoop']) Module['pauseMainLoop']();
+    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (audio && audio.suspend) audio.suspend();
+    showOverlay('The graphics were reset \u2014 reload to go on', true, 'Reload');
+  });
+
+  var fullScreenButtons = document.querySelectorAll('button.fullscreen');
+  for (var i = 0; i < fullScreenButtons.length; ++i) {
+    fullScreenButtons[i].addEventListener('click', function () { toggleFullScreen(); });
+  }
+  var menuPanel = document.getElementById('menupanel');
+  document.getElementById('menu').addEventListener('click', function () {
+    menuPanel.hidden = !menuPanel.hidden;
+    if (menuPanel.hidden) Module['canvas'].focus();
+  });
+
+  // A phone held upright would show the game as a strip: the page asks to turn it instead.
+  function followOrientation() {
+    var upright = window.innerHeight > window.innerWidth && window.innerWidth < 700 && navigator.maxTouchPoints > 0;
+    document.body.classList.toggle('portrait', upright);
+  }
+  window.addEventListener('resize', followOrientation);
+  followOrientation();
   // The game has the keyboard while it runs and nothing else on the page (the full-screen
   // button) holds the focus.
   function gameHasKeyboard() {
@@ -210,6 +306,7 @@
   // The buttons and the wheel work the editor: the middle button must not start the browser's
   // autoscroll (or paste), the right one must not open its menu, the wheel must not zoom.
   stage.addEventListener('mousedown', function (event) {
+    menuPanel.hidden = true;
     Module['canvas'].focus();
     if (event.button !== 0) event.preventDefault();
   });

@@ -77,3 +77,38 @@ TEST(CommandLine, ALevelIsAPlainDecimalNumber) {
     EXPECT_EQ(error, std::string("--level needs a level number from 1 to 2147483647, not \"") + text + "\"");
   }
 }
+
+// A page's address always starts the game: what it cannot use is left out and named, the
+// rest is taken; a start in a level and the editor at once take neither.
+TEST(CommandLine, AnAddressLeavesOutWhatItCannotUse) {
+  struct AddressCase {
+    std::vector<const char*> Args;
+    int32_t Level, Edit;
+    std::vector<std::string> Ignored;
+  };
+  const AddressCase cases[] = {
+      {{}, 0, -1, {}},
+      {{"--level", "3"}, 3, -1, {}},
+      {{"--edit", "0"}, 0, 0, {}},
+      {{"--level", "abc"}, 0, -1, {"level=abc"}},
+      {{"--level", "0"}, 0, -1, {"level=0"}},
+      {{"--edit", "x"}, 0, -1, {"edit=x"}},
+      {{"--edit", "-1"}, 0, -1, {"edit=-1"}},
+      {{"--level", ""}, 0, -1, {"level="}},
+      {{"--level", "2", "--edit", "3"}, 0, -1, {"level=2", "edit=3"}},
+      {{"--level", "abc", "--edit", "3"}, 0, 3, {"level=abc"}},
+      {{"--level", "2", "--edit", "x"}, 2, -1, {"edit=x"}},
+      {{"--level", "1234567890123456"}, 0, -1, {"level=123456789012..."}},
+  };
+  for (const AddressCase& c : cases) {
+    std::vector<const char*> argv{"index.html"};
+    argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+    TCommandLine out;
+    out.Ignored = {"left from before"};
+    ParseAddressArguments(static_cast<int>(argv.size()), argv.data(), out);
+    const std::string where = c.Args.empty() ? "(nothing)" : std::string(c.Args[0]) + " " + c.Args[1];
+    EXPECT_EQ(out.StartLevel, c.Level) << where;
+    EXPECT_EQ(out.EditLevel, c.Edit) << where;
+    EXPECT_EQ(out.Ignored, c.Ignored) << where;
+  }
+}
