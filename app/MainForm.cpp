@@ -31,6 +31,7 @@
 #include "platform/Memory.h"
 #include "platform/Page.h"
 #include "platform/Paths.h"
+#include "platform/Touch.h"
 #include "platform/Window.h"
 #include "render/Camera.h"
 #include "render/Present.h"
@@ -89,6 +90,16 @@ void SetPointerHidden(bool AHidden) {
 
 void ShowPointerForEditor() {
   if (GameDrawsPointer() != PointerHidden) SetPointerHidden(GameDrawsPointer());
+}
+
+// What a finger does on the screen now shown: lists, buttons and the editor take it as the
+// mouse, the intro as Esc, the pause screen has its buttons, a level its pads.
+void FollowWithTouch() {
+  platform::TouchMode mode = platform::tmPlay;
+  if ((Editor.Active() && !Editor.Playing()) || OptionsScreen.Active()) mode = platform::tmPointer;
+  else if (!Editor.Active() && TheGame.State() == gsIntro) mode = platform::tmSkip;
+  else if (Level.State == lsPause) mode = platform::tmPause;
+  platform::SetTouchMode(mode, TheGame.State() == gsGame, static_cast<bool>(PauseEditAction));
 }
 
 int32_t ClientWidthOf() {
@@ -305,6 +316,7 @@ void UpdateProc() {
   if (Editor.Active()) Editor.Update();
   else if (!Demo.Ended()) TheGame.Update();  // the end of a demo freezes the level
   MusicDirector.Update(Music, Storage);
+  FollowWithTouch();
   ShowPointerForEditor();
   platform::SetLeaveWarning(Editor.Active() && Editor.History().Changed());
 }

@@ -101,7 +101,8 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBind
   SetControl(PrintScreen, ABindings, ctScreenshot);
   SetControl(ToMenu, ABindings, ctToMenu);
   SetControl(Language, ABindings, ctLanguage);
-  SetFixed(Options, {vkO}, 0);
+  // The touch screen's pause buttons stand for O and E; no game controller has them.
+  SetFixed(Options, {vkO}, vkO);
   SetFixed(ListUp, {vkW, vkUp}, vkUp);
   SetFixed(ListDown, {vkS, vkDown}, vkDown);
   SetFixed(ListLeft, {vkA, vkLeft}, vkLeft);
@@ -109,7 +110,7 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBind
   SetFixed(ListChoose, {vkReturn, vkSpace}, vkReturn);
   SetFixed(ListBack, {vkEscape, vkBack}, vkBack);
   SetFixed(ListClick, {vkLButton}, 0);
-  SetFixed(Edit, {vkE}, 0);
+  SetFixed(Edit, {vkE}, vkE);
   HeldKey.UpdateState(static_cast<int32_t>(platform::FirstHeldKey()));
 
   FKeysOld = FKeys;

@@ -26,7 +26,7 @@ constexpr TControlInfo kControls[ctCount] = {
     {"Fire", {vkLButton, 0, 0}, {vkLButton, 0}},
     {"Reload", {vkR, vkRButton, 0}, {vkR, 0}},
     {"Pause", {vkF1, vkEscape, 0}, {vkF1, vkEscape}},
-    {"Menu", {vkQ, 0, 0}, {0, 0}},
+    {"Menu", {vkQ, 0, 0}, {vkQ, 0}},  // the touch screen's button; no game controller has one
     {"Language", {vkL, 0, 0}, {0, 0}},
     {"Sound", {vkM, 0, 0}, {0, 0}},
     {"Screenshot", {vkSnapshot, vkF12, 0}, {0, 0}},

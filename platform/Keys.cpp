@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/Gamepad.h"
+#include "platform/Touch.h"
 
 namespace platform {
 
@@ -143,7 +144,8 @@ bool KeyboardOrMouseDown(int Vk) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   if (Vk == 0x01 || Vk == 0x02 || Vk == 0x04) {
     const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-    if (Vk == 0x01) return buttons & SDL_BUTTON(SDL_BUTTON_LEFT);
+    // A finger on a screen of lists and buttons is the left button.
+    if (Vk == 0x01) return (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) || TouchClickHeld();
     if (Vk == 0x02) return buttons & SDL_BUTTON(SDL_BUTTON_RIGHT);
     return buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE);
   }
@@ -164,7 +166,7 @@ bool KeyboardOrMouseDown(int Vk) {
 
 bool KeyDown(int Vk) {
   if (Source()) return Source()(Vk);
-  return KeyboardOrMouseDown(Vk) || GamepadKeyDown(Vk);
+  return KeyboardOrMouseDown(Vk) || GamepadKeyDown(Vk) || TouchKeyDown(Vk);
 }
 
 bool PhysicalKeyDown(int Vk) {
@@ -172,7 +174,7 @@ bool PhysicalKeyDown(int Vk) {
   return KeyboardOrMouseDown(Vk);
 }
 
-bool PadKeyDown(int Vk) { return !Source() && GamepadKeyDown(Vk); }
+bool PadKeyDown(int Vk) { return !Source() && (GamepadKeyDown(Vk) || TouchKeyDown(Vk)); }
 
 namespace {
 

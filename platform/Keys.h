@@ -26,7 +26,7 @@ namespace platform {
 // and mouse or through a game controller's mapping.
 bool KeyDown(int Vk);
 // The same for the keyboard and mouse alone (or the scripted source), and for a game
-// controller alone (never while a scripted source is set).
+// controller or the touch controls alone (never while a scripted source is set).
 bool PhysicalKeyDown(int Vk);
 bool PadKeyDown(int Vk);
 // The code of a key or mouse button held down on the keyboard and mouse, or pressed there since

@@ -17,6 +17,7 @@
 #include "platform/Keys.h"
 #include "platform/Page.h"
 #include "platform/Paths.h"
+#include "platform/Touch.h"
 
 namespace platform {
 
@@ -142,7 +143,20 @@ void Dispatch(const SDL_Event& Event) {
         default: break;
       }
       break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      TouchFinger(Event.type == SDL_FINGERDOWN ? 0 : Event.type == SDL_FINGERMOTION ? 1 : 2,
+                  static_cast<int64_t>(Event.tfinger.fingerId), Event.tfinger.x, Event.tfinger.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (Event.motion.which != SDL_TOUCH_MOUSEID) TouchOtherInput();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (Event.button.which != SDL_TOUCH_MOUSEID) TouchOtherInput();
+      break;
     case SDL_KEYDOWN:
+      TouchOtherInput();
       if (Event.key.keysym.scancode < SDL_NUM_SCANCODES) s.ModifiersAtPress[Event.key.keysym.scancode] = Event.key.keysym.mod;
       if (!Event.key.repeat && !KeysScripted()) NoteKeyEvent(VirtualKeyOfScancode(Event.key.keysym.scancode), true);
       break;
@@ -258,6 +272,8 @@ bool InitApplication() {
   // Closing the window is a request the game answers; SDL must not turn it into a quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A finger is not a mouse here: the touch controls (Touch.h) decide what it does.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   // Without a display SDL would fall back to a driver that draws into memory only, and the
   // game would run unseen. Unless SDL_VIDEODRIVER asks for a driver, only those that show
   // windows may start; the variable is set for SDL_Init alone.
@@ -466,7 +482,7 @@ void SetPointerHidden(bool Hidden) {
 void GetCursorClientPos(int32_t& X, int32_t& Y) {
   X = Y = 0;
   SDL_Window* w = State().Window;
-  if (!w) return;
+  if (!w || TouchPointer(X, Y)) return;
   // Over the window its own state follows every motion event, absolute ones from tablets
   // and remote desktops too. Elsewhere that state stays where the pointer left, so the
   // global position takes over (the caller clamps it to the drawn area).

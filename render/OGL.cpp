@@ -21,8 +21,10 @@
 #include "platform/Window.h"
 #include "platform/WindowSurface.h"
 #include "platform/Paths.h"
+#include "platform/Touch.h"
 #include "render/Camera.h"
 #include "render/GLFramebuffers.h"
+#include "render/TouchOverlay.h"
 
 TOGL* OGL = nullptr;
 
@@ -197,7 +199,10 @@ bool TOGL::DrawFrame() {
   const TFrameMethod method = FFrameTarget.Begin(area);
   FRenderProc();
   FFrameTarget.End(area);
-  if (FPresent != ppCPU) return true;
+  if (FPresent != ppCPU) {
+    DrawTouchOverlay(FClientW, FClientH);
+    return true;
+  }
   std::string why;
   if (method == fmFramebuffer && FCpu.Show(FFrameTarget, area, why)) return true;
   // Without the offscreen target the frame target has said why already.
@@ -246,6 +251,8 @@ void TOGL::Resize(uint32_t AWidth, uint32_t AHeight) {
   if (FHasContext) glViewport(RenderX, RenderY, RenderW, RenderH);
   propW = RenderW;
   propH = RenderH;
+  // The bars are as high above as below, so the picture's top is RenderY from the top too.
+  platform::SetTouchArea(FClientW, FClientH, platform::TouchRect{RenderX, RenderY, RenderW, RenderH});
 }
 
 int32_t TOGL::PixelScale() const {
