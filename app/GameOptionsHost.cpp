@@ -9,19 +9,19 @@
 #include "platform/Window.h"
 #include "render/uOGL.h"
 
+void FullScreenFollowed(bool AFullScreen) {
+  FullScreen = AFullScreen;
+  if (Settings) Settings->SetValue("Window", "FullScreen", AFullScreen);
+}
+
 bool SetFullScreenMode(bool AFullScreen) {
   if (AFullScreen == FullScreen) return true;
   if (!platform::SetFullScreenForm(AFullScreen)) {
     ShowNotice(cFullScreenFailedNotice.Text());
     return false;
   }
-  FullScreen = AFullScreen;
+  FullScreenFollowed(AFullScreen);
   return true;
-}
-
-void FullScreenFollowed(bool AFullScreen) {
-  FullScreen = AFullScreen;
-  if (Settings) Settings->SetValue("Window", "FullScreen", AFullScreen);
 }
 
 TLanguage TGameOptionsHost::Language() const { return CurrentLanguage(); }

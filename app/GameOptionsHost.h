@@ -26,6 +26,7 @@ class TGameOptionsHost : public TOptionsHost {
 // Enters or leaves the full-screen form; false, with the notice on screen, when the window
 // cannot. Alt+Enter, the options and the start in full screen all come here.
 bool SetFullScreenMode(bool AFullScreen);
-// The window took or left the full-screen form by itself (a browser's own Esc or F11): the
-// flag, the options and Settings.ini follow what the player sees.
+// The flag, the options and Settings.ini take the form the window has now: after a change
+// the game asked for, and when the window took or left it by itself (a browser's own Esc or
+// F11), so that they follow what the player sees.
 void FullScreenFollowed(bool AFullScreen);

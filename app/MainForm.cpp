@@ -197,7 +197,8 @@ void TFMain::FormCreate() {
   if (!CommandLine.Ignored.empty()) {
     std::string ignored;
     for (const std::string& item : CommandLine.Ignored) ignored += (ignored.empty() ? "" : ", ") + item;
-    ShowNotice(cAddressIgnoredNotice.Text() + Utf8ToCp1251(ignored));
+    // Shown while the page is still settling (the intro fades in): longer than a notice.
+    ShowNotice(cAddressIgnoredNotice.Text() + Utf8ToCp1251(ignored), 6 * cNoticeTicks);
   }
 }
 

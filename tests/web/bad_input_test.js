@@ -1,8 +1,9 @@
 #!/usr/bin/env node
-// The browser build when things go wrong around it: a pack that is missing, not a pack at all
-// or cut short, a browser that keeps no IndexedDB or refuses it, and gamepads with and without
-// the browser's standard mapping. Each case runs in a page of its own; screenshots are kept in
-// the artefact folder.
+// The browser build when things go wrong around it: a pack that is missing, empty, not a pack,
+// cut short or damaged, or served without the build's checksum, a lost WebGL context, an
+// address the game cannot use, a browser that keeps no IndexedDB or refuses it, and gamepads
+// with and without the browser's standard mapping. Each case runs in a page of its own;
+// screenshots are kept in the artefact folder.
 //
 // Usage: bad_input_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
 'use strict';
@@ -12,11 +13,14 @@ const path = require('path');
 const page_tools = require('./page_tools');
 
 const NO_SAVING = 'This browser does not let the page keep data';
+const SETTINGS = '/home/web_user/.config/Grimhollow/Settings.ini';
 
-// A copy of the page with the pack replaced (or left out when Pack is null).
-function pageWithPack(webFolder, pack) {
+// A copy of the page with the pack replaced (or left out when Pack is null), and without the
+// build's list of lengths and checksum when List is false.
+function pageWithPack(webFolder, pack, list = true) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'grimhollow-page-'));
-  for (const file of ['index.html', 'index.js', 'index.wasm']) fs.copyFileSync(path.join(webFolder, file), path.join(folder, file));
+  const files = ['index.html', 'index.js', 'index.wasm'].concat(list ? ['files.json'] : []);
+  for (const file of files) fs.copyFileSync(path.join(webFolder, file), path.join(folder, file));
   if (pack) fs.writeFileSync(path.join(folder, 'Grimhollow.scd'), pack(fs.readFileSync(path.join(webFolder, 'Grimhollow.scd'))));
   return folder;
 }
@@ -53,20 +57,36 @@ function fakeGamepad(mapping) {
   };
 }
 
+const RELOAD_MESSAGE = 'The game\'s data did not download completely \u2014 reload the page';
+
+// Every broken pack gives the same message, whatever broke it, and the game never starts.
 const PACK_CASES = [
-  { name: 'no pack', pack: null, allow: [/Grimhollow\.scd/, /404/], says: /resource pack \/Grimhollow\.scd is missing/ },
-  { name: 'not a pack', pack: () => Buffer.from('<html>Not found</html>'), allow: [/not a valid zlib stream/],
-    says: /Grimhollow\.scd is damaged: it is not a valid zlib stream/ },
+  { name: 'no pack', pack: null, allow: [/Grimhollow\.scd/, /404/] },
+  { name: 'an empty pack', pack: () => Buffer.alloc(0) },
+  { name: 'not a pack', pack: () => Buffer.from('<html>Not found</html>') },
+  { name: 'a pack cut to a quarter', pack: (p) => p.subarray(0, Math.floor(p.length / 4)) },
+  { name: 'a pack without its last kilobyte', pack: (p) => p.subarray(0, p.length - 1024) },
+  { name: 'a damaged pack', pack: (p) => {
+    const damaged = Buffer.from(p);
+    damaged[Math.floor(damaged.length / 2)] ^= 0x55;
+    return damaged;
+  } },
+  { name: 'no checksum', pack: (p) => p, list: false, allow: [/files\.json/, /404/] },
 ];
 
 async function packCase(webFolder, artefacts, c) {
-  const folder = pageWithPack(webFolder, c.pack);
+  const folder = pageWithPack(webFolder, c.pack, c.list !== false);
   const session = await page_tools.open(folder, artefacts, c.name.replace(/ /g, '-'));
   try {
-    for (const pattern of c.allow) session.allow(pattern);
+    for (const pattern of c.allow || []) session.allow(pattern);
     await session.page.goto(session.url);
     const text = await page_tools.waitFor('the message in the page', () => overlayText(session.page), 15000);
-    session.check(c.says.test(text), `the page says ${JSON.stringify(text)}`);
+    session.check(text === RELOAD_MESSAGE, `the page says ${JSON.stringify(text)}`);
+    const button = await session.page.$eval('#again', (b) => (b.hidden ? '' : b.textContent));
+    session.check(button === 'Reload', `the button under the message is ${JSON.stringify(button)}`);
+    // Long enough for a game that should not start to have started.
+    await page_tools.sleep(1000);
+    session.check(!await session.page.evaluate(() => !!(window.Module && Module.calledRun)), 'the game started');
     await session.shot(`web-bad-${c.name.replace(/ /g, '-')}`);
   } finally {
     await session.close();
@@ -75,26 +95,87 @@ async function packCase(webFolder, artefacts, c) {
   return session.failures.map((f) => `${c.name}: ${f}`);
 }
 
-// A pack whose compressed stream ends early: the game plays on with what it could read and
-// the page shows the first thing it says about the rest.
-async function cutPack(webFolder, artefacts) {
-  const folder = pageWithPack(webFolder, (pack) => pack.subarray(0, Math.floor(pack.length / 4)));
-  const session = await page_tools.open(folder, artefacts, 'cut-pack');
+// A lost WebGL context stops the game with its message and a Reload button.
+async function lostContext(webFolder, artefacts) {
+  const session = await page_tools.open(webFolder, artefacts, 'lost-context');
+  const { page } = session;
   try {
-    session.allow(/runs past the end of the pack|error!|Error code/);
-    await session.page.goto(session.url);
-    await session.waitForScreen('intro', 'the intro from what the pack still holds', 15000);
-    const notice = await page_tools.waitFor('the game\'s word on the pack', () => session.page.evaluate(() => {
-      const element = document.getElementById('notice');
-      return element.hidden ? '' : element.textContent;
-    }), 10000);
-    session.check(/runs past the end of the pack/.test(notice), `the notice says ${JSON.stringify(notice)}`);
-    await session.shot('web-bad-cut-pack');
+    await page.goto(session.url + '?level=1');
+    await session.waitForScreen('level', 'level 1', 15000);
+    await page.evaluate(() => document.getElementById('canvas').getContext('webgl')
+      .getExtension('WEBGL_lose_context').loseContext());
+    const text = await page_tools.waitFor('the message in the page', () => overlayText(page), 5000);
+    session.check(text === 'The graphics were reset \u2014 reload to go on', `the page says ${JSON.stringify(text)}`);
+    const button = await page.$eval('#again', (b) => (b.hidden ? '' : b.textContent));
+    session.check(button === 'Reload', `the button under the message is ${JSON.stringify(button)}`);
+    // The game draws no more: no draw call reaches WebGL.
+    const draws = await page.evaluate(() => new Promise((resolve) => {
+      let count = 0;
+      const proto = WebGLRenderingContext.prototype;
+      for (const name of ['drawArrays', 'drawElements', 'clear']) {
+        const real = proto[name];
+        proto[name] = function (...args) {
+          count += 1;
+          return real.apply(this, args);
+        };
+      }
+      setTimeout(() => resolve(count), 1000);
+    }));
+    session.check(draws === 0, `the game made ${draws} draw calls after the context was lost`);
+    await session.shot('web-bad-lost-context');
   } finally {
     await session.close();
-    fs.rmSync(folder, { recursive: true, force: true });
   }
-  return session.failures.map((f) => `a pack cut short: ${f}`);
+  return session.failures.map((f) => `a lost context: ${f}`);
+}
+
+// The browser's full screen entered by the page's button, left by the browser itself (its
+// Esc or F11, here document.exitFullscreen): the game's setting follows both, and one
+// Alt+Enter then enters it again.
+async function fullScreenLeftByTheBrowser(webFolder, artefacts) {
+  const session = await page_tools.open(webFolder, artefacts, 'full-screen');
+  const { page } = session;
+  const setting = async () => (/FullScreen=(\d)/.exec(await page_tools.fileInPage(page, SETTINGS)) || [])[1];
+  const isFull = () => page.evaluate(() => !!document.fullscreenElement);
+  try {
+    await page.goto(session.url + '?level=1');
+    await session.waitForScreen('level', 'level 1', 15000);
+    await page.click('header button.fullscreen');
+    await page_tools.waitFor('full screen, and FullScreen=1 saved', async () => await isFull() && await setting() === '1',
+                             5000);
+    await page.evaluate(() => document.exitFullscreen());
+    await page_tools.waitFor('FullScreen=0 saved once the browser left', async () => await setting() === '0', 5000);
+    await page.keyboard.down('Alt');
+    await session.press('Enter');
+    await page.keyboard.up('Alt');
+    await page_tools.waitFor('full screen again after one Alt+Enter', async () => await isFull() && await setting() === '1',
+                             5000);
+    await session.shot('web-bad-full-screen');
+  } finally {
+    await session.close();
+  }
+  return session.failures.map((f) => `full screen: ${f}`);
+}
+
+// An address the game cannot use starts the game all the same, with a notice line at the
+// top of the screen, never the command line's usage.
+const ADDRESS_CASES = ['?level=abc', '?edit=x', '?level=2&edit=3'];
+
+async function badAddress(webFolder, artefacts, query) {
+  const session = await page_tools.open(webFolder, artefacts, 'address');
+  const { page } = session;
+  try {
+    await page.goto(session.url + query);
+    await page_tools.waitFor('the notice line at the top', async () =>
+      (await session.look({ noticeLine: [0, 0, 640, 18] })).noticeLine.bright > 0.02, 15000);
+    await session.waitForScreen('intro', 'the game\'s first screen', 15000);
+    session.check(!await overlayText(page), `the page shows ${JSON.stringify(await overlayText(page))}`);
+    session.check(!session.log.some((line) => /usage:/.test(line)), 'the usage was printed');
+    await session.shot(`web-bad-address-${query.replace(/[^a-z0-9]+/gi, '-')}`);
+  } finally {
+    await session.close();
+  }
+  return session.failures.map((f) => `${query}: ${f}`);
 }
 
 const STORAGE_CASES = [
@@ -180,7 +261,9 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   const runs = [
     ...PACK_CASES.map((c) => [c.name, () => packCase(webFolder, artefacts, c)]),
-    ['a pack cut short', () => cutPack(webFolder, artefacts)],
+    ['a lost context', () => lostContext(webFolder, artefacts)],
+    ['full screen left by the browser', () => fullScreenLeftByTheBrowser(webFolder, artefacts)],
+    ...ADDRESS_CASES.map((query) => [query, () => badAddress(webFolder, artefacts, query)]),
     ...STORAGE_CASES.map((c) => [c.name, () => storageCase(webFolder, artefacts, c)]),
     ['a standard gamepad', () => gamepadCase(webFolder, artefacts, 'standard')],
     ['a gamepad without a mapping', () => gamepadCase(webFolder, artefacts, '')],
@@ -194,7 +277,7 @@ async function main() {
       failures.push(`${name}: ${error && error.message || error}`);
     }
   }
-  return page_tools.report(failures, 'browser bad input: missing and damaged packs, no IndexedDB, gamepads: ok');
+  return page_tools.report(failures, 'browser bad input: broken packs, a lost context, bad addresses, no IndexedDB, gamepads: ok');
 }
 
 page_tools.run(main);

@@ -4,8 +4,8 @@
 // drawn with its HUD, the sight follows the pointer through the letterbox, Print Screen
 // downloads a BMP, walking on takes the first heart and is heard, and after a reload the menu
 // comes straight back (the settings kept in IndexedDB) and the Continue door leads into
-// level 1 again. Any console error or warning but the known ones fails the test. Screenshots
-// are kept in the artefact folder.
+// level 1 again; the tab's title stays "Grimhollow". Any console error or warning but the
+// known ones fails the test. Screenshots are kept in the artefact folder.
 //
 // Usage: browser_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
 'use strict';
@@ -67,7 +67,7 @@ async function main() {
   try {
     step('first load: the intro');
     const loaded = Date.now();
-    await page.goto(session.url);
+    await page.goto(session.url + '?fps');
     await session.waitForScreen('intro', 'the intro drawn', 15000);
     console.log(`the intro is drawn ${Date.now() - loaded} ms after the page started loading`);
     await session.shot('web-1-intro');
@@ -157,6 +157,9 @@ async function main() {
     await session.waitForScreen('level', 'level 1 again', 15000);
     await session.shot('web-7-continued');
     check(/LastLevel=1/.test(await settings(page)), 'Continue changed the level kept');
+    // The frame rate shows in the page's own counter, never in the tab's title.
+    const title = await page.title();
+    check(title === 'Grimhollow', `the title reads ${JSON.stringify(title)}`);
   } finally {
     await session.close();
   }

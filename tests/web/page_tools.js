@@ -56,7 +56,7 @@ function chromiumPath() {
 
 // Chromium in a profile of its own, drawing WebGL in software, reaching out to nothing but
 // the page (a closed network refuses its background connections, which then show as errors).
-async function launch(profile) {
+async function launch(profile, viewport) {
   const args = [
     '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
@@ -65,7 +65,7 @@ async function launch(profile) {
   // Chromium's sandbox refuses to start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
-    executablePath: chromiumPath(), headless: true, args, defaultViewport: { width: 1280, height: 900 },
+    executablePath: chromiumPath(), headless: true, args, defaultViewport: viewport || { width: 1280, height: 900 },
   });
 }
 
@@ -148,13 +148,13 @@ function differ(a, b) {
   return total / a.luma.length > 8;
 }
 
-// The game's own frame count, which its caption (the document's title) shows once a second:
-// the median over Ms.
+// The game's own frame count, which the page shows once a second when its address has ?fps
+// (the title stays the game's name): the median over Ms.
 async function frameRate(page, ms) {
   const samples = [];
   const end = Date.now() + ms;
   while (Date.now() < end) {
-    const fps = /FPS: *(\d+)/.exec(await page.title());
+    const fps = /(\d+) FPS/.exec(await page.$eval('#fps', (e) => e.textContent));
     if (fps) samples.push(Number(fps[1]));
     await sleep(250);
   }
@@ -209,13 +209,14 @@ async function storedFile(page, folder, file) {
   }), folder, file);
 }
 
-// Name marks the console log kept in the artefact folder.
-async function open(webFolder, artefacts, name) {
+// Name marks the console log kept in the artefact folder; Viewport replaces the desktop
+// window's 1280 x 900 (a phone's, with its pixel density and touch screen).
+async function open(webFolder, artefacts, name, viewport) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'grimhollow-chromium-'));
   const { server, url } = await serve(webFolder);
   let browser;
   try {
-    browser = await launch(profile);
+    browser = await launch(profile, viewport);
   } catch (error) {
     server.kill();
     throw error;

@@ -1,0 +1,135 @@
+#!/usr/bin/env node
+// The browser build on a phone held sideways (844 x 390 CSS pixels at density 2, a touch
+// screen emulated through the DevTools protocol): the canvas has the device's pixels, taps
+// move through the intro and the about screen, the touch pad walks the hero into the New Game
+// door, a tap on the picture fires, the pause button and the pause screen's Continue work,
+// walking on takes the first heart (the HUD changes, LastLevel=1 is saved), and the first key
+// hides the controls again. Screenshots are kept in the artefact folder.
+//
+// Usage: touch_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
+'use strict';
+const page_tools = require('./page_tools');
+
+const SETTINGS = '/home/web_user/.config/Grimhollow/Settings.ini';
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// The controls in CSS pixels of this phone, where the layout puts them: the pad in the left
+// bar (three buttons of 48 across, its lowest row 8 above the bottom), reload and pause in
+// the right bar.
+const PAD = { size: 48, left: 9, bottom: 382 };
+const padButton = (column, row) => [PAD.left + PAD.size * column + PAD.size / 2,
+                                    PAD.bottom - PAD.size * (3 - row) + PAD.size / 2];
+const WALK_RIGHT = padButton(2, 1);
+const PAUSE = [763, 8 + 36];
+const CONTINUE_ROW = 0;
+// The left bar around the pad, in CSS pixels.
+const LEFT_BAR = { x: 0, y: 200, width: 160, height: 190 };
+
+// The mean brightness (0 to 255) of a part of the page as the screen shows it.
+async function meanOfClip(page, clip) {
+  const png = await page.screenshot({ clip, encoding: 'base64' });
+  return page.evaluate((png) => new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onerror = () => reject(new Error('the screenshot did not decode'));
+    image.onload = () => {
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const data = context.getImageData(0, 0, image.width, image.height).data;
+      let sum = 0;
+      for (let i = 0; i < data.length; i += 4) sum += (data[i] + data[i + 1] + data[i + 2]) / 3;
+      resolve(sum / (data.length / 4));
+    };
+    image.src = 'data:image/png;base64,' + png;
+  }), png);
+}  // the pause screen's buttons from the top: Continue, Menu, Options, Edit
+
+async function main() {
+  const { code, webFolder, artefacts } = page_tools.testFolders('touch_test.js');
+  if (code) return code;
+  const session = await page_tools.open(webFolder, artefacts, 'touch', PHONE);
+  const { page, check, step } = session;
+  const settings = () => page_tools.fileInPage(page, SETTINGS);
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 10 });
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([x, y, id]) => ({ x, y, id })),
+    });
+    // A finger held for Ms (long enough for a slow software-drawn frame to see it).
+    const tap = async (x, y, ms = 120) => {
+      await touch('touchStart', [[x, y, 1]]);
+      await page_tools.sleep(ms);
+      await touch('touchEnd', []);
+    };
+
+    step('the canvas has the phone\'s pixels');
+    await page.goto(session.url + '?fps');
+    await session.waitForScreen('intro', 'the intro', 20000);
+    const size = await page.$eval('#canvas', (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
+    check(size[0] === 2 * size[2] && size[1] === 2 * size[3], `the canvas's backing store is ${size}`);
+    check(await page.$eval('header', (e) => getComputedStyle(e).display) === 'none',
+          'the header still takes part of the phone\'s height');
+
+    step('a tap moves on from the intro, another from the about screen');
+    await page_tools.sleep(500);
+    await tap(420, 200);
+    await session.waitForScreen('about', 'the about screen after a tap', 15000);
+    await session.shot('web-touch-1-about');
+    await tap(420, 200);
+    await page_tools.waitFor('ShowIntro=0 saved', async () => /ShowIntro=0/.test(await settings()), 10000);
+    await session.waitForScreen('menu', 'the menu', 15000);
+
+    step('the pad walks the hero into the New Game door');
+    await touch('touchStart', [[WALK_RIGHT[0], WALK_RIGHT[1], 2]]);
+    await session.shot('web-touch-2-menu');
+    await page_tools.waitFor('LastLevel=1 saved by the New Game door', async () => /LastLevel=1/.test(await settings()),
+                             15000);
+    await touch('touchEnd', []);
+    const before = await session.waitForScreen('level', 'level 1', 15000);
+
+    step('a tap on the picture fires one shot');
+    await tap(600, 120, 60);
+    await page_tools.waitFor('a shell gone from the magazine', async () => {
+      const now = await session.look();
+      return now.magazine.red < before.magazine.red - 0.02 ? now : null;
+    }, 5000);
+    await session.shot('web-touch-3-fired');
+
+    step('the pause button and the pause screen\'s Continue');
+    await tap(PAUSE[0], PAUSE[1]);
+    // The help over the dimmed level: the HUD is no longer the level's.
+    await page_tools.waitFor('the pause screen', async () => (await session.look()).kind !== 'level', 5000);
+    await session.shot('web-touch-4-pause');
+    // The buttons stand in a column in the right bar, centred on the height.
+    const buttons = 4, side = 72, gap = 8;
+    const top = (390 - buttons * side - (buttons - 1) * gap) / 2;
+    await tap(PAUSE[0], top + CONTINUE_ROW * (side + gap) + side / 2);
+    await session.waitForScreen('level', 'level 1 again after Continue', 5000);
+
+    step('walking on with the pad takes the first heart, while a second finger aims');
+    await touch('touchStart', [[WALK_RIGHT[0], WALK_RIGHT[1], 3], [700, 100, 4]]);
+    const taken = await page_tools.waitFor('the heart counter changed', async () => {
+      const now = await session.look();
+      return now.kind === 'level' && page_tools.differ(now.heartText, before.heartText) ? now : null;
+    }, 10000);
+    await touch('touchEnd', []);
+    check(taken.kind === 'level', 'the heart ended the level');
+    await session.shot('web-touch-5-heart');
+    check(/LastLevel=1/.test(await settings()), 'LastLevel=1 is not saved');
+    session.figures.fps = await page_tools.frameRate(page, 3000);
+    console.log(`frame rate on the phone (1688 x 780 pixels): ${session.figures.fps} frames per second`);
+
+    step('a key hides the controls');
+    check(await meanOfClip(page, LEFT_BAR) > 5, 'the pad is not drawn in the left bar');
+    await session.press('KeyD');
+    await page_tools.waitFor('the pad hidden', async () => await meanOfClip(page, LEFT_BAR) < 1, 5000);
+    check(await page.title() === 'Grimhollow', `the title reads ${JSON.stringify(await page.title())}`);
+  } finally {
+    await session.close();
+  }
+  return page_tools.report(session.failures, 'touch: intro, about screen, the pad into New Game, a shot, pause, a heart: ok');
+}
+
+page_tools.run(main);
