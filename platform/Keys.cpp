@@ -215,7 +215,7 @@ KeyCodeSet HeldKeys() {
   }
   held = KeyboardAndMouseHeld();
   for (int vk : kPadCodes)
-    if (GamepadKeyDown(vk)) held.set(static_cast<size_t>(vk));
+    if (GamepadKeyDown(vk) || TouchKeyDown(vk)) held.set(static_cast<size_t>(vk));
   return held;
 }
 

@@ -152,9 +152,6 @@ void Dispatch(const SDL_Event& Event) {
     case SDL_MOUSEMOTION:
       if (Event.motion.which != SDL_TOUCH_MOUSEID) TouchOtherInput();
       break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (Event.button.which != SDL_TOUCH_MOUSEID) TouchOtherInput();
-      break;
     case SDL_KEYDOWN:
       TouchOtherInput();
       if (Event.key.keysym.scancode < SDL_NUM_SCANCODES) s.ModifiersAtPress[Event.key.keysym.scancode] = Event.key.keysym.mod;
@@ -162,6 +159,7 @@ void Dispatch(const SDL_Event& Event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (Event.type == SDL_MOUSEBUTTONDOWN && Event.button.which != SDL_TOUCH_MOUSEID) TouchOtherInput();
       if (!KeysScripted()) NoteKeyEvent(MouseButtonCode(Event.button.button), Event.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_CONTROLLERBUTTONDOWN:

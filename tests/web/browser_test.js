@@ -4,7 +4,8 @@
 // drawn with its HUD, the sight follows the pointer through the letterbox, Print Screen
 // downloads a BMP, walking on takes the first heart and is heard, and after a reload the menu
 // comes straight back (the settings kept in IndexedDB) and the Continue door leads into
-// level 1 again; the tab's title stays "Grimhollow". Any console error or warning but the
+// level 1 again; a window smaller than 640 x 480 still shows the whole screen, scaled down
+// smoothly; the tab's title stays "Grimhollow". Any console error or warning but the
 // known ones fails the test. Screenshots are kept in the artefact folder.
 //
 // Usage: browser_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
@@ -157,6 +158,16 @@ async function main() {
     await session.waitForScreen('level', 'level 1 again', 15000);
     await session.shot('web-7-continued');
     check(/LastLevel=1/.test(await settings(page)), 'Continue changed the level kept');
+    step('a window smaller than the game: its whole screen, scaled down smoothly');
+    await page.setViewport({ width: 500, height: 400 });
+    const small = await page_tools.waitFor('the canvas fitted to the small window', () => page.$eval('#canvas', (c) =>
+      (c.clientHeight < 480 && c.width >= 640 && c.height >= 480
+        ? [c.width, c.height, c.className, c.clientWidth / c.clientHeight] : null)), 5000);
+    check(small[2] === 'smooth', `the small picture is scaled ${JSON.stringify(small[2])}`);
+    check(Math.abs(small[0] / small[1] - small[3]) < 0.02 && Math.min(small[0] - 640, small[1] - 480) <= 1,
+          `the canvas is ${small[0]} x ${small[1]} for a window of aspect ${small[3]}`);
+    await session.waitForScreen('level', 'level 1 in the small window', 5000);
+    await session.shot('web-8-small-window');
     // The frame rate shows in the page's own counter, never in the tab's title.
     const title = await page.title();
     check(title === 'Grimhollow', `the title reads ${JSON.stringify(title)}`);

@@ -4,7 +4,7 @@
 // move through the intro and the about screen, the touch pad walks the hero into the New Game
 // door, a tap on the picture fires, the pause button and the pause screen's Continue work,
 // walking on takes the first heart (the HUD changes, LastLevel=1 is saved), and the first key
-// hides the controls again. Screenshots are kept in the artefact folder.
+// hides the controls again; held upright, the page asks to turn the phone. Screenshots are kept in the artefact folder.
 //
 // Usage: touch_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
 'use strict';
@@ -102,6 +102,8 @@ async function main() {
     // The help over the dimmed level: the HUD is no longer the level's.
     await page_tools.waitFor('the pause screen', async () => (await session.look()).kind !== 'level', 5000);
     await session.shot('web-touch-4-pause');
+    // Esc (and so Continue) answers a second after it opened the pause screen, not sooner.
+    await page_tools.sleep(1100);
     // The buttons stand in a column in the right bar, centred on the height.
     const buttons = 4, side = 72, gap = 8;
     const top = (390 - buttons * side - (buttons - 1) * gap) / 2;
@@ -126,6 +128,12 @@ async function main() {
     await session.press('KeyD');
     await page_tools.waitFor('the pad hidden', async () => await meanOfClip(page, LEFT_BAR) < 1, 5000);
     check(await page.title() === 'Grimhollow', `the title reads ${JSON.stringify(await page.title())}`);
+
+    step('held upright, the page asks to turn the phone');
+    await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+    await page_tools.waitFor('the request to turn the phone', () =>
+      page.$eval('#turn', (e) => getComputedStyle(e).display !== 'none'), 5000);
+    await session.shot('web-touch-6-upright');
   } finally {
     await session.close();
   }
