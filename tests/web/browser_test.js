@@ -161,11 +161,11 @@ async function main() {
     step('a window smaller than the game: its whole screen, scaled down smoothly');
     await page.setViewport({ width: 500, height: 400 });
     const small = await page_tools.waitFor('the canvas fitted to the small window', () => page.$eval('#canvas', (c) =>
-      (c.clientHeight < 480 && c.width >= 640 && c.height >= 480
-        ? [c.width, c.height, c.className, c.clientWidth / c.clientHeight] : null)), 5000);
+      (c.clientHeight < 480 && Math.abs(c.width / c.height - c.clientWidth / c.clientHeight) < 0.02
+        ? [c.width, c.height, c.className] : null)), 5000);
     check(small[2] === 'smooth', `the small picture is scaled ${JSON.stringify(small[2])}`);
-    check(Math.abs(small[0] / small[1] - small[3]) < 0.02 && Math.min(small[0] - 640, small[1] - 480) <= 1,
-          `the canvas is ${small[0]} x ${small[1]} for a window of aspect ${small[3]}`);
+    check(Math.min(small[0] - 640, small[1] - 480) >= 0 && Math.min(small[0] - 640, small[1] - 480) <= 1,
+          `the canvas is ${small[0]} x ${small[1]}, not just large enough for 640 x 480`);
     await session.waitForScreen('level', 'level 1 in the small window', 5000);
     await session.shot('web-8-small-window');
     // The frame rate shows in the page's own counter, never in the tab's title.
