@@ -22,7 +22,9 @@ std::string Fit(const std::string& ACp1251, size_t AColumns) {
   return ui::Fit(ACp1251, static_cast<int32_t>(AColumns) * cGlyphWidth);
 }
 
-int32_t Centred(const std::string& ACp1251) { return ui::AlignedLeft(ui::cScreenWidth / 2, TextWidth(ACp1251), ui::alCentre); }
+int32_t Centred(const std::string& ACp1251) {
+  return ui::AlignedLeft(ui::cScreenWidth / 2, TextWidth(ACp1251), ui::alCentre);
+}
 
 // The colour a cell kind stands for on the palette and the level map; grey for a byte of no kind.
 TShade CellShade(char ACell) {
@@ -125,7 +127,8 @@ void TEditorScreen::DrawZoomed() const {
   const int32_t left = std::max(0, first.X), right = std::min(doc.Width() - 1, last.X);
   const int32_t top = std::max(0, first.Y), bottom = std::min(doc.Height() - 1, last.Y);
   const TShade outside{0.02f, 0.02f, 0.03f, 1.0f};
-  const TPoint a = view.ToScreen(TPoint{32 * left, 32 * top}), b = view.ToScreen(TPoint{32 * (right + 1), 32 * (bottom + 1)});
+  const TPoint a = view.ToScreen(TPoint{32 * left, 32 * top});
+  const TPoint b = view.ToScreen(TPoint{32 * (right + 1), 32 * (bottom + 1)});
   Band(0, 0, 640, std::max(0, a.Y), outside);
   Band(0, b.Y, 640, 480 - b.Y, outside);
   Band(0, a.Y, std::max(0, a.X), b.Y - a.Y, outside);
@@ -350,7 +353,8 @@ void TEditorScreen::DrawHelp() const {
   style.Back = TShade{0.03f, 0.03f, 0.05f, 0.94f};
   const int32_t top = ui::Panel(ui::RectAt(0, 0, ui::cScreenWidth, ui::cScreenHeight), cEdHelpCaption.Text(), style);
   std::vector<std::string> toolLines;
-  for (int id = 0; id < TEditor::etCount; ++id) toolLines.push_back(e.ToolOf(static_cast<TEditor::TToolId>(id)).HelpLine());
+  for (int id = 0; id < TEditor::etCount; ++id)
+    toolLines.push_back(e.ToolOf(static_cast<TEditor::TToolId>(id)).HelpLine());
   const std::vector<std::string> lines = EditorHelpLines(toolLines);
   const int32_t room = ui::cScreenHeight - top - 8;
   const int32_t step = std::min<int32_t>(20, room / std::max<int32_t>(1, static_cast<int32_t>(lines.size())));

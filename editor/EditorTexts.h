@@ -65,7 +65,7 @@ extern const TFixedText cEdUnknownCell;
 // A trigger cell is named by what its word does: a menu door, or a trigger elsewhere.
 extern const TFixedText cEdDoorCell;       // before the menu door's word
 extern const TFixedText cEdDoorShut;       // a menu door without a word
-extern const TFixedText cEdTriggerCell;    // before a trigger's word outside the menu    // a grid byte without a meaning
+extern const TFixedText cEdTriggerCell;    // before a trigger's word outside the menu
 extern const TFixedText cEdHelpCaption;
 extern const TFixedText cEdMinimapCaption;
 extern const TFixedText cEdDecorsCaption;

@@ -351,7 +351,8 @@ TEST(PoolSurfaces, EveryShippedPoolPaintedAnewGetsTheSurfaceDecorsItShipsWith) {
         // Painted anew, one cell at a time as a stroke paints, left to right.
         TUndoStack history;
         bool first = true;
-        std::sort(cells.begin(), cells.end(), [](auto A, auto B) { return A.second != B.second ? A.second < B.second : A.first < B.first; });
+        std::sort(cells.begin(), cells.end(),
+                  [](auto A, auto B) { return A.second != B.second ? A.second < B.second : A.first < B.first; });
         for (const auto& [cx, cy] : cells) {
           history.Push(work, TPaintCells(cx, cy, c), !first);
           first = false;
