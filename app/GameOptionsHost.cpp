@@ -6,6 +6,7 @@
 #include "engine/Sound.h"
 #include "game/FixedTexts.h"
 #include "game/Game.h"
+#include "game/TimeTrial.h"
 #include "platform/Window.h"
 #include "render/uOGL.h"
 
@@ -52,28 +53,17 @@ bool TGameOptionsHost::FullScreen() const { return ::FullScreen; }
 
 bool TGameOptionsHost::SetFullScreen(bool AFullScreen) { return SetFullScreenMode(AFullScreen); }
 
-namespace {
-
-TPresentChoice PresentOf(TDrawingChoice AChoice) {
-  switch (AChoice) {
-    case dcGL: return pcGL;
-    case dcSoftware: return pcCPU;
-    default: return pcAuto;
-  }
+bool TGameOptionsHost::OffersDrawing(TPresentChoice AChoice) const {
+  return AChoice == pcAuto || (OGL && OGL->OffersPresent(AChoice == pcCPU ? ppCPU : ppGL));
 }
 
-}  // namespace
-
-bool TGameOptionsHost::OffersDrawing(TDrawingChoice AChoice) const {
-  return AChoice == dcAuto || (OGL && OGL->OffersPresent(AChoice == dcSoftware ? ppCPU : ppGL));
-}
-
-TDrawingChoice TGameOptionsHost::Drawing() const {
-  if (!OGL || !OGL->HasContext()) return DrawingAtStart;
-  for (const TDrawingChoice c : {dcAuto, dcGL, dcSoftware})
-    if (PresentOf(c) == OGL->PresentChoice()) return c;
-  return dcAuto;
+TPresentChoice TGameOptionsHost::Drawing() const {
+  return OGL && OGL->HasContext() ? OGL->PresentChoice() : DrawingAtStart;
 }
 
 // The renderer switches from the next frame on.
-bool TGameOptionsHost::SetDrawing(TDrawingChoice AChoice) { return OGL && OGL->ChoosePresent(PresentOf(AChoice)); }
+bool TGameOptionsHost::SetDrawing(TPresentChoice AChoice) { return OGL && OGL->ChoosePresent(AChoice); }
+
+bool TGameOptionsHost::Ghost() const { return TimeTrial.GhostOn; }
+
+void TGameOptionsHost::SetGhost(bool AOn) { TimeTrial.GhostOn = AOn; }

@@ -1,6 +1,6 @@
 #pragma once
-// What the options screen changes outside the game: the sound, the window's form and the way
-// frames are presented, for the running game.
+// What the options screen changes outside the game: the sound, the window's form, the way
+// frames are presented and the best run's ghost, for the running game.
 #include "game/Options.h"
 
 class TGameOptionsHost : public TOptionsHost {
@@ -15,12 +15,14 @@ class TGameOptionsHost : public TOptionsHost {
   void SetMuted(bool AMuted) override;
   bool FullScreen() const override;
   bool SetFullScreen(bool AFullScreen) override;
-  bool OffersDrawing(TDrawingChoice AChoice) const override;
-  TDrawingChoice Drawing() const override;
-  bool SetDrawing(TDrawingChoice AChoice) override;
+  bool OffersDrawing(TPresentChoice AChoice) const override;
+  TPresentChoice Drawing() const override;
+  bool SetDrawing(TPresentChoice AChoice) override;
+  bool Ghost() const override;
+  void SetGhost(bool AOn) override;
 
   // [Window] Present as the renderer read it at the start.
-  TDrawingChoice DrawingAtStart = dcAuto;
+  TPresentChoice DrawingAtStart = pcAuto;
 };
 
 // Enters or leaves the full-screen form; false, with the notice on screen, when the window

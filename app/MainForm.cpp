@@ -176,7 +176,7 @@ void TFMain::FormCreate() {
   OGL->Init(RenderProc, UpdateProc);
   // A demo names controls by their default keys; the player's own keys wait for the player.
   if (!Demo.Playing()) KeyBindings.Load(*Settings);
-  GameOptionsHost.DrawingAtStart = DrawingFromSetting(Settings->GetValue("Window", "Present", "auto"));
+  GameOptionsHost.DrawingAtStart = ParsePresentChoice(Settings->GetValue("Window", "Present", "auto"));
   OptionsHost = &GameOptionsHost;
   TheGame.Create();
   // A start straight into a level, for benchmarks and level testing: what the Continue door does.

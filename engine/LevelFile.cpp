@@ -75,3 +75,12 @@ int32_t LevelCount(TStorage& AStorage) {
   while (n < std::numeric_limits<int32_t>::max() && AStorage.HasRes(LevelResName(n + 1))) ++n;
   return n;
 }
+
+int32_t TLevelCount::Of(TStorage& AStorage) {
+  // Stamps are never given twice, so a storage made anew is never taken for the one before.
+  if (FStamp != AStorage.AnswersStamp()) {
+    FCount = LevelCount(AStorage);
+    FStamp = AStorage.AnswersStamp();
+  }
+  return FCount;
+}

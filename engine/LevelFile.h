@@ -41,3 +41,13 @@ std::string LevelProofPath(TStorage& AStorage, int32_t ANumber);
 // How many levels the game plays in a row from level 1: levels 1..N all exist, in the
 // mod folder or in the pack, and level N + 1 does not.
 int32_t LevelCount(TStorage& AStorage);
+// LevelCount kept between calls and counted again only when the storage's answers changed (the
+// mod folder read again, an override): for what asks every frame.
+class TLevelCount {
+ public:
+  int32_t Of(TStorage& AStorage);
+
+ private:
+  uint64_t FStamp = 0;
+  int32_t FCount = 0;
+};

@@ -1,6 +1,7 @@
 #include "engine/ModFolder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +77,13 @@ void TModFolder::Say(const std::string& APath, const std::string& AText) {
   else platform::DebugOutput(line);
 }
 
+uint64_t NewAnswersStamp() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 void TModFolder::Scan() {
+  FScanStamp = NewAnswersStamp();
   FFiles.clear();
   FReadable = true;
   std::error_code ec;

@@ -18,6 +18,9 @@
 // per-user settings folder (AppPath ends with a delimiter).
 std::string DefaultModFolder(const std::string& AppPath);
 
+// A number larger than any given before in this run: what resources answer has changed.
+uint64_t NewAnswersStamp();
+
 class TModFolder {
  public:
   // A file larger than this is not a resource of any kind the mod may replace.
@@ -30,6 +33,8 @@ class TModFolder {
   // Reads the listing again, forgetting every file's bytes and every rejection: what the
   // editor calls after it saved into the folder.
   void Scan();
+  // Stamped at every Scan from NewAnswersStamp.
+  uint64_t ScanStamp() const { return FScanStamp; }
 
   const std::string& Folder() const { return FFolder; }
   // False when the folder exists but cannot be listed, or is no folder (reported once).
@@ -73,6 +78,7 @@ class TModFolder {
   std::string FFolder;
   bool FNamed = false;
   bool FReadable = true;
+  uint64_t FScanStamp = 0;
   TNameMap<TFile> FFiles;
   std::set<std::string> FReported;  // lines already reported, so that a Scan does not repeat them
 

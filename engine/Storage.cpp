@@ -82,6 +82,7 @@ void TStorage::LoadImage(const std::vector<uint8_t>& AImage) {
 }
 
 void TStorage::ReadDirectory() {
+  FStamp = NewAnswersStamp();
   const std::vector<uint8_t>& data = FResourceStream.Data;
   uint8_t countBytes[4] = {};
   if (!data.empty()) std::memcpy(countBytes, data.data(), std::min<size_t>(data.size(), 4));
@@ -121,6 +122,7 @@ std::string TStorage::PackInstead(const std::string& AResName) const {
 }
 
 void TStorage::UseModFolder(const std::string& AFolder, bool ANamed, std::function<void(const std::string&)> AReport) {
+  FStamp = NewAnswersStamp();
   FMod = std::make_unique<TModFolder>(AFolder, ANamed);
   FMod->Report = std::move(AReport);
   FMod->Scan();
@@ -128,11 +130,18 @@ void TStorage::UseModFolder(const std::string& AFolder, bool ANamed, std::functi
 
 void TStorage::SetOverride(const std::string& AResName, const std::string& ABytes) {
   FOverrides.insert_or_assign(AResName, ABytes);
+  FStamp = NewAnswersStamp();
 }
 
-void TStorage::ClearOverride(const std::string& AResName) { FOverrides.erase(AResName); }
+void TStorage::ClearOverride(const std::string& AResName) {
+  FOverrides.erase(AResName);
+  FStamp = NewAnswersStamp();
+}
 
-void TStorage::ClearOverrides() { FOverrides.clear(); }
+void TStorage::ClearOverrides() {
+  FOverrides.clear();
+  FStamp = NewAnswersStamp();
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The resource pack: one zlib stream inflated whole into memory at start-up; resources are
 // handed out as copies by name (ASCII case-insensitive, first match in directory order).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,8 +72,14 @@ class TStorage {
   // The resources of a shared level while it is played: they answer after the overrides and
   // before the pack, and the mod folder is not asked meanwhile, so that the level plays as its
   // maker made it whatever mod the player has. Null ends it.
-  void UseSharedLayer(std::shared_ptr<const TNameMap<std::string>> AResources) { FShared = std::move(AResources); }
+  void UseSharedLayer(std::shared_ptr<const TNameMap<std::string>> AResources) {
+    FShared = std::move(AResources);
+    FStamp = NewAnswersStamp();
+  }
   bool SharedLayerActive() const { return FShared != nullptr; }
+  // Changes whenever what GetRes answers may have changed (the pack, the mod folder made or read
+  // again, an override, the shared layer), so that a count made from the answers can be kept.
+  uint64_t AnswersStamp() const { return std::max(FStamp, FMod ? FMod->ScanStamp() : 0); }
   // The mod file that answers for AResName, or empty when the pack does.
   std::string ModFileOf(const std::string& AResName) const { return Mod() ? FMod->PathOf(AResName) : std::string(); }
   uint32_t Count() const { return FCount; }
@@ -96,6 +103,7 @@ class TStorage {
   std::unique_ptr<TModFolder> FMod;
   TNameMap<std::string> FOverrides;
   std::shared_ptr<const TNameMap<std::string>> FShared;
+  uint64_t FStamp = 0;
   // The mod folder when it answers now (not while a shared level plays).
   TModFolder* Mod() const { return FShared ? nullptr : FMod.get(); }
   // The names only the shared layer answers for, in case-blind order.

@@ -45,7 +45,9 @@ std::string HudHeartsText() {
 }
 
 std::string HudLevelText() {
-  const int32_t count = Storage ? LevelCount(*Storage) : 0;
+  // Counted again only when the mod folder is read again, not with a walk of it every frame.
+  static TLevelCount levels;
+  const int32_t count = Storage ? levels.Of(*Storage) : 0;
   if (Level.CurrentLevel <= 0 || count <= 0) return "";
   return std::to_string(Level.CurrentLevel) + "/" + std::to_string(std::max(count, Level.CurrentLevel));
 }

@@ -4,22 +4,12 @@
 
 #include "engine/Settings.h"
 #include "engine/Text.h"
-#include "game/TimeTrial.h"
 
 namespace {
 
-constexpr const char* kDrawingNames[] = {"auto", "gl", "cpu"};
 constexpr int32_t cVolumeStep = 10;
 
 }  // namespace
-
-const char* DrawingSetting(TDrawingChoice AChoice) { return kDrawingNames[AChoice]; }
-
-TDrawingChoice DrawingFromSetting(const std::string& AValue) {
-  for (uint8_t c = dcAuto; c <= dcSoftware; ++c)
-    if (SameText(Trim(AValue), kDrawingNames[c])) return static_cast<TDrawingChoice>(c);
-  return dcAuto;
-}
 
 bool PauseOnFocusLossSetting(const TSettings* ASettings) {
   return ASettings ? ASettings->GetValue("Game", "PauseOnFocusLoss", true) : true;
@@ -31,13 +21,13 @@ void TOptionsModel::Open(TOptionsHost& AHost, TSettings* ASettings) {
   FItems = {oiLanguage, oiVolume, oiMusic, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiGhost, oiControls, oiBack};
   FSelected = 0;
   FDrawing = ASettings && ASettings->HasValue("Window", "Present")
-                 ? DrawingFromSetting(ASettings->GetValue("Window", "Present", ""))
+                 ? ParsePresentChoice(ASettings->GetValue("Window", "Present", ""))
                  : AHost.Drawing();
   FPauseOnFocusLoss = PauseOnFocusLossSetting(ASettings);
   FFullScreenRefused = false;
 }
 
-bool TOptionsModel::Ghost() const { return TimeTrial.GhostOn; }
+bool TOptionsModel::Ghost() const { return FHost && FHost->Ghost(); }
 
 void TOptionsModel::Move(int ADirection) {
   if (FItems.empty()) return;
@@ -103,24 +93,26 @@ void TOptionsModel::Step(TOptionItem AItem, int ADirection) {
     case oiDrawing: {
       // The next choice the renderer offers, round the list; auto is always offered.
       uint8_t c = FDrawing;
-      for (int i = 0; i < 3; ++i) {
-        c = static_cast<uint8_t>((c + (ADirection > 0 ? 1 : 2)) % 3);
-        if (c == dcAuto || FHost->OffersDrawing(static_cast<TDrawingChoice>(c))) break;
+      for (int i = 0; i < pcCount; ++i) {
+        c = static_cast<uint8_t>((c + (ADirection > 0 ? 1 : pcCount - 1)) % pcCount);
+        if (c == pcAuto || FHost->OffersDrawing(static_cast<TPresentChoice>(c))) break;
       }
       if (c == FDrawing) return;
-      FDrawing = static_cast<TDrawingChoice>(c);
+      FDrawing = static_cast<TPresentChoice>(c);
       FHost->SetDrawing(FDrawing);
-      Store("Window", "Present", DrawingSetting(FDrawing));
+      Store("Window", "Present", PresentChoiceName(FDrawing));
       break;
     }
     case oiFocusPause:
       FPauseOnFocusLoss = !FPauseOnFocusLoss;
       if (FSettings) FSettings->SetValue("Game", "PauseOnFocusLoss", FPauseOnFocusLoss);
       break;
-    case oiGhost:
-      TimeTrial.GhostOn = !TimeTrial.GhostOn;
-      if (FSettings) FSettings->SetValue("Game", "Ghost", TimeTrial.GhostOn);
+    case oiGhost: {
+      const bool on = !FHost->Ghost();
+      FHost->SetGhost(on);
+      if (FSettings) FSettings->SetValue("Game", "Ghost", on);
       break;
+    }
     default: return;
   }
   Save();

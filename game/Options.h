@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Language.h"
+#include "render/Present.h"
 
 class TSettings;
 
@@ -16,10 +17,6 @@ enum TOptionItem : uint8_t {
   oiLanguage, oiVolume, oiMusic, oiSound, oiFullScreen, oiDrawing, oiFocusPause, oiGhost, oiControls, oiBack, oiCount
 };
 
-// How frames reach the window, as [Window] Present names them.
-enum TDrawingChoice : uint8_t { dcAuto, dcGL, dcSoftware, dcCount };
-const char* DrawingSetting(TDrawingChoice AChoice);
-TDrawingChoice DrawingFromSetting(const std::string& AValue);
 
 class TOptionsHost {
  public:
@@ -36,10 +33,13 @@ class TOptionsHost {
   // False when the window cannot take that form.
   virtual bool SetFullScreen(bool AFullScreen) = 0;
   // Whether the renderer can present that way; the choice in effect.
-  virtual bool OffersDrawing(TDrawingChoice AChoice) const = 0;
-  virtual TDrawingChoice Drawing() const = 0;
+  virtual bool OffersDrawing(TPresentChoice AChoice) const = 0;
+  virtual TPresentChoice Drawing() const = 0;
   // False when the choice takes effect only at the next start.
-  virtual bool SetDrawing(TDrawingChoice AChoice) = 0;
+  virtual bool SetDrawing(TPresentChoice AChoice) = 0;
+  // The ghost of the best run shown alongside the hero, from the next frame on.
+  virtual bool Ghost() const = 0;
+  virtual void SetGhost(bool AOn) = 0;
 };
 
 class TOptionsModel {
@@ -66,7 +66,7 @@ class TOptionsModel {
   int32_t Music() const { return FHost ? FHost->MusicVolume() : 0; }
   bool SoundOn() const { return FHost && !FHost->Muted(); }
   bool FullScreen() const { return FHost && FHost->FullScreen(); }
-  TDrawingChoice Drawing() const { return FDrawing; }
+  TPresentChoice Drawing() const { return FDrawing; }
   // The drawing choice stored differs from the one in effect until the next start.
   bool DrawingAtNextStart() const { return FHost && FDrawing != FHost->Drawing(); }
   bool PauseOnFocusLoss() const { return FPauseOnFocusLoss; }
@@ -87,7 +87,7 @@ class TOptionsModel {
   TSettings* FSettings = nullptr;
   std::vector<TOptionItem> FItems;
   size_t FSelected = 0;
-  TDrawingChoice FDrawing = dcAuto;
+  TPresentChoice FDrawing = pcAuto;
   bool FPauseOnFocusLoss = true;
   bool FFullScreenRefused = false;
 };

@@ -45,7 +45,7 @@ const TFixedText cOn("вкл", "on");
 const TFixedText cOff("выкл", "off");
 const TFixedText cNotAvailable("недоступен", "not available");
 const TFixedText cDrawingNames[] = {{"авто", "auto"}, {"OpenGL", "OpenGL"}, {"программно", "software"}};
-const ui::TLabels<dcCount> cDrawingLabels(cDrawingNames);
+const ui::TLabels<pcCount> cDrawingLabels(cDrawingNames);
 const TFixedText cNextStart("* со следующего запуска", "* from the next start");
 const TFixedText cListHint("W/S: выбор  A/D: изменить  Enter: да  Esc: назад",
                            "W/S: select  A/D: change  Enter: choose  Esc: back");

@@ -9,8 +9,9 @@
 #include <vector>
 
 enum TPresentPath : uint8_t { ppGL, ppCPU };
-// [Window] Present: auto picks the CPU path on a software rasteriser, GL otherwise.
-enum TPresentChoice : uint8_t { pcAuto, pcGL, pcCPU };
+// [Window] Present: auto picks the CPU path on a software rasteriser, GL otherwise. The options
+// screen offers the same choices.
+enum TPresentChoice : uint8_t { pcAuto, pcGL, pcCPU, pcCount };
 
 // "auto", "gl", "cpu" in any case; anything else is auto.
 TPresentChoice ParsePresentChoice(const std::string& AValue);

@@ -99,6 +99,25 @@ TEST_F(ModFolder, LevelsPastTheLastShippedOneJoinTheChainUpToTheFirstGap) {
   EXPECT_EQ(Reports.size(), 1u);
 }
 
+// What asks every frame keeps its count until the folder is read again or an override changes
+// the answers; a storage made afresh is counted afresh.
+TEST_F(ModFolder, AKeptLevelCountChangesOnlyWhenTheAnswersDo) {
+  Open({TextEntry("Level0", "menu"), TextEntry("Level1", "one")});
+  TLevelCount kept;
+  EXPECT_EQ(kept.Of(*Pack), 1);
+  Put("Level2", "Width=1\r\nHeight=1\r\n");
+  EXPECT_EQ(kept.Of(*Pack), 1) << "the folder was not read again";
+  Pack->ModFolder()->Scan();
+  EXPECT_EQ(kept.Of(*Pack), 2);
+  Pack->SetOverride("Level3", "Width=1\r\nHeight=1\r\n");
+  EXPECT_EQ(kept.Of(*Pack), 3);
+  Pack->ClearOverride("Level3");
+  EXPECT_EQ(kept.Of(*Pack), 2);
+  Open({TextEntry("Level0", "menu"), TextEntry("Level1", "one"), TextEntry("Level2", "two"),
+        TextEntry("Level3", "three")});
+  EXPECT_EQ(kept.Of(*Pack), 3);
+}
+
 // Each file the game cannot use is reported once, with its path, and the pack answers.
 TEST_F(ModFolder, AFileTheGameCannotUseFallsBackOnThePackWithOneLine) {
   std::string bigEndian = "\xFE\xFF";

@@ -42,9 +42,11 @@ class PinnedHost : public TOptionsHost {
   void SetMuted(bool) override {}
   bool FullScreen() const override { return false; }
   bool SetFullScreen(bool) override { return true; }
-  bool OffersDrawing(TDrawingChoice) const override { return true; }
-  TDrawingChoice Drawing() const override { return dcAuto; }
-  bool SetDrawing(TDrawingChoice) override { return true; }
+  bool OffersDrawing(TPresentChoice) const override { return true; }
+  TPresentChoice Drawing() const override { return pcAuto; }
+  bool SetDrawing(TPresentChoice) override { return true; }
+  bool Ghost() const override { return true; }
+  void SetGhost(bool) override {}
   int32_t Vol = 70, MusicVol = 70;
 };
 

@@ -34,14 +34,16 @@ class FakeHost : public TOptionsHost {
     Full = A;
     return true;
   }
-  bool OffersDrawing(TDrawingChoice A) const override { return A != dcSoftware || SoftwareOffered; }
-  TDrawingChoice Drawing() const override { return InEffect; }
-  bool SetDrawing(TDrawingChoice) override { return false; }
+  bool OffersDrawing(TPresentChoice A) const override { return A != pcCPU || SoftwareOffered; }
+  TPresentChoice Drawing() const override { return InEffect; }
+  bool SetDrawing(TPresentChoice) override { return false; }
+  bool Ghost() const override { return GhostOn; }
+  void SetGhost(bool A) override { GhostOn = A; }
 
   TLanguage Lang = lnRussian;
   int32_t Vol = 100, MusicVol = 70;
-  bool Mute = false, Full = false, FullScreenWorks = true, SoftwareOffered = false;
-  TDrawingChoice InEffect = dcAuto;
+  bool Mute = false, Full = false, FullScreenWorks = true, SoftwareOffered = false, GhostOn = true;
+  TPresentChoice InEffect = pcAuto;
 };
 
 class OptionsModel : public testing::Test {
@@ -144,7 +146,8 @@ TEST_F(OptionsModel, TogglesReachTheHostAndTheFile) {
   Pick(oiGhost);
   EXPECT_TRUE(Model.Ghost());
   Model.Choose();
-  EXPECT_FALSE(TimeTrial.GhostOn);
+  EXPECT_FALSE(Host.GhostOn) << "the ghost is switched through the host";
+  EXPECT_FALSE(Model.Ghost());
   EXPECT_EQ(OnDisk("Game", "Ghost"), "0");
   Pick(oiFullScreen);
   Model.Choose();
@@ -167,22 +170,22 @@ TEST_F(OptionsModel, RefusedFullScreenIsShownAndNotStored) {
 
 TEST_F(OptionsModel, DrawingOffersOnlyWhatTheRendererCanAndWaitsForTheNextStart) {
   Pick(oiDrawing);
-  EXPECT_EQ(Model.Drawing(), dcAuto);
+  EXPECT_EQ(Model.Drawing(), pcAuto);
   Model.Choose();
-  EXPECT_EQ(Model.Drawing(), dcGL);
+  EXPECT_EQ(Model.Drawing(), pcGL);
   EXPECT_TRUE(Model.DrawingAtNextStart());
   EXPECT_EQ(OnDisk("Window", "Present"), "gl");
   Model.Choose();  // software is not offered: round to auto
-  EXPECT_EQ(Model.Drawing(), dcAuto);
+  EXPECT_EQ(Model.Drawing(), pcAuto);
   EXPECT_FALSE(Model.DrawingAtNextStart());
   Host.SoftwareOffered = true;
   Model.Change(-1);
-  EXPECT_EQ(Model.Drawing(), dcSoftware);
+  EXPECT_EQ(Model.Drawing(), pcCPU);
   EXPECT_EQ(OnDisk("Window", "Present"), "cpu");
   // Opened again, the stored choice shows, and a hand-written value is read in any case.
   Store->SetValue("Window", "Present", "GL");
   Model.Open(Host, Store.get());
-  EXPECT_EQ(Model.Drawing(), dcGL);
+  EXPECT_EQ(Model.Drawing(), pcGL);
 }
 
 // The Controls page's "press the new key": one tick of the screen with the given key held
