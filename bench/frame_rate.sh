@@ -54,13 +54,19 @@ trap 'rm -rf "$SCRATCH"' EXIT
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
+# The process's shown window with that title. Only a mapped one: the game's CPU path also
+# owns a hidden GL window, and a window not yet shown takes no focus (BadMatch).
+visible_window() {
+  xdotool search --all --onlyvisible --pid "$1" --name "^$2( - |$)" 2>/dev/null | head -1 || true
+}
+
 # One run: starts the command, waits, measures; prints "fps cpu% peak_mb cpu_ms_per_frame".
 measure() {
   local title="$1"; shift
   "$@" >"$SCRATCH/out.log" 2>&1 &
   local pid=$! window=""
   for _ in $(seq 300); do  # a minute: a loaded machine starts slowly
-    window=$(xdotool search --all --pid "$pid" --name "^$title( - |$)" 2>/dev/null | head -1 || true)
+    window=$(visible_window "$pid" "$title")
     [ -n "$window" ] && break
     sleep 0.2
   done
@@ -79,7 +85,12 @@ measure() {
   start=$(cpu_ticks "$pid")
   for _ in $(seq "$SECONDS_MEASURED"); do
     sleep 1
-    fps+=("$(xdotool getwindowname "$window" | sed -n 's/.*\[FPS: \([0-9]*\)\].*/\1/p')")
+    # Asked again each time: the full-screen form may have given the game another window.
+    window=$(visible_window "$pid" "$title")
+    local reading
+    reading=$([ -n "$window" ] && xdotool getwindowname "$window" | sed -n 's/.*\[FPS: \([0-9]*\)\].*/\1/p')
+    [ -n "$reading" ] || echo "$title: no visible window with a frame rate in its caption" >&2
+    fps+=("${reading:-0}")
   done
   end=$(cpu_ticks "$pid")
   local hwm
