@@ -173,6 +173,12 @@ void TFMain::FormCreate() {
   AttachModFolder(CommandLine.ModPath);
   Sound = new TSound(FHandle);
   OGL = new TOGL(FHandle);
+  OGL->OnScreenShot = [](const std::string& AFile) {
+    static const TFixedText written("Снимок: ", "Screenshot: ");
+    // The name within the settings folder, where the player finds it.
+    const std::string& folder = Settings->AppPath();
+    ShowNotice(written.Text() + (AFile.rfind(folder, 0) == 0 ? AFile.substr(folder.size()) : AFile));
+  };
   OGL->Init(RenderProc, UpdateProc);
   // A demo names controls by their default keys; the player's own keys wait for the player.
   if (!Demo.Playing()) KeyBindings.Load(*Settings);

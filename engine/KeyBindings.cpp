@@ -69,6 +69,11 @@ bool TKeyBindings::Has(TControl AControl, int AKey) const {
   return std::find(k.begin(), k.end(), AKey) != k.end();
 }
 
+std::string TKeyBindings::KeyText(int AKey) {
+  const std::string name = platform::KeyName(AKey);
+  return name.empty() ? std::string("?") : name;
+}
+
 std::string TKeyBindings::Names(TControl AControl) const {
   std::string out;
   for (int k : FKeys[AControl])

@@ -31,6 +31,9 @@ class TKeyBindings {
   bool Has(TControl AControl, int AKey) const;
   // "A, Left": the names of the control's keys in slot order.
   std::string Names(TControl AControl) const;
+  // A key's name as the settings write it ("Space", "J"); "?" for a key without one. ASCII,
+  // the same in both languages.
+  static std::string KeyText(int AKey);
 
   // Where AKey is bound: the control and slot, or false.
   bool Find(int AKey, TControl& AControl, size_t& ASlot) const;

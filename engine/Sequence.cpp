@@ -9,7 +9,6 @@
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/Vars.h"
-#include "render/OGL.h"
 
 namespace {
 
@@ -24,9 +23,17 @@ TNameMap<TSequence>* LoadedInScope = nullptr;
 
 std::string Cut255(const std::string& S) { return S.size() > 255 ? S.substr(0, 255) : S; }
 
-int32_t SpriteIdByName(const std::string& AName) { return OGL ? OGL->Sprites().GetIdByName(AName) : -1; }
+TSpriteIdLookup SpriteLookup = nullptr;
+
+int32_t SpriteIdByName(const std::string& AName) { return SpriteLookup ? SpriteLookup(AName) : -1; }
 
 int32_t SoundIdByName(const std::string& AName) { return Sound ? Sound->GetIdByName(AName) : -1; }
+
+}  // namespace
+
+void SetSpriteIdLookup(TSpriteIdLookup ALookup) { SpriteLookup = ALookup; }
+
+namespace {
 
 TRGBA FrameColor(const std::string& AValue) {
   TRGBA color = colorWhite;

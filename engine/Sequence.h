@@ -60,6 +60,11 @@ struct TSequence {
   const TSequenceItem& Current() const;
 };
 
+// Where sequences find a sprite's id by its name: the renderer's atlas answers (the renderer sets
+// it), so that the engine does not reach into the renderer. Unset, every name gives -1.
+using TSpriteIdLookup = int32_t (*)(const std::string& AName);
+void SetSpriteIdLookup(TSpriteIdLookup ALookup);
+
 // A level load creates hundreds of decors and enemies from a handful of files; within one
 // scope each file is parsed once. Nothing a sequence depends on (the pack, the sprite and
 // sound tables, the colour variables, the language) may change while a scope lives. A scope

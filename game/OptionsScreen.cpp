@@ -10,7 +10,6 @@
 #include "game/FixedTexts.h"
 #include "game/Level.h"
 #include "game/ResourceIds.h"
-#include "platform/Keys.h"
 #include "game/ui/Kit.h"
 #include "render/OGL.h"
 
@@ -104,12 +103,6 @@ const TFixedText* FixedUse(TControl AControl, int AKey) {
 
 const TFixedText cControlsHint("W/S, A/D: выбор  Enter: сменить  Esc: назад",
                                "W/S, A/D: select  Enter: change  Esc: back");
-
-// Key names are ASCII, the same in both languages.
-std::string KeyText(int AKey) {
-  const std::string name = platform::KeyName(AKey);
-  return name.empty() ? std::string("?") : name;
-}
 
 ui::TListLayout MakeListLayout() {
   ui::TListLayout l;
@@ -246,7 +239,7 @@ void TOptionsScreen::UpdateControls() {
       }
       if (!newKey) return;
       if (held == vkEscape) FCapture = cpRelease;
-      else if (held == 0x2E) {  // Delete
+      else if (held == vkDelete) {
         if (KeyBindings.Assign(static_cast<TControl>(FControls.Selected()), FSlot, 0)) StoreBindings();
         FCapture = cpRelease;
       } else {
@@ -354,7 +347,7 @@ void TOptionsScreen::RenderControls() const {
       if (cell) ui::Fill(ui::RectAt(x - 6, y - 4, cKeyStep - 8, 24), FCapture == cpWaiting ? cWaitingCell : cChosenCell);
       const ui::TColour key = cell ? ui::cChosenText : ui::cPlainText;
       if (cell && FCapture == cpWaiting) ui::Text("...", x, y, ui::cChosenText);
-      else if (keys[slot] != 0) ui::Text(KeyText(keys[slot]), x, y, key);
+      else if (keys[slot] != 0) ui::Text(TKeyBindings::KeyText(keys[slot]), x, y, key);
       else if (cell) ui::Text("-", x, y, ui::cChosenText);
     }
   }
@@ -365,10 +358,10 @@ void TOptionsScreen::RenderControls() const {
     hint = cPressKeyHint.Text();
   } else if (FCapture == cpClash) {
     const TKeyBindings::TClash clash = KeyBindings.ClashOf(control, FSlot, FCaptured);
-    line = KeyText(FCaptured) + cTakenBy.Text() + cControlLabels[clash.Other].Text();
+    line = TKeyBindings::KeyText(FCaptured) + cTakenBy.Text() + cControlLabels[clash.Other].Text();
     hint = clash.CanSwap ? cSwapHint.Text() : cOnlyKeyHint.Text();
   } else if (FCapture == cpFixed) {
-    line = KeyText(FCaptured) + FixedUse(control, FCaptured)->Text();
+    line = TKeyBindings::KeyText(FCaptured) + FixedUse(control, FCaptured)->Text();
     hint = cFixedHint.Text();
   } else {
     hint = cControlsHint.Text();

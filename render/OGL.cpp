@@ -9,8 +9,7 @@
 #include <cstring>
 
 #include "engine/Input.h"
-#include "engine/Language.h"
-#include "engine/Notice.h"
+#include "engine/Sequence.h"
 #include "engine/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -59,7 +58,10 @@ std::vector<uint8_t> BmpHeader(int32_t Width, int32_t Height) {
   return h;
 }
 
-TOGL::TOGL(uintptr_t ADrawHandle) : FDrawHandle(ADrawHandle) {}
+TOGL::TOGL(uintptr_t ADrawHandle) : FDrawHandle(ADrawHandle) {
+  // Sequences name their sprites; the renderer of the moment answers for them.
+  SetSpriteIdLookup([](const std::string& AName) { return OGL ? OGL->Sprites().GetIdByName(AName) : -1; });
+}
 
 TOGL::~TOGL() {
   Active = false;
@@ -400,8 +402,7 @@ bool TOGL::ScreenShot() {
     platform::DebugOutput("Cannot write the screenshot \"" + name + "\": " + std::strerror(errno));
     std::remove(name.c_str());
   } else {
-    static const TFixedText written("Снимок: ", "Screenshot: ");
-    ShowNotice(written.Text() + name.substr(std::min(name.size(), Settings->AppPath().size())));
+    if (OnScreenShot) OnScreenShot(name);
     platform::OfferFile(name);
   }
   return ok;

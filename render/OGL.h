@@ -52,9 +52,11 @@ class TOGL {
   void CamDrawLine(TPoint Point1, TPoint Point2);
   void DrawPoints(const std::vector<TPoint>& PointsAr);
   void DrawGrid();
-  // Writes the drawn area of the back buffer as a 24-bit BMP into the per-user folder;
-  // false (and a line on stderr) when the file cannot be written.
+  // Writes the drawn area of the back buffer as a 24-bit BMP into the per-user folder and hands
+  // its full path to OnScreenShot; false (and a line on stderr) when the file cannot be written.
   bool ScreenShot();
+  // What the game tells the player about a screenshot written (the renderer words nothing).
+  std::function<void(const std::string& AFile)> OnScreenShot;
 
   int32_t FPS() const { return FPS_Last; }
   TSprites& Sprites() { return FSprites; }

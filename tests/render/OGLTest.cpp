@@ -347,9 +347,13 @@ TEST_F(DrawingOGL, ScreenShotWritesTheDrawnAreaAsBottomUpBgr) {
   OGL->Blend(blNone);
   OGL->Color(TRGB{10, 20, 250});
   OGL->DrawLine(TPoint{0, 1}, TPoint{640, 1});
+  std::vector<std::string> reported;
+  OGL->OnScreenShot = [&reported](const std::string& AFile) { reported.push_back(AFile); };
   ASSERT_TRUE(OGL->ScreenShot());
   const auto shots = Shots();
   ASSERT_EQ(shots.size(), 1u);
+  // The renderer reports the file; what the player is told is the caller's.
+  EXPECT_EQ(reported, std::vector<std::string>{shots[0].string()});
   const std::string name = shots[0].filename().string();
   // "Grimhollow YYYY-MM-DD HH_MM_SS.bmp"
   ASSERT_EQ(name.size(), std::string("Grimhollow 2026-01-01 00_00_00.bmp").size()) << name;
