@@ -53,8 +53,15 @@ bool ParseDecorLine(const std::string& ALine, TEditDecor& ADecor) {
 TEditLevel::TEditLevel() { Refresh(); }
 
 bool TEditLevel::Load(const std::string& ABytes, std::string& Error) {
-  // Judged before the text is copied: a grid beyond the limits may come with a huge file.
-  const std::string size = LevelTextSizeProblem(ABytes);
+  // Judged before the text is copied: a grid beyond the limits, or more lines than the game
+  // reads, may come with a huge file.
+  if (ABytes.size() > csMaxTextBytes) {
+    Error = "the level has " + std::to_string(ABytes.size()) + " bytes, more than the " +
+            std::to_string(csMaxTextBytes >> 20) + " MiB a level may have";
+    return false;
+  }
+  std::string size = TextLinesProblem(ABytes);
+  if (size.empty()) size = LevelTextSizeProblem(ABytes);
   if (!size.empty()) {
     Error = "the level has " + size;
     return false;

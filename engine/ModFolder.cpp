@@ -25,6 +25,12 @@ bool EndsWithText(const std::string& S, const char* Suffix) {
 
 bool IsWavName(const std::string& AName) { return EndsWithText(AName, ".wav"); }
 
+// Levels, decors, sequences and texts: read as lines.
+bool IsTextName(const std::string& AName) {
+  return IsLevelResName(AName) || EndsWithText(AName, ".dec") || EndsWithText(AName, ".seq") ||
+         EndsWithText(AName, ".txt");
+}
+
 // Files a modder may well expect to work, and why they do not.
 std::string WhyNotServed(const std::string& AFileName) {
   if (EndsWithText(AFileName, ".png") || EndsWithText(AFileName, ".atl"))
@@ -50,8 +56,7 @@ TModFolder::TModFolder(std::string AFolder, bool ANamed) : FFolder(std::move(AFo
 
 bool TModFolder::ServesName(const std::string& AFileName) {
   if (AFileName.empty() || AFileName.size() > 255 || !WhyNotServed(AFileName).empty()) return false;
-  return IsLevelResName(AFileName) || EndsWithText(AFileName, ".dec") || EndsWithText(AFileName, ".seq") ||
-         EndsWithText(AFileName, ".txt") || IsWavName(AFileName) || IsMusicResName(AFileName);
+  return IsTextName(AFileName) || IsWavName(AFileName) || IsMusicResName(AFileName);
 }
 
 std::string TModFolder::CheckContent(const std::string& AResName, const std::vector<uint8_t>& ABytes) {
@@ -61,12 +66,12 @@ std::string TModFolder::CheckContent(const std::string& AResName, const std::vec
     return refused.empty() ? std::string() : "not a sound the game can play: " + refused;
   }
   if (IsMusicResName(AResName)) return platform::audio::CheckModule(ABytes.data(), ABytes.size());
-  if (IsLevelResName(AResName)) {
-    const std::string problem =
-        LevelTextSizeProblem(std::string_view(reinterpret_cast<const char*>(ABytes.data()), ABytes.size()));
-    return problem.empty() ? std::string() : "the level has " + problem;
-  }
-  return std::string();
+  const std::string_view text(reinterpret_cast<const char*>(ABytes.data()), ABytes.size());
+  if (!IsTextName(AResName)) return std::string();
+  if (const std::string lines = TextLinesProblem(text); !lines.empty()) return "the text has " + lines;
+  if (!IsLevelResName(AResName)) return std::string();
+  const std::string problem = LevelTextSizeProblem(text);
+  return problem.empty() ? std::string() : "the level has " + problem;
 }
 
 void TModFolder::Say(const std::string& APath, const std::string& AText) {
@@ -159,10 +164,12 @@ TModFolder::TFile* TModFolder::Load(const std::string& AResName, const std::stri
       RejectFile(file, AResName, platform::audio::ModuleSizeProblem(static_cast<size_t>(size)), WhatInstead);
       return nullptr;
     }
-    if (size > csMaxFileSize) {
+    const bool text = IsTextName(AResName);
+    if (size > (text ? csMaxTextBytes : csMaxFileSize)) {
       RejectFile(file, AResName,
-                 "is " + std::to_string(size) + " bytes, more than the " + std::to_string(csMaxFileSize >> 20) +
-                     " MiB a mod file may have",
+                 "is " + std::to_string(size) + " bytes, more than the " +
+                     std::to_string((text ? csMaxTextBytes : csMaxFileSize) >> 20) + " MiB a mod " +
+                     (text ? "text" : "file") + " may have",
                  WhatInstead);
       return nullptr;
     }

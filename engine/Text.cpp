@@ -294,6 +294,12 @@ std::string KeyValueDef(const std::vector<std::string>& Lines, const std::string
   return FindKeyValue(Lines, AKey, v) ? v : Default;
 }
 
+std::string TextLinesProblem(std::string_view Bytes) {
+  size_t lines = 0;
+  ForEachTextLine(Bytes, [&lines](std::string_view) { return ++lines <= csMaxTextLines; });
+  return lines > csMaxTextLines ? "more than " + std::to_string(csMaxTextLines) + " lines" : std::string();
+}
+
 std::string DecodeTextResource(const std::string& Bytes) {
   auto startsWith = [&Bytes](std::initializer_list<uint8_t> bom) {
     if (Bytes.size() < bom.size()) return false;

@@ -40,6 +40,14 @@ std::string QuoteToken(std::string_view S);
 std::vector<std::string> SplitLines(const std::string& S);
 // The same lines as views into S, for a reader that copies only what it keeps.
 std::vector<std::string_view> SplitLineViews(std::string_view S);
+// Texts from outside (the mod folder's, a level the editor opens) are used up to these: far
+// more than any text the game reads, far less than what would fill its memory once split into
+// lines.
+inline constexpr uint64_t csMaxTextBytes = uint64_t{16} << 20;
+inline constexpr size_t csMaxTextLines = 65536;
+// "more than 65536 lines" for a text resource of more than csMaxTextLines lines, else empty.
+std::string TextLinesProblem(std::string_view Bytes);
+
 // The lines of a text resource's bytes one at a time, decoded as DecodeTextResource decodes
 // the whole (each view lives until AEach returns), without a copy of the whole text: a
 // reader that wants a few keys of a large file. AEach answers false to stop.

@@ -140,12 +140,21 @@ TEST(EditLevelRead, BrokenLevelsLoadAsTheGameReadsThemAndSayWhatWasNotRead) {
 }
 
 TEST(EditLevelRead, GridsBeyondTheLimitsAreRefusedWithAMessage) {
-  for (const char* bytes : {"Width=5000\nHeight=1\n", "Width=2000\nHeight=2000\n"}) {
+  const struct {
+    std::string Bytes;
+    const char* Said;
+  } cases[] = {
+      {"Width=5000\nHeight=1\n", "cells"},
+      {"Width=2000\nHeight=2000\n", "cells"},
+      // A text of more lines than any level has, however small its grid.
+      {"@x\nWidth=2\nHeight=1\n" + std::string(csMaxTextLines, '\n'), "lines"},
+  };
+  for (const auto& c : cases) {
     TEditLevel level = TEditLevel::NewLevel(3, 3);
     const std::string before = level.Save();
     std::string error;
-    EXPECT_FALSE(level.Load(bytes, error)) << bytes;
-    EXPECT_NE(error.find("cells"), std::string::npos) << error;
+    EXPECT_FALSE(level.Load(c.Bytes, error)) << c.Bytes.substr(0, 40);
+    EXPECT_NE(error.find(c.Said), std::string::npos) << error;
     EXPECT_EQ(level.Save(), before);
   }
   EXPECT_FALSE(TEditLevel::SizeProblem(4097, 1).empty());

@@ -122,6 +122,8 @@ TEST_F(ModFolder, AKeptLevelCountChangesOnlyWhenTheAnswersDo) {
 TEST_F(ModFolder, AFileTheGameCannotUseFallsBackOnThePackWithOneLine) {
   std::string bigEndian = "\xFE\xFF";
   for (char c : std::string("#\r\nWidth=99999\nWidth=1")) bigEndian += std::string{'\0', c};
+  std::string utf16Lines = "\xFF\xFE";
+  for (size_t i = 0; i <= csMaxTextLines; ++i) utf16Lines += std::string("\n\0", 2);
   const struct {
     const char* File;
     std::string Bytes;
@@ -133,7 +135,12 @@ TEST_F(ModFolder, AFileTheGameCannotUseFallsBackOnThePackWithOneLine) {
       // The first Width counts, in UTF-16 as in any text.
       {"Level1", bigEndian, "pack level", "a grid of 99999 x 0 cells"},
       {"Only.wav", "not a sound at all", "<none>", "the pack has no Only.wav either"},
-      {"Big.dec", "", "<none>", "MiB a mod file may have"},
+      {"Big.dec", "", "<none>", "MiB a mod text may have"},
+      {"Big.wav", "", "<none>", "MiB a mod file may have"},
+      // Texts of more lines than the game could use: a level, a help text, a sequence.
+      {"Level1", "@x\r\nWidth=2\r\nHeight=1\r\n" + std::string(csMaxTextLines, '\n'), "pack level", "65536 lines"},
+      {"Many.txt", std::string(csMaxTextLines + 1, '\r'), "<none>", "65536 lines"},
+      {"Many.seq", utf16Lines, "<none>", "65536 lines"},
       {"Crypt.xm", "not a module at all", "<none>", "not a music module"},
       {"Big.xm", "", "<none>", "MiB a music module may have"},
   };
@@ -143,8 +150,11 @@ TEST_F(ModFolder, AFileTheGameCannotUseFallsBackOnThePackWithOneLine) {
     Reports.clear();
     if (std::string(c.File).rfind("Big.", 0) == 0) {
       Put(c.File, "x");
-      const bool module = std::string(c.File) == "Big.xm";
-      fs::resize_file(Mod + "/" + c.File, (module ? platform::audio::csMaxModuleSize : TModFolder::csMaxFileSize) + 1);
+      const std::string name = c.File;
+      const uint64_t most = name == "Big.xm" ? platform::audio::csMaxModuleSize
+                            : name == "Big.dec" ? csMaxTextBytes
+                                                : TModFolder::csMaxFileSize;
+      fs::resize_file(Mod + "/" + c.File, most + 1);
     } else {
       Put(c.File, c.Bytes);
     }
