@@ -9,8 +9,10 @@
 #include "editor/EditorScreen.h"
 #include "editor/LevelSave.h"
 #include "editor/PaintCells.h"
+#include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Storage.h"
+#include "platform/Keys.h"
 #include "game/UMain.h"
 #include "sim/SimRun.h"
 #include "support/DrawingFixture.h"
@@ -126,6 +128,43 @@ TEST_F(DrawingEditor, APoolPaintedAnewAndSavedIsDrawnLikeTheShippedOne) {
   std::vector<uint8_t> without;
   drawLevelOne(without);
   EXPECT_GT(DifferentPixels(shipped, without), 100u);
+}
+
+// Zoomed out, each cell is drawn where the view puts it, the cell under the pointer for every
+// tool: lava red, rock in the level's rock colour, back wall dark, at 1/2 and at 1/4.
+TEST_F(DrawingEditor, ZoomedOutTheCellsAreDrawnWhereTheViewPutsThem) {
+  std::vector<TPackEntry> entries;
+  ASSERT_TRUE(testing_support::ReadPackEntries(RealPackPath(), entries)) << RealPackPath();
+  StartRenderer(entries);
+  TheGame.Create();
+  std::string error;
+  ASSERT_TRUE(Editor.Open(1, std::nullopt, error)) << error;
+  bool zHeld = false;
+  platform::SetKeySource([&zHeld](int Vk) { return zHeld && Vk == vkZ; });
+  const TEditorScreen screen(Editor);
+  for (const int32_t scale : {2, 4}) {
+    SCOPED_TRACE("1/" + std::to_string(scale));
+    for (const bool held : {true, false}) {
+      zHeld = held;
+      Input.Update(TPoint{100, 100}, 0);
+      Editor.Update();
+    }
+    ASSERT_EQ(Editor.View().Scale(), scale);
+    OGL->Clear();
+    screen.DrawLevel();
+    Grab();
+    // The middle of a cell on the screen, in window pixels.
+    auto at = [this](TPoint ACell) {
+      const TPoint s = Editor.View().ToScreen(TPoint{32 * ACell.X + 16, 32 * ACell.Y + 20});
+      return At(s.X * static_cast<int>(Width) / 640, s.Y * static_cast<int>(Height) / 480);
+    };
+    const testing_support::Rgb lava = at(TPoint{14, 13}), rock = at(TPoint{20, 14}), back = at(TPoint{20, 8});
+    EXPECT_GT(lava.R, 150) << "lava";
+    EXPECT_LT(lava.G, lava.R / 2) << "lava";
+    EXPECT_GT(rock.R + rock.G + rock.B, back.R + back.G + back.B + 60) << "rock against back wall";
+  }
+  platform::SetKeySource(nullptr);
+  Editor.Discard();
 }
 
 }  // namespace
