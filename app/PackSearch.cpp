@@ -1,23 +1,20 @@
 #include "app/PackSearch.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "platform/Files.h"
 
 std::string FindPack(const std::string& ProgramFolder, const std::string& InstalledFromProgram,
                      const std::string& DataFolder) {
-  const fs::path beside = fs::path(ProgramFolder) / PackFileName;
-  std::vector<fs::path> places{beside};
-  if (!InstalledFromProgram.empty()) places.push_back(fs::path(ProgramFolder) / InstalledFromProgram / PackFileName);
-  if (!DataFolder.empty()) places.push_back(fs::path(DataFolder) / PackFileName);
-  for (const fs::path& p : places) {
-    std::error_code ec;
-    if (fs::is_regular_file(p, ec)) return p.lexically_normal().string();
-  }
-  return beside.string();
+  const std::string beside = platform::JoinPath(ProgramFolder, PackFileName);
+  std::vector<std::string> places{beside};
+  if (!InstalledFromProgram.empty())
+    places.push_back(platform::JoinPath(platform::JoinPath(ProgramFolder, InstalledFromProgram), PackFileName));
+  if (!DataFolder.empty()) places.push_back(platform::JoinPath(DataFolder, PackFileName));
+  for (const std::string& p : places)
+    if (platform::KindOf(p) == platform::TPathKind::File) return platform::NormalPath(p);
+  return beside;
 }
 
 std::string FindPack(const std::string& ProgramFolder) {

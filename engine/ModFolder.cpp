@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/LevelFile.h"
 #include "engine/Music.h"
 #include "engine/Text.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/MusicVoice.h"
 #include "platform/WavCheck.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -91,32 +88,29 @@ void TModFolder::Scan() {
   FScanStamp = NewAnswersStamp();
   FFiles.clear();
   FReadable = true;
-  std::error_code ec;
-  const fs::file_status status = fs::status(FFolder, ec);
-  if (!fs::exists(status)) {
+  const platform::TPathKind kind = platform::KindOf(FFolder);
+  if (kind == platform::TPathKind::Missing) {
     if (FNamed) Say(FFolder, "no such mod folder; the game uses the pack alone");
     return;
   }
-  if (!fs::is_directory(status)) {
+  if (kind != platform::TPathKind::Folder && kind != platform::TPathKind::Unreadable) {
     FReadable = false;
     Say(FFolder, "the mod folder is not a folder; the game uses the pack alone");
     return;
   }
-  std::vector<std::pair<std::string, std::string>> found;  // file name, path
-  fs::directory_iterator it(FFolder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    const std::string why = WhyNotServed(name);
-    if (!why.empty()) Say(it->path().string(), why);
-    else if (ServesName(name)) found.emplace_back(name, it->path().string());
-  }
-  if (ec) {
+  std::vector<platform::TFolderFile> files;
+  std::string listError;
+  if (!platform::ListFiles(FFolder, files, listError)) {
     FFiles.clear();
     FReadable = false;
-    Say(FFolder, "cannot read the mod folder (" + ec.message() + "); the game uses the pack alone");
+    Say(FFolder, "cannot read the mod folder (" + listError + "); the game uses the pack alone");
     return;
+  }
+  std::vector<std::pair<std::string, std::string>> found;  // file name, path
+  for (const platform::TFolderFile& f : files) {
+    const std::string why = WhyNotServed(f.Name);
+    if (!why.empty()) Say(f.Path, why);
+    else if (ServesName(f.Name)) found.emplace_back(f.Name, f.Path);
   }
   // Two files whose names differ only in letter case answer for one resource: the same one
   // on every system, whatever order the folder lists them in.
@@ -126,7 +120,7 @@ void TModFolder::Scan() {
     file.Path = path;
     const auto [slot, added] = FFiles.emplace(name, std::move(file));
     if (!added)
-      Say(path, "names the same resource as " + fs::path(slot->second.Path).filename().string() +
+      Say(path, "names the same resource as " + platform::FileNameOf(slot->second.Path) +
                     " (letter case does not count); this file is ignored");
   }
 }
@@ -154,10 +148,10 @@ TModFolder::TFile* TModFolder::Load(const std::string& AResName, const std::stri
   if (it == FFiles.end() || it->second.Rejected) return nullptr;
   TFile& file = it->second;
   if (!file.Loaded) {
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(file.Path, ec);
-    if (ec) {
-      RejectFile(file, AResName, "cannot be read (" + ec.message() + ")", WhatInstead);
+    uint64_t size = 0;
+    std::string sizeError;
+    if (!platform::FileSize(file.Path, size, sizeError)) {
+      RejectFile(file, AResName, "cannot be read (" + sizeError + ")", WhatInstead);
       return nullptr;
     }
     if (IsMusicResName(AResName) && size > platform::audio::csMaxModuleSize) {
@@ -173,13 +167,12 @@ TModFolder::TFile* TModFolder::Load(const std::string& AResName, const std::stri
                  WhatInstead);
       return nullptr;
     }
-    std::ifstream in(file.Path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (in) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size()) || in.peek() != std::ifstream::traits_type::eof()) {
+    std::string content, why;
+    if (platform::ReadWholeFile(file.Path, size, content, why) != platform::TFileRead::Read || content.size() != size) {
       RejectFile(file, AResName, "cannot be read (it changed or vanished while the game read it)", WhatInstead);
       return nullptr;
     }
+    std::vector<uint8_t> bytes(content.begin(), content.end());
     const std::string problem = CheckContent(AResName, bytes);
     if (!problem.empty()) {
       RejectFile(file, AResName, problem, WhatInstead);
@@ -216,5 +209,5 @@ std::vector<std::string> TModFolder::Names() const {
 std::string TModFolder::SavePath(const std::string& AResName) const {
   const auto it = FFiles.find(AResName);
   if (it != FFiles.end()) return it->second.Path;
-  return (fs::path(FFolder) / AResName).string();
+  return platform::JoinPath(FFolder, AResName);
 }

@@ -3,9 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/AtomicFile.h"
 #include "engine/Settings.h"
@@ -14,6 +11,7 @@
 #include "game/Game.h"
 #include "game/Player.h"
 #include "game/SharedLevels.h"
+#include "platform/Files.h"
 
 bool KeepTimes = true;
 TTimeTrial TimeTrial;
@@ -22,7 +20,7 @@ namespace {
 
 // No ghost is near this size (a track at its longest packs to well under 1 MB): a larger file
 // is not read at all.
-constexpr std::uintmax_t cMaxGhostFileSize = 4u << 20;
+constexpr uint64_t cMaxGhostFileSize = 4u << 20;
 
 void Report(const std::string& AFile, const std::string& AProblem) {
   std::fprintf(stderr, "%s: %s; ignored\n", EscapeForMessage(AFile).c_str(), AProblem.c_str());
@@ -31,27 +29,12 @@ void Report(const std::string& AFile, const std::string& AProblem) {
 // The whole file, or false with Problem ("" when there is no such file).
 bool ReadGhostFile(const std::string& AName, std::string& Bytes, std::string& Problem) {
   Problem.clear();
-  std::error_code ec;
-  const auto status = std::filesystem::status(AName, ec);
-  if (ec || !std::filesystem::exists(status)) return false;
-  if (!std::filesystem::is_regular_file(status)) {
-    Problem = "not a regular file";
-    return false;
+  switch (platform::ReadWholeFile(AName, cMaxGhostFileSize, Bytes, Problem)) {
+    case platform::TFileRead::Read: return true;
+    case platform::TFileRead::Missing: Problem.clear(); return false;
+    case platform::TFileRead::Refused: break;
   }
-  const std::uintmax_t size = std::filesystem::file_size(AName, ec);
-  if (ec || size > cMaxGhostFileSize) {
-    Problem = ec ? ec.message() : "larger than any ghost";
-    return false;
-  }
-  std::ifstream in(AName, std::ios::binary);
-  std::ostringstream content;
-  if (in) content << in.rdbuf();
-  if (!in) {
-    Problem = "cannot be read";
-    return false;
-  }
-  Bytes = content.str();
-  return true;
+  return false;
 }
 
 uint64_t HashOfLevel(int32_t ALevel) {
@@ -101,8 +84,9 @@ void TTimeTrial::Create() {
   GhostOn = Settings ? Settings->GetValue("Game", "Ghost", true) : true;
   if (!KeepTimes || !Settings) return;
   FFile = std::make_unique<TSettings>(Settings->PgmPath(), "Times.ini");
-  std::error_code ec;
-  const bool present = std::filesystem::file_size(FFile->SettingsFileName(), ec) > 0 && !ec;
+  uint64_t size = 0;
+  std::string why;
+  const bool present = platform::FileSize(FFile->SettingsFileName(), size, why) && size > 0;
   std::string problem;
   if (present && !Best.Read(*FFile, problem)) Report(FFile->SettingsFileName(), problem);
 }

@@ -1,12 +1,17 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Page.h"
 
 namespace platform {
 
@@ -122,6 +127,101 @@ std::FILE* CreateNewFile(const std::string& Stem, const std::string& Ext, std::s
   }
   Why = "a thousand files of that name exist already";
   return nullptr;
+}
+
+namespace fs = std::filesystem;
+
+TPathKind KindOf(const std::string& Path, std::string* Why) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(Path, ec);
+  if (!fs::exists(status)) return TPathKind::Missing;
+  if (ec) {
+    if (Why) *Why = ec.message();
+    return TPathKind::Unreadable;
+  }
+  if (fs::is_regular_file(status)) return TPathKind::File;
+  return fs::is_directory(status) ? TPathKind::Folder : TPathKind::Other;
+}
+
+bool FileSize(const std::string& Path, uint64_t& Size, std::string& Why) {
+  std::error_code ec;
+  Size = fs::file_size(Path, ec);
+  if (ec) Why = ec.message();
+  return !ec;
+}
+
+bool ListFiles(const std::string& Folder, std::vector<TFolderFile>& Files, std::string& Why) {
+  Files.clear();
+  std::error_code ec;
+  fs::directory_iterator it(Folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError))
+      Files.push_back(TFolderFile{it->path().filename().string(), it->path().string()});
+  }
+  if (ec) {
+    Files.clear();
+    Why = ec.message();
+  }
+  return !ec;
+}
+
+bool MakeFolders(const std::string& Path, std::string& Why) {
+  std::error_code ec;
+  fs::create_directories(Path, ec);
+  if (ec) Why = ec.message();
+  else if (!fs::is_directory(Path, ec)) Why = "it is not a folder";
+  return Why.empty();
+}
+
+std::string JoinPath(const std::string& AFolder, const std::string& AName) {
+  return (fs::path(AFolder) / AName).string();
+}
+std::string FileNameOf(const std::string& APath) { return fs::path(APath).filename().string(); }
+std::string FolderOf(const std::string& APath) { return fs::path(APath).parent_path().string(); }
+std::string NormalPath(const std::string& APath) { return fs::path(APath).lexically_normal().string(); }
+
+void RemoveStaleTemporaries(const std::string& Folder, const std::string& FileName) {
+  const std::string prefix = FileName + ".";
+  const std::string suffix = ".tmp";
+  std::error_code ec;
+  for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid <= 0 || kill(pid, 0) == 0 || errno == EPERM) continue;
+    std::error_code removeError;
+    fs::remove_all(it->path(), removeError);
+  }
+}
+
+bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, int& Err) {
+  const std::string temp = Path + "." + std::to_string(getpid()) + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  bool ok = f != nullptr;
+  Err = ok ? 0 : errno;
+  if (ok) {
+    ok = std::fwrite(Bytes.data(), 1, Bytes.size(), f) == Bytes.size() && std::fflush(f) == 0;
+    if (ok) fsync(fileno(f));
+    else Err = errno;
+    if (std::fclose(f) != 0 && ok) {
+      ok = false;
+      Err = errno;
+    }
+  }
+  if (ok && std::rename(temp.c_str(), Path.c_str()) != 0) {
+    ok = false;
+    Err = errno;
+  }
+  if (!ok) std::remove(temp.c_str());
+  // Every such file lives in the per-user folder (settings, ghosts, the mod folder's levels
+  // and proofs), which the browser keeps only once it is copied to its lasting store.
+  else UserFilesChanged();
+  return ok;
 }
 
 }  // namespace platform

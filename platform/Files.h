@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -26,5 +27,36 @@ std::FILE* CreateNewFile(const std::string& Stem, const std::string& Ext, std::s
 
 // "16 MiB" for 16 << 20: a size limit as the messages and the documentation state it.
 std::string SizeText(uint64_t Bytes);
+
+// What a path names. Unreadable: its kind cannot be told (Why says why).
+enum class TPathKind { Missing, File, Folder, Other, Unreadable };
+TPathKind KindOf(const std::string& Path, std::string* Why = nullptr);
+// The size of a regular file; false with Why.
+bool FileSize(const std::string& Path, uint64_t& Size, std::string& Why);
+
+// The regular files directly in Folder, in the order the system lists them; false with Why
+// (the system's words) when the folder cannot be listed.
+struct TFolderFile {
+  std::string Name, Path;
+};
+bool ListFiles(const std::string& Folder, std::vector<TFolderFile>& Files, std::string& Why);
+// Creates the folder and every missing parent; false with Why when it is not a folder after.
+bool MakeFolders(const std::string& Path, std::string& Why);
+
+// Paths as text: AName inside AFolder, the last part of a path, the folder that holds it, and
+// the path with "." and ".." parts resolved without asking the file system.
+std::string JoinPath(const std::string& AFolder, const std::string& AName);
+std::string FileNameOf(const std::string& APath);
+std::string FolderOf(const std::string& APath);
+std::string NormalPath(const std::string& APath);
+
+// Writes Bytes to Path whole or not at all: a temporary "<Path>.<pid>.tmp" beside it, synced
+// and renamed over it. False with Err (an errno value) when any step failed, in which case Path
+// is left as it was and the temporary file is gone. A written file is handed on to the
+// browser's lasting store.
+bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, int& Err);
+// Removes "<FileName>.<pid>.tmp" files in Folder left by writers that were killed before their
+// rename (folders too). A running process's file may be a write in progress and is left alone.
+void RemoveStaleTemporaries(const std::string& Folder, const std::string& FileName);
 
 }  // namespace platform

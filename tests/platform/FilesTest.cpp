@@ -81,4 +81,48 @@ TEST(CreateNewFile, ATakenNameGetsACounterAndNothingIsReplaced) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(testing_support::ReadTextFile(names[i]), std::to_string(i));
 }
 
+TEST(FolderCalls, KindsListingsFoldersAndPaths) {
+  const std::string dir = testing_support::MakeTempDir();
+  testing_support::WriteTextFile(dir + "/a.txt", "abc");
+  std::filesystem::create_directories(dir + "/sub");
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  const struct {
+    std::string Path;
+    platform::TPathKind Kind;
+  } kinds[] = {{dir + "/a.txt", platform::TPathKind::File},
+               {dir + "/sub", platform::TPathKind::Folder},
+               {dir + "/pipe", platform::TPathKind::Other},
+               {dir + "/none", platform::TPathKind::Missing}};
+  for (const auto& k : kinds) EXPECT_EQ(platform::KindOf(k.Path), k.Kind) << k.Path;
+  uint64_t size = 0;
+  std::string why;
+  EXPECT_TRUE(platform::FileSize(dir + "/a.txt", size, why));
+  EXPECT_EQ(size, 3u);
+  EXPECT_FALSE(platform::FileSize(dir + "/none", size, why));
+  EXPECT_FALSE(why.empty());
+
+  // Only regular files are listed; a folder that is not there cannot be listed, and says why.
+  std::vector<platform::TFolderFile> files;
+  ASSERT_TRUE(platform::ListFiles(dir, files, why));
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].Name, "a.txt");
+  EXPECT_EQ(files[0].Path, platform::JoinPath(dir, "a.txt"));
+  why.clear();
+  EXPECT_FALSE(platform::ListFiles(dir + "/none", files, why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_TRUE(files.empty());
+
+  // A file where a folder should be stops MakeFolders, even for root.
+  why.clear();
+  EXPECT_TRUE(platform::MakeFolders(dir + "/x/y", why)) << why;
+  EXPECT_EQ(platform::KindOf(dir + "/x/y"), platform::TPathKind::Folder);
+  EXPECT_FALSE(platform::MakeFolders(dir + "/a.txt/z", why));
+  EXPECT_FALSE(why.empty());
+
+  EXPECT_EQ(platform::FileNameOf("/m/mods/Level1"), "Level1");
+  EXPECT_EQ(platform::FolderOf("/m/mods/Level1"), "/m/mods");
+  EXPECT_EQ(platform::JoinPath("/m/mods", "Level1"), "/m/mods/Level1");
+  EXPECT_EQ(platform::NormalPath("/usr/bin/../share/./grimhollow"), "/usr/share/grimhollow");
+}
+
 }  // namespace
