@@ -66,7 +66,12 @@ bool TDecorTool::Key(TToolHost& AHost, TToolKey AKey, const TToolEvent& AAt) {
 void TDecorTool::Draw(const TToolHost& AHost, const TEditorCanvas& ACanvas, const TToolEvent& APointer) const {
   const std::vector<TEditDecor>& decors = AHost.Doc().Decors();
   const int32_t under = DecorAt(AHost, APointer.Level);
+  // Decors far off the screen are passed over before their look is asked for.
+  constexpr int32_t cNear = 512;
+  const TPoint from = ACanvas.View().ToLevel(TPoint{0, 0}), to = ACanvas.View().ToLevel(TPoint{640, 480});
   for (size_t i = 0; i < decors.size(); ++i) {
+    const TEditDecor& d = decors[i];
+    if (d.X < from.X - cNear || d.Y < from.Y - cNear || d.X > to.X + cNear || d.Y > to.Y + cNear) continue;
     const bool hot = static_cast<int32_t>(i) == under || static_cast<int32_t>(i) == FDragged;
     ACanvas.LevelFrame(AHost.DecorBox(decors[i]), hot ? shades::cChosen : shades::cDecor);
     const TPoint at = ACanvas.View().ToScreen(TPoint{decors[i].X, decors[i].Y});

@@ -47,9 +47,8 @@ TEditor::TEditor() {
 
 const TEditor::TDecorLook& TEditor::Look(const std::string& AName) const {
   static const TDecorLook none;
-  for (size_t i = 0; i < FDecorNames.size() && i < FLooks.size(); ++i)
-    if (SameText(FDecorNames[i], AName)) return FLooks[i];
-  return none;
+  const auto at = FLookOf.find(UpperAscii(AName));
+  return at == FLookOf.end() || at->second >= FLooks.size() ? none : FLooks[at->second];
 }
 
 TRect TEditor::DecorBox(const std::string& AName, TPoint AAt) const {
@@ -96,7 +95,12 @@ bool TEditor::Open(int32_t ANumber, std::optional<TPoint> AView, std::string& Er
   FDecorNames = FSession.DecorNames();
   FDecorChoice = 0;
   FLooks.clear();
-  for (const std::string& name : FDecorNames) FLooks.push_back(TEditSession::LookOf(name));
+  FLookOf.clear();
+  for (const std::string& name : FDecorNames) {
+    // The first of two names that differ only in letter case is the one the game finds.
+    FLookOf.emplace(UpperAscii(name), FLooks.size());
+    FLooks.push_back(TEditSession::LookOf(name));
+  }
   RefreshPalette();
   FView.SetScale(1, TPoint{0, 0});
   FView.SetLevelSize(FDoc.Width(), FDoc.Height());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/EditLevel.h"
@@ -154,6 +155,7 @@ class TEditor : public TToolHost {
   std::vector<std::string> FDecorNames;
   size_t FDecorChoice = 0;
   std::vector<TDecorLook> FLooks;  // one per decor name
+  std::unordered_map<std::string, size_t> FLookOf;  // upper-cased name: its look
   ui::TListView FPaletteList{ListLayout(TRect{480, 20, 640, 452}, 18)};
   ui::TListView FDecorList{ListLayout(TRect{448, 20, 640, 452}, 36)};
   bool FGrid = true, FMinimap = false, FReturnOnDeath = false, FHint = true, FListFolded = false;
