@@ -8,7 +8,7 @@
 namespace {
 
 const TFixedText cName("декор", "decors");
-const TFixedText cHelp("F2: декор · ЛКМ: поставить (по 8 px, Shift: 1 px), тащить: двигать · Delete: убрать",
+const TFixedText cHelp("F2: декор · ЛКМ ставит (8 px, Shift: 1 px), тащить: сдвиг · Delete: убрать",
                        "F2: decors · LMB: place (8 px grid, Shift: 1 px), drag: move · Delete: remove");
 
 TPoint Minus(TPoint A, TPoint B) { return TPoint{A.X - B.X, A.Y - B.Y}; }

@@ -96,8 +96,8 @@ const TFixedText cEdDecorsCaption("Декор (F2)", "Decors (F2)");
 namespace {
 
 const TFixedText cHelpBefore[] = {
-    {"1..9, 0: клетка палитры (Shift: следующие десять) · [ ]: соседняя · щелчок по списку",
-     "1..9, 0: palette cell (Shift: the next ten) · [ ]: the one before / after · click the list"},
+    {"1..9, 0: клетка палитры (Shift: ещё десять) · [ ]: соседняя · или щелчок",
+     "1..9, 0: palette cell (Shift: the next ten) · [ ]: previous, next · or a click"},
 };
 
 const TFixedText cHelpAfter[] = {
