@@ -20,6 +20,7 @@ const TPathOption PathOptions[] = {
     {"--play", &TCommandLine::PlayPath},
     {"--mod", &TCommandLine::ModPath},
     {"--import", &TCommandLine::ImportPath},
+    {"--link", &TCommandLine::LinkPath},
 };
 
 struct TNumberOption {
@@ -54,6 +55,7 @@ const char* CommandLineUsage() {
          "                  when it has the level, else from the pack; a new level when neither has it\n"
          "  FILE.grimlevel  install the shared level (a .grimlevel file, or a text with its level code)\n"
          "                  and open the Levels screen at it\n"
+         "  --link FILE     as FILE.grimlevel for a share link's code, then ask whether to play it\n"
          "  --import FILE   install the shared level, print where it went and exit (0 when it is\n"
          "                  installed or was already, 1 when it is refused)\n"
          "  --help          print this text and exit\n"

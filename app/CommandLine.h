@@ -15,6 +15,7 @@ struct TCommandLine {
   std::string OpenPath;    // FILE: install a shared level and open the Levels screen at it
   // What a browser page's address asked for and the game left out, as "level=abc".
   std::vector<std::string> Ignored;
+  std::string LinkPath;    // --link FILE: the same for a share link's code, asking whether to play it
 };
 
 enum class TCommandLineAction { Run, Help, Version, Error };

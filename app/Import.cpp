@@ -37,11 +37,11 @@ int RunImport() {
   return ok ? 0 : 1;
 }
 
-void OpenPackageFile(const std::string& APath) {
+void OpenPackageFile(const std::string& APath, bool AAskToPlay) {
   std::vector<uint8_t> bytes;
   std::string why;
   if (ReadPackageFile(APath, bytes, why)) {
-    LevelsScreen.Import(APath, bytes);
+    LevelsScreen.Import(AAskToPlay ? std::string("the share link") : APath, bytes, AAskToPlay);
     return;
   }
   const std::string line = APath + ": not a shared level: " + why;

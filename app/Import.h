@@ -10,4 +10,5 @@ int RunImport();
 
 // A file given on the command line or dropped on the window: installed, and the Levels screen
 // opened at it; a file that is no shared level is said there and on stderr.
-void OpenPackageFile(const std::string& APath);
+// AAskToPlay (a share link): the screen then asks whether to play it.
+void OpenPackageFile(const std::string& APath, bool AAskToPlay = false);

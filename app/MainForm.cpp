@@ -206,6 +206,7 @@ void TFMain::FormCreate() {
     // Shown while the page is still settling (the intro fades in): longer than a notice.
     ShowNotice(cAddressIgnoredNotice.Text() + Utf8ToCp1251(ignored), 6 * cNoticeTicks);
   }
+  if (!CommandLine.LinkPath.empty()) OpenPackageFile(CommandLine.LinkPath, true);
 }
 
 void TFMain::AppEveIdle() {
@@ -314,7 +315,9 @@ void UpdateProc() {
   Input.Update(p, wheel);
   MouseWheelDelta = 0;
   Demo.AfterInput();
-  // A dropped level waits while the editor is open or a demo runs.
+  // A dropped level (in a browser: one the page was handed) waits while the editor is open or a
+  // demo runs.
+  for (std::string& file : platform::TakeHandedFiles()) DroppedFiles.push_back(std::move(file));
   if (!DroppedFiles.empty() && !Editor.Active() && !Demo.Running()) {
     const std::vector<std::string> files = std::move(DroppedFiles);
     DroppedFiles.clear();

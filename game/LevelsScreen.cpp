@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/Input.h"
 #include "engine/Language.h"
@@ -16,6 +15,7 @@
 #include "game/RunTimer.h"
 #include "game/SharedPlay.h"
 #include "game/TimeTrial.h"
+#include "platform/Files.h"
 #include "platform/Keys.h"
 #include "platform/Paths.h"
 #include "render/OGL.h"
@@ -56,6 +56,10 @@ int32_t PackChain(TStorage& AStorage) {
   for (TMemoryStream ms; AStorage.GetPackRes(LevelResName(n + 1), ms); ms.Clear()) ++n;
   return n;
 }
+
+const TFixedText cPlayAsk("Сыграть в присланный уровень \"", "Play the shared level \"");
+const TFixedText cPlayAskBy("\", автор ", "\" by ");
+const TFixedText cPlayAskEnd("? Enter: да  Esc: нет", "? Enter: yes  Esc: no");
 
 std::string AppPath() { return Settings ? Settings->AppPath() : std::string(); }
 
@@ -117,8 +121,7 @@ void TLevelsScreen::Reload(const std::string& AId) {
   FShared = Settings ? ListInstalledLevels(AppPath()) : std::vector<TInstalledLevel>();
   const std::string folder = AppPath();
   const auto hasGhost = [&folder](int32_t ANumber) {
-    std::error_code ec;
-    return !folder.empty() && std::filesystem::is_regular_file(GhostFileName(folder, ANumber), ec);
+    return !folder.empty() && platform::KindOf(GhostFileName(folder, ANumber)) == platform::TPathKind::File;
   };
   FChoices = Storage ? LevelChoices(*Storage, TheGame.Furthest, TimeTrial.Best, FShared, hasGhost)
                      : std::vector<TLevelChoice>();
@@ -129,9 +132,18 @@ void TLevelsScreen::Reload(const std::string& AId) {
 void TLevelsScreen::Open(const std::string& AId, const std::string& AMessage) {
   FActive = true;
   FConfirm = false;
+  FAskPlay = false;
   FMessage = AMessage;
   FList.Open(TPoint{Input.MouseX.iState, Input.MouseY.iState});
   Reload(AId);
+}
+
+std::string TLevelsScreen::PlayQuestion(const std::string& AId) const {
+  for (const TInstalledLevel& s : FShared)
+    if (s.Id == AId)
+      return cPlayAsk.Text() + Cp(s.Package.Info.Title) + cPlayAskBy.Text() + Cp(s.Package.Info.Author) +
+             cPlayAskEnd.Text();
+  return std::string();
 }
 
 std::vector<ui::TListRow> TLevelsScreen::Rows() const {
@@ -165,7 +177,7 @@ void TLevelsScreen::Play(const TLevelChoice& AChoice) {
   });
 }
 
-void TLevelsScreen::Import(const std::string& ASource, const std::vector<uint8_t>& ABytes) {
+void TLevelsScreen::Import(const std::string& ASource, const std::vector<uint8_t>& ABytes, bool AAskToPlay) {
   std::string id, line;
   const TInstallResult result = InstallSharedLevel(AppPath(), ASource, ABytes, id, line);
   platform::DebugOutput(line);
@@ -179,6 +191,7 @@ void TLevelsScreen::Import(const std::string& ASource, const std::vector<uint8_t
   if (result == TInstallResult::Installed) TheGame.Create();
   if (TheGame.State() != gsMenu) TheGame.SetGameState(gsMenu);
   Open(kept ? id : std::string(), Cp(line));
+  FAskPlay = AAskToPlay && kept && !FChoices.empty() && FChoices[FList.Selected()].Id == id;
 }
 
 void TLevelsScreen::Paste(const std::string& AText) {
@@ -200,6 +213,14 @@ void TLevelsScreen::Paste(const std::string& AText) {
 bool TLevelsScreen::Update() {
   if (!FActive) return false;
   const ui::TListInput input = ui::ListInputOf(Input);
+  if (FAskPlay) {
+    if (input.Back) FAskPlay = false;
+    if (input.Choose) {
+      FAskPlay = false;
+      Play(FChoices[FList.Selected()]);
+    }
+    return true;
+  }
   if (FConfirm) {
     if (input.Back) {
       FConfirm = false;
@@ -241,8 +262,9 @@ void TLevelsScreen::Render() const {
   if (rows.empty()) ui::Text(cNone.Text(), ui::cScreenWidth / 2, 200, ui::cDimText, ui::alCentre);
   FList.Render(rows);
   if (!FMessage.empty()) ui::Text(ui::Fit(FMessage, 620), 10, 432, ui::cGoldText);
-  if (FConfirm) {
-    const std::string ask = cAsk.Text() + FChoices[FList.Selected()].Label + cAskEnd.Text();
+  if (FConfirm || FAskPlay) {
+    const TLevelChoice& c = FChoices[FList.Selected()];
+    const std::string ask = ui::Fit(FConfirm ? cAsk.Text() + c.Label + cAskEnd.Text() : PlayQuestion(c.Id), 600);
     const TRect box = ui::PanelAround(ui::cScreenWidth / 2, 200, TextWidth(ask), 1, false);
     ui::Panel(box, "");
     ui::Text(ask, ui::cScreenWidth / 2, box.Top + 8, ui::cPlainText, ui::alCentre);

@@ -45,22 +45,26 @@ class TLevelsScreen {
   // Installs a package that came from ASource (a file name, "the pasted code"): checked, its
   // proof run, the one line said on stderr and on the screen, which opens at the level. The
   // game is set up afresh in the menu (the proof ran on its records).
-  void Import(const std::string& ASource, const std::vector<uint8_t>& ABytes);
+  // AAskToPlay (a share link): the screen then asks "Play the shared level ...?".
+  void Import(const std::string& ASource, const std::vector<uint8_t>& ABytes, bool AAskToPlay = false);
   // The same for pasted text: a code, or a link with one.
   void Paste(const std::string& AText);
 
   const std::vector<TLevelChoice>& Choices() const { return FChoices; }
   size_t Selected() const { return FList.Selected(); }
   bool Confirming() const { return FConfirm; }
+  bool AskingToPlay() const { return FAskPlay; }
   const std::string& Message() const { return FMessage; }
 
  private:
   void Reload(const std::string& AId);
   void Play(const TLevelChoice& AChoice);
   std::vector<ui::TListRow> Rows() const;
+  std::string PlayQuestion(const std::string& AId) const;
 
   bool FActive = false;
   bool FConfirm = false;  // "remove this level?" is asked
+  bool FAskPlay = false;  // "play the shared level?" is asked
   std::vector<TLevelChoice> FChoices;
   std::vector<TInstalledLevel> FShared;
   std::string FMessage;

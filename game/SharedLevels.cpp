@@ -1,11 +1,7 @@
 #include "game/SharedLevels.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/AtomicFile.h"
 #include "engine/Text.h"
@@ -14,8 +10,6 @@
 #include "platform/Files.h"
 #include "platform/Page.h"
 #include "platform/Paths.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,9 +35,10 @@ std::string ReadSmallFile(const std::string& APath) {
   return platform::ReadWholeFile(APath, 4096, text, why) == platform::TFileRead::Read ? text : std::string();
 }
 
-bool WriteInto(const std::string& AFolder, const char* AName, const std::string& ABytes, std::string& Why) {
+bool WriteInto(const std::string& AFolder, const char* AName, const std::string& ABytes, std::string& Why,
+               bool AHandOn = true) {
   int err = 0;
-  if (WriteFileAtomically(AFolder + AName, ABytes, err)) return true;
+  if (WriteFileAtomically(AFolder + AName, ABytes, err, AHandOn)) return true;
   Why = std::strerror(err);
   return false;
 }
@@ -87,8 +82,7 @@ TInstallResult InstallSharedLevel(const std::string& AAppPath, const std::string
   Id = SharedLevelId(ABytes);
   const std::string levels = InstalledLevelsFolder(AAppPath);
   const std::string folder = levels + Id + platform::PathDelimiter;
-  std::error_code ec;
-  if (fs::is_regular_file(folder + cPackageFile, ec)) {
+  if (platform::KindOf(folder + cPackageFile) == platform::TPathKind::File) {
     Line = ASource + ": \"" + package.Info.Title + "\" is installed already, in " + folder;
     return TInstallResult::AlreadyInstalled;
   }
@@ -97,31 +91,21 @@ TInstallResult InstallSharedLevel(const std::string& AAppPath, const std::string
   std::string check = "Proven=" + std::to_string(proof.Reached ? proof.Ticks : 0) + "\n";
   if (!proof.Reached) check += "Why=" + proof.Why + "\n";
 
-  // Written whole under a temporary name, then renamed: a full disk leaves no half a level.
-  if (!platform::CreateFolders(levels)) {
-    Line = ASource + ": cannot install it: cannot make the folder " + levels;
-    return TInstallResult::Failed;
-  }
-  RemoveStaleTemporaries(levels, Id);
-  const std::string temp = levels + Id + "." + std::to_string(getpid()) + ".tmp" + platform::PathDelimiter;
-  fs::remove_all(temp, ec);
-  bool ok = platform::CreateFolders(temp);
-  if (!ok) why = "cannot make the folder " + temp;
-  ok = ok && WriteInto(temp, cPackageFile, std::string(ABytes.begin(), ABytes.end()), why) &&
-       WriteInto(temp, cCheckFile, check, why);
-  if (ok) {
-    fs::rename(fs::path(temp).parent_path(), fs::path(folder).parent_path(), ec);
-    if (ec) {
-      ok = false;
-      why = ec.message();
-    }
-  }
-  if (!ok) {
-    fs::remove_all(temp, ec);
+  if (!platform::MakeFolders(levels, why)) {
     Line = ASource + ": cannot install it: " + why;
     return TInstallResult::Failed;
   }
-  platform::UserFilesChanged();
+  RemoveStaleTemporaries(levels, Id);
+  // The browser's store takes the folder once it has its name: a copy begun under the
+  // temporary name would lose its files to the rename.
+  const bool ok = platform::WriteFolderAtomically(folder, [&](const std::string& ATemp, std::string& AWhy) {
+    return WriteInto(ATemp, cPackageFile, std::string(ABytes.begin(), ABytes.end()), AWhy, false) &&
+           WriteInto(ATemp, cCheckFile, check, AWhy, false);
+  }, why);
+  if (!ok) {
+    Line = ASource + ": cannot install it: " + why;
+    return TInstallResult::Failed;
+  }
   Line = ASource + ": installed \"" + package.Info.Title + "\" in " + folder + " (" + ProofVerdict(proof) +
          (proof.Reached ? "" : ": " + proof.Why) + ")";
   return TInstallResult::Installed;
@@ -148,11 +132,9 @@ bool FindInstalledLevel(const std::string& AAppPath, const std::string& AId, TIn
 
 std::vector<TInstalledLevel> ListInstalledLevels(const std::string& AAppPath) {
   std::vector<TInstalledLevel> levels;
-  std::error_code ec;
-  for (fs::directory_iterator it(InstalledLevelsFolder(AAppPath), ec), end; !ec && it != end; it.increment(ec)) {
+  for (const std::string& name : platform::ListFolders(InstalledLevelsFolder(AAppPath))) {
     TInstalledLevel level;
-    if (IsId(it->path().filename().string()) && FindInstalledLevel(AAppPath, it->path().filename().string(), level))
-      levels.push_back(std::move(level));
+    if (IsId(name) && FindInstalledLevel(AAppPath, name, level)) levels.push_back(std::move(level));
   }
   std::sort(levels.begin(), levels.end(), [](const TInstalledLevel& A, const TInstalledLevel& B) {
     const std::string a = UpperAscii(A.Package.Info.Title), b = UpperAscii(B.Package.Info.Title);
@@ -166,14 +148,7 @@ bool RemoveInstalledLevel(const std::string& AAppPath, const std::string& AId, s
     Why = "no installed level has that name";
     return false;
   }
-  std::error_code ec;
-  fs::remove_all(InstalledLevelsFolder(AAppPath) + AId, ec);
-  if (ec) {
-    Why = ec.message();
-    return false;
-  }
-  platform::UserFilesChanged();
-  return true;
+  return platform::RemoveFolder(InstalledLevelsFolder(AAppPath) + AId, Why);
 }
 
 bool SaveInstalledBest(const std::string& AFolder, int64_t ATicks, const std::string& AGhost, std::string& Why) {

@@ -199,7 +199,7 @@ void RemoveStaleTemporaries(const std::string& Folder, const std::string& FileNa
   }
 }
 
-bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, int& Err) {
+bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, int& Err, bool HandOn) {
   const std::string temp = Path + "." + std::to_string(getpid()) + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   bool ok = f != nullptr;
@@ -220,8 +220,53 @@ bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, int&
   if (!ok) std::remove(temp.c_str());
   // Every such file lives in the per-user folder (settings, ghosts, the mod folder's levels
   // and proofs), which the browser keeps only once it is copied to its lasting store.
-  else UserFilesChanged();
+  else if (HandOn) UserFilesChanged();
   return ok;
+}
+
+bool WriteFolderAtomically(const std::string& Path,
+                           const std::function<bool(const std::string& ATemp, std::string& AWhy)>& AFill,
+                           std::string& Why) {
+  const fs::path target = fs::path(Path).lexically_normal();
+  const fs::path folder = target.has_filename() ? target : target.parent_path();
+  const std::string temp = folder.string() + "." + std::to_string(getpid()) + ".tmp";
+  std::error_code ec;
+  fs::remove_all(temp, ec);
+  bool ok = MakeFolders(temp, Why) && AFill(temp + "/", Why);
+  if (ok) {
+    fs::rename(temp, folder, ec);
+    if (ec) {
+      ok = false;
+      Why = ec.message();
+    }
+  }
+  if (!ok) {
+    fs::remove_all(temp, ec);
+    return false;
+  }
+  UserFilesChanged();
+  return true;
+}
+
+std::vector<std::string> ListFolders(const std::string& Folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_directory(kind)) names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+bool RemoveFolder(const std::string& Path, std::string& Why) {
+  std::error_code ec;
+  fs::remove_all(Path, ec);
+  if (ec) {
+    Why = ec.message();
+    return false;
+  }
+  UserFilesChanged();
+  return true;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // pipe, a device or a folder in their place is refused instead of blocking or growing.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,20 @@ std::string NormalPath(const std::string& APath);
 // Writes Bytes to Path whole or not at all: a temporary "<Path>.<pid>.tmp" beside it, synced
 // and renamed over it. False with Err (an errno value) when any step failed, in which case Path
 // is left as it was and the temporary file is gone. A written file is handed on to the
-// browser's lasting store.
-bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, int& Err);
+// browser's lasting store, unless HandOn is false (a file of a folder still being put together,
+// which its writer hands on once it is complete).
+bool WriteFileAtomically(const std::string& Path, const std::string& Bytes, int& Err, bool HandOn = true);
+// A folder written whole or not at all: AFill writes its files into a temporary
+// "<Path>.<pid>.tmp" folder beside Path (with HandOn false); once it answers true the folder is
+// renamed to Path and handed on to the browser's store. False with Why when a step failed, and
+// then nothing is left at either name (a full disk leaves no half folder).
+bool WriteFolderAtomically(const std::string& Path,
+                           const std::function<bool(const std::string& ATemp, std::string& AWhy)>& AFill,
+                           std::string& Why);
+// The folders directly in Folder (their names); none when it cannot be listed.
+std::vector<std::string> ListFolders(const std::string& Folder);
+// Removes a folder and everything in it, and hands the change on to the browser's store.
+bool RemoveFolder(const std::string& Path, std::string& Why);
 // Removes "<FileName>.<pid>.tmp" files in Folder left by writers that were killed before their
 // rename (folders too). A running process's file may be a write in progress and is left alone.
 void RemoveStaleTemporaries(const std::string& Folder, const std::string& FileName);

@@ -17,6 +17,11 @@ EM_JS(int, PageFullScreenState, (), {
   const page = Module['page'];
   return page && page['fullScreenState'] ? page['fullScreenState']() : 0;
 });
+EM_JS(char*, PageHandedFiles, (), {
+  const page = Module['page'];
+  const files = page && page.handedFiles ? page.handedFiles.splice(0) : [];
+  return files.length ? stringToNewUTF8(files.join('\n')) : 0;
+});
 #endif
 
 namespace platform {
@@ -39,6 +44,17 @@ void SetLeaveWarning(bool Unsaved) {
 void OfferFile(const std::string& Path) { PageCall("offerFile", Path.c_str()); }
 
 void ShowPageMessage(const std::string& Text) { PageCall("showMessage", Text.c_str()); }
+
+std::vector<std::string> TakeHandedFiles() {
+  std::vector<std::string> files;
+  char* joined = PageHandedFiles();
+  if (!joined) return files;
+  std::string rest = joined;
+  free(joined);
+  for (size_t at; (at = rest.find('\n')) != std::string::npos; rest.erase(0, at + 1)) files.push_back(rest.substr(0, at));
+  if (!rest.empty()) files.push_back(rest);
+  return files;
+}
 
 std::string PageAddress() {
   char* href = PageHref();
@@ -82,6 +98,8 @@ void SetLeaveWarning(bool) {}
 void OfferFile(const std::string&) {}
 
 void ShowPageMessage(const std::string&) {}
+
+std::vector<std::string> TakeHandedFiles() { return {}; }
 
 std::string PageAddress() { return std::string(); }
 

@@ -3,6 +3,7 @@
 // fails. On the desktop each of these does nothing (or answers false).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ void UserFilesChanged();
 void SetLeaveWarning(bool Unsaved);
 // Hands a file the game wrote to the player: the browser downloads it.
 void OfferFile(const std::string& Path);
+// Files the page was handed for the game (a file picker, a drop on the canvas), each once;
+// none on the desktop, where the window's drop event brings them.
+std::vector<std::string> TakeHandedFiles();
 // The page's address (for a share link); empty on the desktop.
 std::string PageAddress();
 // Shows an unrecoverable error in the page itself.

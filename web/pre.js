@@ -76,7 +76,8 @@
       return;
     }
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([data], { type: 'image/bmp' }));
+    var type = /\.bmp$/i.test(path) ? 'image/bmp' : 'application/octet-stream';
+    link.href = URL.createObjectURL(new Blob([data], { type: type }));
     link.download = path.substring(path.lastIndexOf('/') + 1);
     document.body.appendChild(link);
     link.click();
@@ -175,6 +176,17 @@
     return {};
   };
 
+  // A share link, "#level=CODE", hands its code to the game once: the address loses it, so a
+  // reload does not ask again.
+  var linkFile = '/tmp/shared-link.txt';
+  var linkCode = window.location.hash.indexOf('#level=') === 0 ? window.location.hash.substring(7) : '';
+  if (linkCode) history.replaceState(null, '', window.location.pathname + window.location.search);
+  function writeLinkCode() {
+    if (!linkCode) return;
+    FS.mkdirTree('/tmp');
+    FS.writeFile(linkFile, decodeURIComponent(linkCode));
+  }
+
   // The page's address stands in for the command line: ?level=N starts in level N and ?edit=N
   // opens level N in the editor, read by the game's own parser as --level N and --edit N are.
   function argumentsFromAddress() {
@@ -182,7 +194,21 @@
     var query = new URLSearchParams(window.location.search);
     if (query.has('level')) list.push('--level', query.get('level'));
     if (query.has('edit')) list.push('--edit', query.get('edit'));
+    if (linkCode) list.push('--link', linkFile);
     return list;
+  }
+
+  // A shared level from the file picker or dropped on the game: written where the game takes
+  // it from at its next tick, which installs it as a file dropped on its window.
+  var handedFiles = [];
+  function handFile(file) {
+    file.arrayBuffer().then(function (bytes) {
+      var name = '/tmp/handed-' + handedFiles.length + '-' + file.name.replace(/[^A-Za-z0-9._-]/g, '_');
+      FS.mkdirTree('/tmp');
+      FS.writeFile(name, new Uint8Array(bytes));
+      handedFiles.push(name);
+      Module['canvas'].focus();
+    });
   }
 
   // What the game writes to stderr (an ignored gamepad, a level it cannot edit) is shown in
@@ -231,6 +257,7 @@
     pictureScaled: function (smooth) {
       Module['canvas'].classList.toggle('smooth', !!smooth);
     },
+    handedFiles: handedFiles,
     ended: function () {
       gameRunning = false;
       unsavedEdits = false;
@@ -247,7 +274,7 @@
   if (!window.grimhollowHasWebGL) {
     Module['noInitialRun'] = true;
   } else {
-    Module['preRun'] = [mountUserFolder, checkPack];
+    Module['preRun'] = [mountUserFolder, checkPack, writeLinkCode];
   }
   Module['onAbort'] = function (what) {
     gameRunning = false;
@@ -286,6 +313,19 @@
   }
   window.addEventListener('resize', followOrientation);
   followOrientation();
+
+  var picker = document.getElementById('open-level-file');
+  document.getElementById('open-level').addEventListener('click', function () { picker.click(); });
+  picker.addEventListener('change', function () {
+    for (var i = 0; i < picker.files.length; ++i) handFile(picker.files[i]);
+    picker.value = '';
+  });
+  stage.addEventListener('dragover', function (event) { event.preventDefault(); });
+  stage.addEventListener('drop', function (event) {
+    event.preventDefault();
+    var files = event.dataTransfer ? event.dataTransfer.files : [];
+    for (var i = 0; i < files.length; ++i) handFile(files[i]);
+  });
   // The game has the keyboard while it runs and nothing else on the page (the full-screen
   // button) holds the focus.
   function gameHasKeyboard() {
