@@ -66,6 +66,8 @@ void ParseAddressArguments(int argc, const char* const* argv, TCommandLine& Out)
   Out = TCommandLine{};
   std::vector<std::string> given;
   for (int i = 1; i + 1 < argc; i += 2) {
+    // The page writes a share link's code into a file of its own and names it.
+    if (std::strcmp(argv[i], "--link") == 0) Out.LinkPath = argv[i + 1];
     for (const TNumberOption& o : NumberOptions) {
       if (std::strcmp(argv[i], o.Name) != 0) continue;
       // A long value would not fit the notice's line; its start says enough.

@@ -23,7 +23,8 @@ enum class TCommandLineAction { Run, Help, Version, Error };
 // Reads argv[1..argc-1] into Out. Error names what was wrong when the result is Error.
 TCommandLineAction ParseCommandLine(int argc, const char* const* argv, TCommandLine& Out, std::string& Error);
 
-// A browser page's address in the same form (?level=N as --level N, ?edit=N as --edit N):
+// A browser page's address in the same form (?level=N as --level N, ?edit=N as --edit N, and
+// the file the page wrote a #level= code into as --link FILE):
 // a value that is no level number, or the two at once, is left out and named in Out.Ignored
 // instead of refusing to start, so the page always comes to the game.
 void ParseAddressArguments(int argc, const char* const* argv, TCommandLine& Out);
