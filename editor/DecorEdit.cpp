@@ -15,13 +15,14 @@ TDecorEdit TDecorEdit::Move(size_t AIndex, int32_t x, int32_t y) {
 
 TDecorEdit TDecorEdit::Remove(size_t AIndex) { return TDecorEdit(dkRemove, AIndex, TEditDecor{}); }
 
-std::string TDecorEdit::Description() const {
-  const bool en = CurrentLanguage() == lnEnglish;
-  const std::string name = FName.empty() ? std::string(en ? "a decor" : "декор") : FName;
+std::string TDecorEdit::Description(TLanguage ALanguage) const {
+  static const TFixedText cDecor("декор", "a decor"), cAdd("поставлен %1", "add %1"), cMove("сдвинут %1", "move %1"),
+      cRemove("убран %1", "remove %1");
+  const std::string name = FName.empty() ? cDecor.Text(ALanguage) : FName;
   switch (FKind) {
-    case dkAdd: return (en ? "add " : "поставлен ") + name;
-    case dkMove: return (en ? "move " : "сдвинут ") + name;
-    case dkRemove: return (en ? "remove " : "убран ") + name;
+    case dkAdd: return cAdd.Fill(ALanguage, {name});
+    case dkMove: return cMove.Fill(ALanguage, {name});
+    case dkRemove: return cRemove.Fill(ALanguage, {name});
   }
   return name;
 }

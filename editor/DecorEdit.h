@@ -14,7 +14,7 @@ class TDecorEdit : public TTailEdit {
   static TDecorEdit Move(size_t AIndex, int32_t x, int32_t y);
   static TDecorEdit Remove(size_t AIndex);
 
-  std::string Description() const override;
+  std::string Description(TLanguage ALanguage) const override;
 
  protected:
   void Apply(TEditLevel& ALevel) override;

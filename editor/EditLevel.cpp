@@ -272,17 +272,17 @@ std::vector<char> TEditLevel::PaletteCells(bool AMenuLevel) const {
 }
 
 std::string TEditLevel::SizeProblem(int64_t AWidth, int64_t AHeight, TLanguage ALanguage) {
-  if (AWidth < 1 || AHeight < 1) {
-    const std::string size = std::to_string(AWidth) + " x " + std::to_string(AHeight);
-    return ALanguage == lnEnglish ? "a grid of " + size + " cells; a side must be at least 1"
-                                  : "сетка " + size + " клеток; сторона должна быть не меньше 1";
-  }
+  static const TFixedText cTooSmall("сетка %1 x %2 клеток; сторона должна быть не меньше 1",
+                                    "a grid of %1 x %2 cells; a side must be at least 1");
+  // UTF-8, as the grid's other size problem is.
+  if (AWidth < 1 || AHeight < 1)
+    return cTooSmall.FillUtf8(ALanguage, {std::to_string(AWidth), std::to_string(AHeight)});
   return GridSizeProblem(AWidth, AHeight, ALanguage);
 }
 
 std::vector<std::string> TEditLevel::ReadProblems(TLanguage ALanguage) const {
   std::vector<std::string> texts;
-  for (const auto& [english, russian] : FReadProblems) texts.push_back(ALanguage == lnEnglish ? english : russian);
+  for (const auto& [text, values] : FReadProblems) texts.push_back(text->Fill(ALanguage, values));
   return texts;
 }
 
@@ -299,68 +299,64 @@ void TEditLevel::Refresh() {
     if (ParseDecorLine(line, decor)) FDecors.push_back(decor);
 }
 
+namespace {
+
+const TFixedText cKeyMissing("нет ключа %1: игра читает 0", "%1 is missing: the game reads 0");
+const TFixedText cKeyNotNumber("%1 не число (%2): игра читает 0", "%1 is not a number (%2): the game reads 0");
+const TFixedText cRowIsKey("ряд сетки %1 читается и как ключ %2: в сетке не хватает строк",
+                           "grid row %1 is also read as the key %2: the grid is missing lines");
+const TFixedText cFewRows("рядов в сетке %1, а по Height %2: недостающие ряды будут задней стеной",
+                          "the grid has %1 rows but Height says %2: the missing rows are back wall");
+const TFixedText cShortRow("в ряду сетки %1 клеток %2, а по Width %3: недостающие клетки будут задней стеной",
+                           "grid row %1 has %2 cells but Width says %3: the missing cells are back wall");
+const TFixedText cBadKillEmAll("KillEmAll не True, не False и не число (%1): игра читает False",
+                               "KillEmAll is not True, False or a number (%1): the game reads False");
+const TFixedText cColourMissing("нет ключа %1: игра берёт белый", "%1 is missing: the game uses white");
+const TFixedText cNotColour("%1 не цвет (r,g,b) от 0 до 255 (%2): игра читает %3",
+                            "%1 is not a colour (r,g,b) of 0 to 255 (%2): the game reads %3");
+const TFixedText cNoAt("в строке %1 (%2) нет \"@\": игра её пропускает",
+                       "line %1 (%2) has no \"@\": the game skips it");
+const TFixedText cBadPlace("в строке %1 (%2) место %3, а не (x,y)", "line %1 (%2) has the position %3, not (x,y)");
+
+}  // namespace
+
 void TEditLevel::CollectReadProblems() {
   FReadProblems.clear();
-  auto say = [this](const std::string& AEnglish, const std::string& ARussian) {
-    FReadProblems.emplace_back(AEnglish, ARussian);
+  // The values quote the file's own bytes.
+  auto say = [this](const TFixedText& AText, std::vector<std::string> AValues) {
+    FReadProblems.emplace_back(&AText, std::move(AValues));
   };
-  // The texts quote the file's own bytes, so only the words are converted.
-  auto ru = [](const char* AUtf8) { return Utf8ToCp1251(AUtf8); };
   for (const char* key : {"Width", "Height"}) {
     std::string value;
     int32_t n = 0;
-    if (!HasKey(key)) {
-      say(std::string(key) + " is missing: the game reads 0", ru("нет ключа ") + key + ru(": игра читает 0"));
-    } else if (!TryStrToInt(value = Key(key), n)) {
-      say(std::string(key) + " is not a number (" + QuoteToken(value) + "): the game reads 0",
-          std::string(key) + ru(" не число (") + QuoteToken(value) + ru("): игра читает 0"));
-    }
+    if (!HasKey(key)) say(cKeyMissing, {key});
+    else if (!TryStrToInt(value = Key(key), n)) say(cKeyNotNumber, {key, QuoteToken(value)});
   }
   std::string rowKey;
   for (size_t y = 0; y < FRows.size(); ++y)
     if (KeyName(FRows[y], rowKey) && KeyRank(rowKey) >= 0 && KeyRank(rowKey) < 15)
-      say("grid row " + std::to_string(y) + " is also read as the key " + rowKey + ": the grid is missing lines",
-          ru("ряд сетки ") + std::to_string(y) + ru(" читается и как ключ ") + rowKey +
-              ru(": в сетке не хватает строк"));
-  if (FRows.size() < static_cast<size_t>(FHeight)) {
-    const std::string rows = std::to_string(FRows.size()), height = std::to_string(FHeight);
-    say("the grid has " + rows + " rows but Height says " + height + ": the missing rows are back wall",
-        ru("рядов в сетке ") + rows + ru(", а по Height ") + height + ru(": недостающие ряды будут задней стеной"));
-  }
+      say(cRowIsKey, {std::to_string(y), rowKey});
+  if (FRows.size() < static_cast<size_t>(FHeight))
+    say(cFewRows, {std::to_string(FRows.size()), std::to_string(FHeight)});
   for (size_t y = 0; y < FRows.size(); ++y)
-    if (FRows[y].size() < static_cast<size_t>(FWidth)) {
-      const std::string row = std::to_string(y), cells = std::to_string(FRows[y].size());
-      say("grid row " + row + " has " + cells + " cells but Width says " + std::to_string(FWidth) +
-              ": the missing cells are back wall",
-          ru("в ряду сетки ") + row + ru(" клеток ") + cells + ru(", а по Width ") + std::to_string(FWidth) +
-              ru(": недостающие клетки будут задней стеной"));
-    }
+    if (FRows[y].size() < static_cast<size_t>(FWidth))
+      say(cShortRow, {std::to_string(y), std::to_string(FRows[y].size()), std::to_string(FWidth)});
   if (HasKey("KillEmAll")) {
     const std::string value = Trim(Key("KillEmAll"));
     int32_t n = 0;
     if (!SameText(value, "True") && !SameText(value, "False") && !TryStrToInt(value, n))
-      say("KillEmAll is not True, False or a number (" + QuoteToken(value) + "): the game reads False",
-          ru("KillEmAll не True, не False и не число (") + QuoteToken(value) + ru("): игра читает False"));
+      say(cBadKillEmAll, {QuoteToken(value)});
   }
   for (TThemeColorKey key : {tcBackWall, tcSideWall, tcPlatform}) {
     const std::string text = ThemeColorText(key), name = ThemeColorKeyName(key);
-    if (!HasKey(name)) {
-      say(name + " is missing: the game uses white", ru("нет ключа ") + name + ru(": игра берёт белый"));
-    } else if (!IsColorText(text)) {
-      const std::string read = ColorText(ThemeColor(key));
-      say(name + " is not a colour (r,g,b) of 0 to 255 (" + QuoteToken(text) + "): the game reads " + read,
-          name + ru(" не цвет (r,g,b) от 0 до 255 (") + QuoteToken(text) + ru("): игра читает ") + read);
-    }
+    if (!HasKey(name)) say(cColourMissing, {name});
+    else if (!IsColorText(text)) say(cNotColour, {name, QuoteToken(text), ColorText(ThemeColor(key))});
   }
   std::string key, name, position;
   for (size_t i = 0; i < FTail.size(); ++i) {
     const TDecorLine kind = SplitDecorLine(FTail[i], key, name, position);
     const std::string line = std::to_string(FRows.size() + i + 1);
-    if (kind == TDecorLine::NoAt)
-      say("line " + line + " (" + key + ") has no \"@\": the game skips it",
-          ru("в строке ") + line + " (" + key + ru(") нет \"@\": игра её пропускает"));
-    else if (kind == TDecorLine::Decor && !IsPointText(position))
-      say("line " + line + " (" + key + ") has the position " + QuoteToken(position) + ", not (x,y)",
-          ru("в строке ") + line + " (" + key + ru(") место ") + QuoteToken(position) + ru(", а не (x,y)"));
+    if (kind == TDecorLine::NoAt) say(cNoAt, {line, key});
+    else if (kind == TDecorLine::Decor && !IsPointText(position)) say(cBadPlace, {line, key, QuoteToken(position)});
   }
 }

@@ -112,7 +112,8 @@ class TEditLevel {
   bool FFinalLineEnd = true;
   int32_t FWidth = 0, FHeight = 0;
   std::vector<TEditDecor> FDecors;
-  std::vector<std::pair<std::string, std::string>> FReadProblems;  // English, Russian
+  // What reading the file found, as texts with their values: worded in either language later.
+  std::vector<std::pair<const TFixedText*, std::vector<std::string>>> FReadProblems;
 
   void Refresh();
   void CollectReadProblems();

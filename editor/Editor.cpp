@@ -542,12 +542,13 @@ void TEditor::UpdateMouse(bool AShift, bool ACtrl) {
 void TEditor::Undo(bool ARedo) {
   // A stroke under way ends here: its later cells must not join a step from before it.
   CancelTool();
-  const std::string what = ARedo ? FUndo.RedoDescription() : FUndo.UndoDescription();
+  const TLanguage language = CurrentLanguage();
+  const std::string what = ARedo ? FUndo.RedoDescription(language) : FUndo.UndoDescription(language);
   if (!(ARedo ? FUndo.Redo(FDoc) : FUndo.Undo(FDoc))) {
     Say((ARedo ? cEdNothingToRedo : cEdNothingToUndo).Text());
     return;
   }
-  Say((ARedo ? cEdRedone : cEdUndone).Text() + Utf8ToCp1251(what));
+  Say((ARedo ? cEdRedone : cEdUndone).Text() + what);
   Changed();
 }
 

@@ -42,13 +42,15 @@ TPaintCells TPaintCells::Rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y
 TPaintCells TPaintCells::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, char ACell) {
   TPaintCells paint;
   for (const TPoint& p : CellLine(TPoint{x0, y0}, TPoint{x1, y1})) paint.Add(p.X, p.Y, ACell);
-  paint.Describe("draw a line", "линия");
+  static const TFixedText cLine("линия", "draw a line");
+  paint.Describe(cLine);
   return paint;
 }
 
 TPaintCells TPaintCells::Fill(int32_t x, int32_t y, char ACell, const TEditLevel& ALevel) {
   TPaintCells paint;
-  paint.Describe("fill", "заливка");
+  static const TFixedText cFill("заливка", "fill");
+  paint.Describe(cFill);
   if (!ALevel.InGrid(x, y)) return paint;
   const char kind = ALevel.Cell(x, y);
   if (kind == ACell) return paint;
@@ -120,12 +122,10 @@ void TPaintCells::Undo(TEditLevel& ALevel) {
   if (FTailBefore != ALevel.Tail()) ALevel.SetTail(FTailBefore);
 }
 
-std::string TPaintCells::Description() const {
-  const bool en = CurrentLanguage() == lnEnglish;
-  if (!FEnglish.empty()) return en ? FEnglish : FRussian;
-  const std::string count = std::to_string(FChanges.size());
-  if (!en) return FChanges.size() == 1 ? std::string("клетка") : "клетки: " + count;
-  return FChanges.size() == 1 ? std::string("paint a cell") : "paint " + count + " cells";
+std::string TPaintCells::Description(TLanguage ALanguage) const {
+  static const TFixedText cOne("клетка", "paint a cell"), cMany("клетки: %1", "paint %1 cells");
+  if (FWords) return FWords->Text(ALanguage);
+  return FChanges.size() == 1 ? cOne.Text(ALanguage) : cMany.Fill(ALanguage, {std::to_string(FChanges.size())});
 }
 
 bool TPaintCells::Merge(TEditCommand& ANext) {

@@ -33,15 +33,13 @@ class TPaintCells : public TEditCommand {
   void RemoveDecorsIn(const TRect& ALevelPixels) { FRemoveIn = ALevelPixels; }
   // Decors that come with the cells (a pasted region's).
   void AddDecors(std::vector<TEditDecor> ADecors) { FAdded = std::move(ADecors); }
-  // The words the history shows instead of "paint N cells".
-  void Describe(std::string AEnglish, std::string ARussian) {
-    FEnglish = std::move(AEnglish);
-    FRussian = std::move(ARussian);
-  }
+  // The words the history shows instead of "paint N cells" (a text that lives as long as the
+  // program: a constant).
+  void Describe(const TFixedText& AWords) { FWords = &AWords; }
 
   void Do(TEditLevel& ALevel) override;
   void Undo(TEditLevel& ALevel) override;
-  std::string Description() const override;
+  std::string Description(TLanguage ALanguage) const override;
   bool Empty() const override { return FChanges.empty() && FTailBefore == FTailAfter; }
   // Merges another paint command (a later step of the same stroke).
   bool Merge(TEditCommand& ANext) override;
@@ -51,7 +49,7 @@ class TPaintCells : public TEditCommand {
   std::vector<TChange> FChanges;
   std::optional<TRect> FRemoveIn;
   std::vector<TEditDecor> FAdded;
-  std::string FEnglish, FRussian;
+  const TFixedText* FWords = nullptr;
   std::vector<std::string> FTailBefore, FTailAfter;
   bool FDone = false;
 };

@@ -43,7 +43,8 @@ TPaintCells CutRegion(const TEditLevel& ALevel, const TRect& ACells) {
   const TRect r = CellsInGrid(ALevel, ACells);
   TPaintCells cut = TPaintCells::Rectangle(r.Left, r.Top, r.Right, r.Bottom, '.', ALevel);
   if (r.Right >= r.Left && r.Bottom >= r.Top) cut.RemoveDecorsIn(PixelsOf(r));
-  cut.Describe("cut", "вырезано");
+  static const TFixedText cCut("вырезано", "cut");
+  cut.Describe(cCut);
   return cut;
 }
 
@@ -55,7 +56,8 @@ TRect PastedCells(const TEditLevel& ALevel, const TRegion& ARegion, TPoint ATopL
 
 TPaintCells PasteRegion(const TEditLevel& ALevel, const TRegion& ARegion, TPoint ATopLeft) {
   TPaintCells paste;
-  paste.Describe("paste", "вставлено");
+  static const TFixedText cPaste("вставлено", "paste");
+  paste.Describe(cPaste);
   const TRect r = PastedCells(ALevel, ARegion, ATopLeft);
   if (ARegion.Empty() || r.Right < r.Left || r.Bottom < r.Top) return paste;
   for (int32_t y = r.Top; y <= r.Bottom; ++y)

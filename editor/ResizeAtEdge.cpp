@@ -79,11 +79,10 @@ void TResizeAtEdge::Undo(TEditLevel& ALevel) {
   if (FDone && !FEmpty) Put(ALevel, FBefore);
 }
 
-std::string TResizeAtEdge::Description() const {
-  static const char* const en[] = {"left", "top", "right", "bottom"};
-  static const char* const ru[] = {"слева", "сверху", "справа", "снизу"};
+std::string TResizeAtEdge::Description(TLanguage ALanguage) const {
+  static const TFixedText cEdges[] = {{"слева", "left"}, {"сверху", "top"}, {"справа", "right"}, {"снизу", "bottom"}};
+  static const TFixedText cGrow("больше на %1 %2", "grow by %1 at the %2");
+  static const TFixedText cShrink("меньше на %1 %2", "shrink by %1 at the %2");
   const int32_t n = FCells < 0 ? -FCells : FCells;
-  if (CurrentLanguage() == lnEnglish)
-    return std::string(FCells > 0 ? "grow " : "shrink ") + "by " + std::to_string(n) + " at the " + en[FEdge];
-  return std::string(FCells > 0 ? "больше на " : "меньше на ") + std::to_string(n) + " " + ru[FEdge];
+  return (FCells > 0 ? cGrow : cShrink).Fill(ALanguage, {std::to_string(n), cEdges[FEdge].Text(ALanguage)});
 }

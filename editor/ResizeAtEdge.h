@@ -21,7 +21,7 @@ class TResizeAtEdge : public TEditCommand {
 
   void Do(TEditLevel& ALevel) override;
   void Undo(TEditLevel& ALevel) override;
-  std::string Description() const override;
+  std::string Description(TLanguage ALanguage) const override;
   bool Empty() const override { return FEmpty; }
 
  private:

@@ -75,7 +75,7 @@ void TResizeLevel::Undo(TEditLevel& ALevel) {
   ALevel.SetTail(FTailBefore);
 }
 
-std::string TResizeLevel::Description() const {
-  const std::string size = std::to_string(FWidth) + " x " + std::to_string(FHeight);
-  return (CurrentLanguage() == lnEnglish ? "resize to " : "размер ") + size;
+std::string TResizeLevel::Description(TLanguage ALanguage) const {
+  static const TFixedText cResize("размер %1 x %2", "resize to %1 x %2");
+  return cResize.Fill(ALanguage, {std::to_string(FWidth), std::to_string(FHeight)});
 }

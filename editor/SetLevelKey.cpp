@@ -20,7 +20,10 @@ TSetLevelKey TSetLevelKey::Trigger(int32_t ADigit, const std::string& AWord) {
   return TSetLevelKey("Trig" + std::to_string(ADigit), AWord);
 }
 
-std::string TSetLevelKey::Description() const { return (CurrentLanguage() == lnEnglish ? "set " : "ключ ") + FKey; }
+std::string TSetLevelKey::Description(TLanguage ALanguage) const {
+  static const TFixedText cSet("ключ %1", "set %1");
+  return cSet.Fill(ALanguage, {FKey});
+}
 
 void TSetLevelKey::Apply(TEditLevel& ALevel) {
   if (!ALevel.HasKey(FKey) || ALevel.Key(FKey) != FValue) ALevel.SetKey(FKey, FValue);

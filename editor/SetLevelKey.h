@@ -15,7 +15,7 @@ class TSetLevelKey : public TTailEdit {
   // ADigit 1..9.
   static TSetLevelKey Trigger(int32_t ADigit, const std::string& AWord);
 
-  std::string Description() const override;
+  std::string Description(TLanguage ALanguage) const override;
 
  protected:
   void Apply(TEditLevel& ALevel) override;

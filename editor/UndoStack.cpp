@@ -35,9 +35,13 @@ bool TUndoStack::Redo(TEditLevel& ALevel) {
   return true;
 }
 
-std::string TUndoStack::UndoDescription() const { return CanUndo() ? FSteps[FNext - 1]->Description() : std::string(); }
+std::string TUndoStack::UndoDescription(TLanguage ALanguage) const {
+  return CanUndo() ? FSteps[FNext - 1]->Description(ALanguage) : std::string();
+}
 
-std::string TUndoStack::RedoDescription() const { return CanRedo() ? FSteps[FNext]->Description() : std::string(); }
+std::string TUndoStack::RedoDescription(TLanguage ALanguage) const {
+  return CanRedo() ? FSteps[FNext]->Description(ALanguage) : std::string();
+}
 
 void TUndoStack::Clear() {
   FSteps.clear();

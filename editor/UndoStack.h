@@ -30,8 +30,8 @@ class TUndoStack {
   bool Undo(TEditLevel& ALevel);
   bool Redo(TEditLevel& ALevel);
   // What Undo (Redo) would take back (do again); empty when nothing.
-  std::string UndoDescription() const;
-  std::string RedoDescription() const;
+  std::string UndoDescription(TLanguage ALanguage) const;
+  std::string RedoDescription(TLanguage ALanguage) const;
   size_t UndoCount() const { return FNext; }
   size_t RedoCount() const { return FSteps.size() - FNext; }
   void Clear();

@@ -65,18 +65,35 @@ TFixedText::TFixedText(const char* ARussian, const char* AEnglish)
 const std::string& TFixedText::Text() const { return Text(FLanguage); }
 
 std::string TFixedText::Fill(TLanguage ALanguage, std::initializer_list<std::string> AValues) const {
-  const std::string& text = Text(ALanguage);
+  return Fill(ALanguage, std::vector<std::string>(AValues));
+}
+
+namespace {
+
+// ATemplate with "%1".."%9" replaced by AValues in order; a place without a value stays.
+std::string FillPlaces(const std::string& ATemplate, const std::vector<std::string>& AValues) {
   std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const size_t n = i + 1 < text.size() && text[i] == '%' ? static_cast<size_t>(text[i + 1] - '1') : AValues.size();
+  for (size_t i = 0; i < ATemplate.size(); ++i) {
+    const size_t n = i + 1 < ATemplate.size() && ATemplate[i] == '%' ? static_cast<size_t>(ATemplate[i + 1] - '1')
+                                                                     : AValues.size();
     if (n < AValues.size() && n < 9) {
-      out += *(AValues.begin() + n);
+      out += AValues[n];
       ++i;
     } else {
-      out += text[i];
+      out += ATemplate[i];
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string TFixedText::Fill(TLanguage ALanguage, const std::vector<std::string>& AValues) const {
+  return FillPlaces(Text(ALanguage), AValues);
+}
+
+std::string TFixedText::FillUtf8(TLanguage ALanguage, const std::vector<std::string>& AValues) const {
+  return FillPlaces(Cp1251ToUtf8(Text(ALanguage)), AValues);
 }
 
 std::string TCountedText::Text(int64_t ACount, TLanguage ALanguage) const {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Stream.h"
 
@@ -56,6 +57,9 @@ class TFixedText {
   // The text in ALanguage with "%1".. replaced by AValues in order (code page 1251 like the text);
   // a place without a value stays as it is.
   std::string Fill(TLanguage ALanguage, std::initializer_list<std::string> AValues) const;
+  std::string Fill(TLanguage ALanguage, const std::vector<std::string>& AValues) const;
+  // The same in UTF-8, the values (paths, the system's words) put in as they are.
+  std::string FillUtf8(TLanguage ALanguage, const std::vector<std::string>& AValues) const;
 
  private:
   std::string FRussian, FEnglish;

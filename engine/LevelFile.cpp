@@ -30,8 +30,8 @@ std::string GridSizeProblem(int64_t AWidth, int64_t AHeight, TLanguage ALanguage
     return std::string();
   static const TFixedText cTooLarge("сетка %1 x %2 клеток; сторона должна быть от 0 до %3, а всего клеток не больше %4",
                                     "a grid of %1 x %2 cells; a side must be 0 to %3 and the grid at most %4 cells");
-  return Cp1251ToUtf8(cTooLarge.Fill(ALanguage, {std::to_string(AWidth), std::to_string(AHeight),
-                                                 std::to_string(csMaxGridSide), std::to_string(csMaxGridCells)}));
+  return cTooLarge.FillUtf8(ALanguage, {std::to_string(AWidth), std::to_string(AHeight),
+                                        std::to_string(csMaxGridSide), std::to_string(csMaxGridCells)});
 }
 
 std::string LevelTextSizeProblem(std::string_view ABytes) {

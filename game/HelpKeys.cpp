@@ -45,11 +45,10 @@ std::string HelpKeyNames(const TKeyBindings& ABindings, TControl AControl, TLang
   std::vector<std::string> names;
   for (int key : ABindings.Keys(AControl))
     if (key != 0) names.push_back(Upper(platform::KeyName(key)));
+  static const TFixedText cOr(" или ", " or ");
   std::string text;
   for (size_t i = 0; i < names.size(); ++i) {
-    // The help's lines are in code page 1251.
-    static const std::string orRussian = Utf8ToCp1251(" или ");
-    if (i > 0) text += i + 1 == names.size() ? (ALanguage == lnEnglish ? std::string(" or ") : orRussian) : ", ";
+    if (i > 0) text += i + 1 == names.size() ? cOr.Text(ALanguage) : ", ";
     text += names[i];
   }
   return text;

@@ -43,9 +43,8 @@ const TFixedText cExitOutOfReach("ни до одного выхода \"x\" не
 std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines, int32_t ANumber,
                                          TLanguage ALanguage) {
   std::vector<TLevelProblem> problems;
-  // Messages are UTF-8; the texts and their values are code page 1251 until then.
-  auto say = [&](const TFixedText& AText, std::initializer_list<std::string> AValues, int32_t x = -1, int32_t y = -1) {
-    problems.push_back(TLevelProblem{Cp1251ToUtf8(AText.Fill(ALanguage, AValues)), x, y});
+  auto say = [&](const TFixedText& AText, std::vector<std::string> AValues, int32_t x = -1, int32_t y = -1) {
+    problems.push_back(TLevelProblem{AText.FillUtf8(ALanguage, AValues), x, y});
   };
   const int32_t width = StrToIntDef(KeyValueDef(ALines, "Width"), 0);
   const int32_t height = StrToIntDef(KeyValueDef(ALines, "Height"), 0);
@@ -56,7 +55,7 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
   }
   const std::string size = GridSizeProblem(width, height, ALanguage);
   if (!size.empty()) {
-    say(cRefusedSize, {Utf8ToCp1251(size)});
+    say(cRefusedSize, {size});
     return problems;
   }
   if (ALines.size() < static_cast<size_t>(height))
@@ -109,7 +108,8 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
       while (i + run < length && !closed(x0 + dx * (i + run), y0 + dy * (i + run))) ++run;
       const int32_t x = x0 + dx * i, y = y0 + dy * i;
       const std::string from = CellText(x, y), to = CellText(x + dx * (run - 1), y + dy * (run - 1));
-      say(cOpenEdge, {run == 1 ? cOneCell.Fill(ALanguage, {from}) : cCellRun.Fill(ALanguage, {from, to})}, x, y);
+      const std::string where = run == 1 ? cOneCell.FillUtf8(ALanguage, {from}) : cCellRun.FillUtf8(ALanguage, {from, to});
+      say(cOpenEdge, {where}, x, y);
       problems.back().Width = dx != 0 ? run : 1;
       problems.back().Height = dy != 0 ? run : 1;
       i += run;
@@ -130,7 +130,7 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
   };
   auto insideRock = [&](const std::vector<std::pair<int32_t, int32_t>>& ACells, const TFixedText& AWhat) {
     for (const auto& [x, y] : ACells)
-      if (solid(x, y - 1)) say(cInsideRock, {AWhat.Text(ALanguage), CellText(x, y)}, x, y);
+      if (solid(x, y - 1)) say(cInsideRock, {AWhat.FillUtf8(ALanguage, {}), CellText(x, y)}, x, y);
   };
   insideRock(spawns, cSpawnInRock);
   insideRock(exits, cExitInRock);

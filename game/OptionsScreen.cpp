@@ -40,6 +40,8 @@ const TFixedText cItemNames[] = {
     {"Назад", "Back"},
 };
 const ui::TLabels<oiCount> cItemLabels(cItemNames);
+// Each language by its own name, whichever language the screen is in.
+const TFixedText cLanguageName("Русский", "English");
 const TFixedText cOn("вкл", "on");
 const TFixedText cOff("выкл", "off");
 const TFixedText cNotAvailable("недоступен", "not available");
@@ -172,7 +174,7 @@ std::vector<ui::TListRow> TOptionsScreen::ListRows() const {
     ui::TListRow row;
     row.Label = cItemLabels[item].Text();
     switch (item) {
-      case oiLanguage: row.Value = FModel.Language() == lnEnglish ? "English" : Utf8ToCp1251("Русский"); break;
+      case oiLanguage: row.Value = cLanguageName.Text(FModel.Language()); break;
       case oiVolume:
       case oiMusic: {
         const int32_t percent = item == oiMusic ? FModel.Music() : FModel.Volume();
@@ -344,7 +346,8 @@ void TOptionsScreen::RenderControls() const {
     for (size_t slot = 0; slot < cKeysPerControl; ++slot) {
       const int32_t x = cKeyX + static_cast<int32_t>(slot) * cKeyStep;
       const bool cell = selected && slot == FSlot;
-      if (cell) ui::Fill(ui::RectAt(x - 6, y - 4, cKeyStep - 8, 24), FCapture == cpWaiting ? cWaitingCell : cChosenCell);
+      if (cell)
+        ui::Fill(ui::RectAt(x - 6, y - 4, cKeyStep - 8, 24), FCapture == cpWaiting ? cWaitingCell : cChosenCell);
       const ui::TColour key = cell ? ui::cChosenText : ui::cPlainText;
       if (cell && FCapture == cpWaiting) ui::Text("...", x, y, ui::cChosenText);
       else if (keys[slot] != 0) ui::Text(TKeyBindings::KeyText(keys[slot]), x, y, key);

@@ -14,6 +14,8 @@
 #include "editor/ResizeLevel.h"
 #include "editor/SetLevelKey.h"
 #include "editor/UndoStack.h"
+#include "engine/Language.h"
+#include "engine/Text.h"
 
 namespace {
 
@@ -73,7 +75,8 @@ TEST(EditCommands, EveryKindUndoesToTheOriginalBytesAndRedoesToTheEditedOnes) {
     ASSERT_TRUE(stack.Push(level, c.Make(level))) << c.What;
     const std::string edited = level.Save();
     EXPECT_NE(edited, kLevel) << c.What;
-    EXPECT_FALSE(stack.UndoDescription().empty()) << c.What;
+    EXPECT_FALSE(stack.UndoDescription(lnEnglish).empty()) << c.What;
+    EXPECT_FALSE(stack.UndoDescription(lnRussian).empty()) << c.What;
     ASSERT_TRUE(stack.Undo(level)) << c.What;
     EXPECT_EQ(level.Save(), kLevel) << c.What;
     ASSERT_TRUE(stack.Redo(level)) << c.What;
@@ -178,6 +181,33 @@ TEST(EditCommands, ResizingAGridThatHoldsItsOwnSizeLinesUndoesExactly) {
   EXPECT_EQ(keyed.Rows()[1], "Mood=grim");
   keyedStack.Undo(keyed);
   EXPECT_EQ(keyed.Save(), "#@x#\r\nMood=x\r\nWidth=4\r\nHeight=3\r\n");
+}
+
+// What the history says of an edit is in the language it is asked for, whatever the game's is.
+TEST(EditCommands, DescriptionsAreInTheLanguageAsked) {
+  SetLanguage(lnRussian);
+  TPaintCells one, three;
+  one.Add(1, 1, '#');
+  for (int x = 0; x < 3; ++x) three.Add(x, 0, '#');
+  const struct {
+    const char* What;
+    std::function<std::string(TLanguage)> Describe;
+    const char* English;
+    const char* Russian;
+  } cases[] = {
+      {"one cell", [&](TLanguage L) { return one.Description(L); }, "paint a cell", "клетка"},
+      {"cells", [&](TLanguage L) { return three.Description(L); }, "paint 3 cells", "клетки: 3"},
+      {"decor not yet placed",
+       [](TLanguage L) { return TDecorEdit::Add(TEditDecor{"Torch.dec", 0, 0}).Description(L); }, "add a decor",
+       "поставлен декор"},
+      {"resize", [](TLanguage L) { return TResizeLevel(5, 3).Description(L); }, "resize to 5 x 3", "размер 5 x 3"},
+      {"key", [](TLanguage L) { return TSetLevelKey("KillEmAll", "1").Description(L); }, "set KillEmAll",
+       "ключ KillEmAll"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.Describe(lnEnglish), c.English) << c.What;
+    EXPECT_EQ(c.Describe(lnRussian), Utf8ToCp1251(c.Russian)) << c.What;
+  }
 }
 
 TEST(UndoStack, AStrokeMergesIntoOneStepAndANewPushAfterUndoClearsRedo) {
