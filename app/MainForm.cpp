@@ -92,11 +92,13 @@ void ShowPointerForEditor() {
   if (GameDrawsPointer() != PointerHidden) SetPointerHidden(GameDrawsPointer());
 }
 
-// What a finger does on the screen now shown: lists, buttons and the editor take it as the
-// mouse, the intro as Esc, the pause screen has its buttons, a level its pads.
+// What a finger does on the screen now shown: lists and buttons take it as the mouse, the
+// editor too (with Save and Play buttons), the intro as Esc, the pause screen has its
+// buttons, a level its pads.
 void FollowWithTouch() {
   platform::TouchMode mode = platform::tmPlay;
-  if ((Editor.Active() && !Editor.Playing()) || OptionsScreen.Active()) mode = platform::tmPointer;
+  if (Editor.Active() && !Editor.Playing()) mode = platform::tmEditor;
+  else if (OptionsScreen.Active()) mode = platform::tmPointer;
   else if (!Editor.Active() && TheGame.State() == gsIntro) mode = platform::tmSkip;
   else if (Level.State == lsPause) mode = platform::tmPause;
   platform::SetTouchMode(mode, TheGame.State() == gsGame, static_cast<bool>(PauseEditAction));

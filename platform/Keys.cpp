@@ -215,7 +215,9 @@ KeyCodeSet HeldKeys() {
   }
   held = KeyboardAndMouseHeld();
   for (int vk : kPadCodes)
-    if (GamepadKeyDown(vk) || TouchKeyDown(vk)) held.set(static_cast<size_t>(vk));
+    if (GamepadKeyDown(vk)) held.set(static_cast<size_t>(vk));
+  for (int vk : cTouchKeys)
+    if (TouchKeyDown(vk)) held.set(static_cast<size_t>(vk));
   return held;
 }
 

@@ -20,6 +20,7 @@ struct TButtonKeys {
 constexpr TButtonKeys kKeys[tbCount] = {
     {vkA, 0}, {vkD, 0}, {vkS, 0}, {vkSpace, 0}, {vkA, vkSpace}, {vkD, vkSpace},
     {vkR, 0}, {vkEscape, 0}, {vkQ, 0}, {vkEscape, 0}, {vkO, 0}, {vkE, 0},
+    {vkControl, vkS}, {vkF5, 0},
 };
 
 }  // namespace
@@ -27,7 +28,7 @@ constexpr TButtonKeys kKeys[tbCount] = {
 std::vector<TouchControl> TouchLayout(TouchMode AMode, int32_t AClientW, int32_t AClientH, TouchRect APicture,
                                       double ADensity, bool ACanLeave, bool ACanEdit) {
   std::vector<TouchControl> out;
-  if (AClientW <= 0 || AClientH <= 0 || (AMode != tmPlay && AMode != tmPause)) return out;
+  if (AClientW <= 0 || AClientH <= 0 || AMode == tmSkip || AMode == tmPointer) return out;
   const double density = ADensity > 0 ? ADensity : 1.0;
   const int32_t margin = Px(8, density);
   const int32_t smallest = Px(44, density);
@@ -63,6 +64,16 @@ std::vector<TouchControl> TouchLayout(TouchMode AMode, int32_t AClientW, int32_t
     return out;
   }
 
+  const int32_t bottom = inRightBar ? AClientH : pictureBottom;
+  const int32_t topSide = inRightBar ? rightSide : rightSide * 3 / 4;
+  const int32_t topX = inRightBar ? rightX : pictureRight - margin - topSide;
+  const int32_t top = (inRightBar ? 0 : APicture.Y) + margin;
+  if (AMode == tmEditor) {
+    add(tbPlay, topX, top, topSide);
+    add(tbSave, rightX, bottom - margin - rightSide, rightSide);
+    return out;
+  }
+
   // The walking pad, three buttons across: the upper row jumps (to the left, up, to the
   // right), the middle walks, the lower drops.
   const int32_t barPad = std::min(side, (leftBar - 2 * margin) / 3);
@@ -77,11 +88,8 @@ std::vector<TouchControl> TouchLayout(TouchMode AMode, int32_t AClientW, int32_t
   add(tbRight, padX + 2 * pad, padY + pad, pad);
   add(tbDown, padX + pad, padY + 2 * pad, pad);
 
-  const int32_t bottom = inRightBar ? AClientH : pictureBottom;
   add(tbReload, rightX, bottom - margin - rightSide, rightSide);
-  const int32_t pauseSide = inRightBar ? rightSide : rightSide * 3 / 4;
-  add(tbPause, inRightBar ? rightX : pictureRight - margin - pauseSide, (inRightBar ? 0 : APicture.Y) + margin,
-      pauseSide);
+  add(tbPause, topX, top, topSide);
   return out;
 }
 
@@ -122,7 +130,7 @@ void TTouchPad::Down(int64_t AId, int32_t AX, int32_t AY, uint32_t ANowMs) {
     f.Button = on->Button;
   } else if (FMode == tmSkip) {
     f.Role = trSkip;
-  } else if (FMode == tmPointer || FMode == tmPause) {
+  } else if (FMode == tmPointer || FMode == tmPause || FMode == tmEditor) {
     f.Role = trPoint;
   } else if (AX >= FClientW / 2) {
     f.Role = trAim;

@@ -4,12 +4,15 @@
 // gives, tested without SDL; platform/Touch.h feeds it the fingers.
 //
 // The fingers speak the game controller's vocabulary (Gamepad.h): vkA and vkD walk, vkS
-// drops, vkSpace jumps, vkLButton fires, vkR reloads, vkEscape pauses and continues, and on
-// the pause screen vkQ, vkO and vkE stand for its keys, so the input snapshot takes touch
-// as one more controller and the game logic does not change.
+// drops, vkSpace jumps, vkLButton fires, vkR reloads, vkEscape pauses and continues, on the
+// pause screen vkQ, vkO and vkE stand for its keys and in the editor vkControl with vkS and
+// vkF5 for saving and playing, so the input snapshot takes touch as one more controller and
+// the game logic does not change.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/Keys.h"
 
 namespace platform {
 
@@ -19,14 +22,19 @@ enum TouchMode : uint8_t {
   tmSkip,     // any tap moves on (the intro and its about screen): a tap is Esc
   tmPointer,  // a finger is the mouse: the pointer where it touches, the left button held
   tmPause,    // the pause screen's buttons, and the mouse elsewhere
+  tmEditor,   // the editor's Save (Ctrl+S) and Play (F5), and the mouse elsewhere
 };
 
 enum TouchButton : uint8_t {
   tbLeft, tbRight, tbDown, tbJump, tbJumpLeft, tbJumpRight,  // the walking pad
   tbReload, tbPause,
   tbMenu, tbContinue, tbOptions, tbEdit,  // the pause screen's Q, Esc, O and E
+  tbSave, tbPlay,                          // the editor's Ctrl+S and F5
   tbCount
 };
+
+// Every key a finger can hold, for those who ask for all held keys at once.
+inline constexpr int cTouchKeys[] = {vkA, vkD, vkS, vkSpace, vkLButton, vkR, vkEscape, vkQ, vkO, vkE, vkControl, vkF5};
 
 struct TouchRect {
   int32_t X = 0, Y = 0, W = 0, H = 0;

@@ -356,6 +356,21 @@
     if (gameRunning) event.preventDefault();
   }, { passive: false });
 
+  // The mouse events a browser makes up after a tap on the canvas would hide the touch
+  // controls and click where the finger was: the game never sees them (a real mouse moved a
+  // second later does). The page's own buttons get them as usual.
+  var lastTouch = 0;
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+    window.addEventListener(type, function () { lastTouch = Date.now(); }, { capture: true, passive: true });
+  });
+  ['mousedown', 'mouseup', 'mousemove', 'click'].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      if (event.target !== Module['canvas']) return;
+      var fromTouch = event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents;
+      if (fromTouch || Date.now() - lastTouch < 1000) event.stopImmediatePropagation();
+    }, true);
+  });
+
   // Closing or reloading the page with edits not saved asks first.
   window.addEventListener('beforeunload', function (event) {
     if (!unsavedEdits) return;

@@ -96,7 +96,7 @@ TEST(TouchPad, LayoutUsesTheBarsWhereTheyAreWideEnough) {
   }
 }
 
-TEST(TouchPad, ThePauseScreenHasItsButtonsAndOtherScreensNone) {
+TEST(TouchPad, ThePauseScreenAndTheEditorHaveTheirButtonsAndOtherScreensNone) {
   using platform::TouchLayout;
   auto buttons = [](bool ACanLeave, bool ACanEdit) {
     std::string out;
@@ -110,6 +110,10 @@ TEST(TouchPad, ThePauseScreenHasItsButtonsAndOtherScreensNone) {
   EXPECT_EQ(buttons(false, false).find(menu), std::string::npos);
   EXPECT_EQ(buttons(false, false).find(edit), std::string::npos);
   EXPECT_NE(buttons(false, false).find(std::to_string(platform::tbContinue)), std::string::npos);
+  const std::vector<TouchControl> editor =
+      TouchLayout(platform::tmEditor, cPhoneW, cPhoneH, cPhonePicture, 2.0, true, true);
+  ASSERT_EQ(editor.size(), 2u);
+  EXPECT_TRUE(Find(editor, platform::tbSave) && Find(editor, platform::tbPlay));
   for (platform::TouchMode mode : {platform::tmSkip, platform::tmPointer})
     EXPECT_TRUE(TouchLayout(mode, cPhoneW, cPhoneH, cPhonePicture, 2.0, true, true).empty());
   EXPECT_TRUE(TouchLayout(platform::tmPlay, 0, 0, TouchRect{}, 1.0, true, true).empty());
@@ -178,9 +182,8 @@ TEST(TouchPad, AQuickTapHoldsItsShortestTime) {
 // Nothing stays down: a finger that slides off its control, eleven fingers, a finger lost
 // outside the window, a turned device (a new layout).
 TEST(TouchPad, NoControlStaysStuck) {
-  const int controllerKeys[] = {vkA, vkD, vkS, vkSpace, vkLButton, vkR, vkEscape, vkQ, vkO, vkE};
   auto nothingHeld = [&](const TTouchPad& APad) {
-    for (int vk : controllerKeys)
+    for (int vk : platform::cTouchKeys)
       if (APad.Holds(vk)) return false;
     return !APad.ClickHeld();
   };
@@ -262,6 +265,19 @@ TEST(TouchPad, EachScreenTakesTapsItsOwnWay) {
       f.Pad.ReleaseAll();
     }
     f.Pad.Down(2, 700, 300, 0);
+    EXPECT_TRUE(f.Pad.ClickHeld());
+  }
+  {
+    // Saving is Ctrl and S together; off the buttons a finger paints as the mouse does.
+    TPadFixture f(platform::tmEditor);
+    const TouchRect save = f.At(platform::tbSave);
+    f.Pad.Down(1, CentreX(save), CentreY(save), 0);
+    EXPECT_TRUE(f.Pad.Holds(vkControl) && f.Pad.Holds(vkS));
+    EXPECT_FALSE(f.Pad.ClickHeld());
+    const TouchRect play = f.At(platform::tbPlay);
+    f.Pad.Down(2, CentreX(play), CentreY(play), 0);
+    EXPECT_TRUE(f.Pad.Holds(vkF5));
+    f.Pad.Down(3, 700, 300, 0);
     EXPECT_TRUE(f.Pad.ClickHeld());
   }
 }

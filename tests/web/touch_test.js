@@ -4,13 +4,16 @@
 // move through the intro and the about screen, the touch pad walks the hero into the New Game
 // door, a tap on the picture fires, the pause button and the pause screen's Continue work,
 // walking on takes the first heart (the HUD changes, LastLevel=1 is saved), and the first key
-// hides the controls again; held upright, the page asks to turn the phone. Screenshots are kept in the artefact folder.
+// hides the controls again; in the editor a finger chooses from the palette and paints, and
+// the Save and Play buttons save the level and play it; held upright, the page asks to turn
+// the phone. Screenshots are kept in the artefact folder.
 //
 // Usage: touch_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
 'use strict';
 const page_tools = require('./page_tools');
 
-const SETTINGS = '/home/web_user/.config/Grimhollow/Settings.ini';
+const USER_FOLDER = '/home/web_user/.config/Grimhollow';
+const SETTINGS = USER_FOLDER + '/Settings.ini';
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // The controls in CSS pixels of this phone, where the layout puts them: the pad in the left
 // bar (three buttons of 48 across, its lowest row 8 above the bottom), reload and pause in
@@ -20,7 +23,15 @@ const padButton = (column, row) => [PAD.left + PAD.size * column + PAD.size / 2,
                                     PAD.bottom - PAD.size * (3 - row) + PAD.size / 2];
 const WALK_RIGHT = padButton(2, 1);
 const PAUSE = [763, 8 + 36];
-const CONTINUE_ROW = 0;
+const CONTINUE_ROW = 0;  // the pause screen's buttons from the top: Continue, Menu, Options, Edit
+// The editor's Save and Play buttons, where reload and pause stand in a level.
+const SAVE = [763, 390 - 8 - 36];
+const PLAY = PAUSE;
+// The picture: 520 x 390 CSS pixels from x 162; a point of the game's 640 x 480 screen on it.
+const onPicture = (x, y) => [162 + x * 520 / 640, y * 390 / 480];
+// The editor's palette: rows of 18 units from y 20 in the column from x 480.
+const PALETTE_X = 560, PALETTE_TOP = 20, PALETTE_STEP = 18;
+const PALETTE = { rock: 1, heart: 6, spawn: 7 };
 // The left bar around the pad, in CSS pixels.
 const LEFT_BAR = { x: 0, y: 200, width: 160, height: 190 };
 
@@ -43,26 +54,70 @@ async function meanOfClip(page, clip) {
     };
     image.src = 'data:image/png;base64,' + png;
   }), png);
-}  // the pause screen's buttons from the top: Continue, Menu, Options, Edit
+}
+
+// A page of its own on the phone, with its fingers: Touch sends the points down now (an empty
+// list lifts them all), Tap holds one for Ms (long enough for a slow frame to see it).
+async function phone(webFolder, artefacts, name) {
+  const session = await page_tools.open(webFolder, artefacts, name, PHONE);
+  const cdp = await session.page.createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 10 });
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y, id]) => ({ x, y, id })),
+  });
+  const tap = async (x, y, ms = 120) => {
+    await touch('touchStart', [[x, y, 1]]);
+    await page_tools.sleep(ms);
+    await touch('touchEnd', []);
+  };
+  return { session, touch, tap };
+}
+
+async function editorByTouch(webFolder, artefacts) {
+  const { session, touch, tap } = await phone(webFolder, artefacts, 'touch-editor');
+  const { page, check, step } = session;
+  try {
+    step('the editor by touch: the palette, a finger painting, Save and Play');
+    await page.goto(session.url + '?edit=99');
+    await page_tools.waitFor('the editor drawn', async () => (await session.look()).whole.spread > 10, 15000);
+    const choose = (row) => tap(...onPicture(PALETTE_X, PALETTE_TOP + PALETTE_STEP * row + PALETTE_STEP / 2), 150);
+    const cell = (column, row) => onPicture(column * 32 + 16, row * 32 + 16);
+    await choose(PALETTE.spawn);
+    await tap(...cell(3, 13), 150);
+    await choose(PALETTE.rock);
+    await touch('touchStart', [[...cell(5, 10), 5]]);
+    for (let column = 5; column <= 9; ++column) {
+      await page_tools.sleep(120);
+      await touch('touchMove', [[...cell(column, 10), 5]]);
+    }
+    await page_tools.sleep(120);
+    await touch('touchEnd', []);
+    await choose(PALETTE.heart);
+    await tap(...cell(10, 13), 150);
+    await session.shot('web-touch-6-editor');
+    await tap(SAVE[0], SAVE[1], 150);
+    const saved = await page_tools.waitFor('Level99 saved by the Save button',
+                                           () => page_tools.fileInPage(page, USER_FOLDER + '/mods/Level99'), 5000);
+    const grid = saved.split(/\r?\n/);
+    check(grid[10] === '#....#####.........#' && grid[13] === '#..@......*........#',
+          `the level saved by touch is not the one painted:\n${saved}`);
+    await tap(PLAY[0], PLAY[1], 150);
+    await session.waitForScreen('level', 'the play test started by the Play button', 15000);
+    await session.shot('web-touch-7-play-test');
+
+  } finally {
+    await session.close();
+  }
+  return session.failures;
+}
 
 async function main() {
   const { code, webFolder, artefacts } = page_tools.testFolders('touch_test.js');
   if (code) return code;
-  const session = await page_tools.open(webFolder, artefacts, 'touch', PHONE);
+  const { session, touch, tap } = await phone(webFolder, artefacts, 'touch');
   const { page, check, step } = session;
   const settings = () => page_tools.fileInPage(page, SETTINGS);
   try {
-    const cdp = await page.createCDPSession();
-    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 10 });
-    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
-      type, touchPoints: points.map(([x, y, id]) => ({ x, y, id })),
-    });
-    // A finger held for Ms (long enough for a slow software-drawn frame to see it).
-    const tap = async (x, y, ms = 120) => {
-      await touch('touchStart', [[x, y, 1]]);
-      await page_tools.sleep(ms);
-      await touch('touchEnd', []);
-    };
 
     step('the canvas has the phone\'s pixels');
     await page.goto(session.url + '?fps');
@@ -111,7 +166,11 @@ async function main() {
     await session.waitForScreen('level', 'level 1 again after Continue', 5000);
 
     step('walking on with the pad takes the first heart, while a second finger aims');
+    // Both fingers at once; the aiming one fires, whose recoil would hold the hero back, so it
+    // lets go after a moment while the thumb walks on.
     await touch('touchStart', [[WALK_RIGHT[0], WALK_RIGHT[1], 3], [700, 100, 4]]);
+    await page_tools.sleep(300);
+    await touch('touchMove', [[WALK_RIGHT[0], WALK_RIGHT[1], 3]]);
     const taken = await page_tools.waitFor('the heart counter changed', async () => {
       const now = await session.look();
       return now.kind === 'level' && page_tools.differ(now.heartText, before.heartText) ? now : null;
@@ -137,7 +196,9 @@ async function main() {
   } finally {
     await session.close();
   }
-  return page_tools.report(session.failures, 'touch: intro, about screen, the pad into New Game, a shot, pause, a heart: ok');
+  const failures = session.failures.concat(await editorByTouch(webFolder, artefacts));
+  return page_tools.report(failures,
+                           'touch: intro, about screen, the pad into New Game, a shot, pause, a heart, the editor: ok');
 }
 
 page_tools.run(main);
