@@ -108,7 +108,8 @@ std::vector<TLevelProblem> LevelProblems(const std::vector<std::string>& ALines,
       while (i + run < length && !closed(x0 + dx * (i + run), y0 + dy * (i + run))) ++run;
       const int32_t x = x0 + dx * i, y = y0 + dy * i;
       const std::string from = CellText(x, y), to = CellText(x + dx * (run - 1), y + dy * (run - 1));
-      const std::string where = run == 1 ? cOneCell.FillUtf8(ALanguage, {from}) : cCellRun.FillUtf8(ALanguage, {from, to});
+      const std::string where =
+          run == 1 ? cOneCell.FillUtf8(ALanguage, {from}) : cCellRun.FillUtf8(ALanguage, {from, to});
       say(cOpenEdge, {where}, x, y);
       problems.back().Width = dx != 0 ? run : 1;
       problems.back().Height = dy != 0 ? run : 1;
