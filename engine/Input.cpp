@@ -140,7 +140,8 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBind
 
 void TInput::HoldOver() {
   for (TInputElement* e : {&Fire1, &Jump, &Right, &Down, &Left, &Reload, &Pause, &PrintScreen, &ToMenu, &Language,
-                           &Options, &ListUp, &ListDown, &ListLeft, &ListRight, &ListChoose, &ListBack, &ListClick, &Edit})
+                           &Options, &ListUp, &ListDown, &ListLeft, &ListRight, &ListChoose, &ListBack, &ListClick,
+                           &Edit})
     e->HeldOver = e->bState;
   FKeysHeldOver = FKeys;
 }

@@ -16,8 +16,8 @@ struct TInputElement {
   int32_t iState = 0;
   int32_t iStateOld = 0;
   int32_t Delay = 0;
-  int32_t HeldTicks = 0;
-  bool HeldOver = false;  // reads up until it is let go (see TInput::HoldOver)  // snapshots in a row it has been down since its last press, this one included
+  int32_t HeldTicks = 0;  // snapshots in a row it has been down since its last press, this one included
+  bool HeldOver = false;  // reads up until it is let go (see TInput::HoldOver)
 
   void UpdateState(bool ANewState, bool ARepressed = false);
   void UpdateState(int32_t ANewState);
@@ -55,12 +55,8 @@ struct TInput {
   // a game controller, with the same latch: down in this snapshot, pressed this tick, let go
   // this tick.
   bool KeyDown(int Vk) const { return InRange(Vk) && FKeys.test(static_cast<size_t>(Vk)); }
-  bool KeyPressed(int Vk) const {
-    return InRange(Vk) && (FKeysRepressed.test(static_cast<size_t>(Vk)) || (KeyDown(Vk) && !FKeysOld.test(static_cast<size_t>(Vk))));
-  }
-  bool KeyReleased(int Vk) const {
-    return InRange(Vk) && (FKeysRepressed.test(static_cast<size_t>(Vk)) || (!KeyDown(Vk) && FKeysOld.test(static_cast<size_t>(Vk))));
-  }
+  bool KeyPressed(int Vk) const { return InRange(Vk) && (Repressed(Vk) || (KeyDown(Vk) && !WasDown(Vk))); }
+  bool KeyReleased(int Vk) const { return InRange(Vk) && (Repressed(Vk) || (!KeyDown(Vk) && WasDown(Vk))); }
 
   // The controls by the player's KeyBindings; by their defaults while a scripted source
   // feeds the keys (the runner and recorded demos name controls by their first default key).
@@ -72,6 +68,8 @@ struct TInput {
 
  private:
   static bool InRange(int Vk) { return Vk > 0 && Vk < cKeyCodeCount; }
+  bool WasDown(int Vk) const { return FKeysOld.test(static_cast<size_t>(Vk)); }
+  bool Repressed(int Vk) const { return FKeysRepressed.test(static_cast<size_t>(Vk)); }
   KeyCodeSet FKeys, FKeysOld, FKeysRepressed, FKeysHeldOver;
 };
 

@@ -72,7 +72,8 @@ const TFixedText cPressKeyHint("Esc: отмена  Delete: убрать клав
 const TFixedText cTakenBy(" уже у: ", " is already used by ");
 const TFixedText cSwapHint("Enter: поменять местами  Esc: отмена", "Enter: swap them  Esc: cancel");
 const TFixedText cOnlyKeyHint("Это его единственная клавиша. Esc: назад", "It is its only key. Esc: back");
-const TFixedText cFixedHint("Эту клавишу игра держит за собой. Esc: назад", "The game keeps this key for that. Esc: back");
+const TFixedText cFixedHint("Эту клавишу игра держит за собой. Esc: назад",
+                             "The game keeps this key for that. Esc: back");
 
 // Keys a screen reads on its own, whatever the bindings: one bound to a control would also do
 // that (O in the menu would open the options and jump at once). A control may still hold one

@@ -179,11 +179,11 @@ TEST_F(KeyBindingsTest, FileRoundTripAndBadEntriesFallBackWithOneLineEach) {
     for (uint8_t x = 0; x < ctCount; ++x)
       for (uint8_t y = x + 1; y < ctCount; ++y)
         for (int k : b.Keys(static_cast<TControl>(x)))
-          EXPECT_FALSE(k != 0 && b.Has(static_cast<TControl>(y), k)) << ControlSettingName(static_cast<TControl>(x))
-                                                                     << " and " << ControlSettingName(static_cast<TControl>(y));
-    if (std::string(c.Lines).rfind("Left=Bogus", 0) == 0)
-      EXPECT_NE(err.find("[Keys] would leave A on both Left and Right; the defaults of both are used"), std::string::npos)
-          << err;
+          EXPECT_FALSE(k != 0 && b.Has(static_cast<TControl>(y), k))
+              << ControlSettingName(static_cast<TControl>(x)) << " and "
+              << ControlSettingName(static_cast<TControl>(y));
+    const std::string bothNamed = "[Keys] would leave A on both Left and Right; the defaults of both are used";
+    if (std::string(c.Lines).rfind("Left=Bogus", 0) == 0) EXPECT_NE(err.find(bothNamed), std::string::npos) << err;
     const auto control = [](char ch) { return static_cast<uint8_t>(ch) < 0x20 && ch != '\n'; };
     EXPECT_EQ(std::count_if(err.begin(), err.end(), control), 0) << err;
   }

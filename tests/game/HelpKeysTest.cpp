@@ -20,7 +20,8 @@ TEST(HelpKeys, PlaceholdersTakeTheKeysInForceAndKeepTheDescriptionsColumn) {
   } cases[] = {
       {"three keys", defaults, lnEnglish, "  {Jump} ........ jump", "  W, SPACE or UP .. jump"},
       {"a remapped key", remapped, lnEnglish, "  {Jump} ........ jump", "  K ............. jump"},
-      {"Russian joins with its own word", defaults, lnRussian, "  {Reload} ...... x", "  R \xE8\xEB\xE8 MOUSE RIGHT .. x"},
+      {"Russian joins with its own word", defaults, lnRussian, "  {Reload} ...... x",
+       "  R \xE8\xEB\xE8 MOUSE RIGHT .. x"},
       {"one key left", remapped, lnEnglish, "  {Reload} ...... reload", "  R ............. reload"},
       {"words after the keys before the leader", defaults, lnEnglish, "  {Menu} on pause ...... back",
        "  Q on pause ........... back"},
