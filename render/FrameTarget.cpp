@@ -77,11 +77,23 @@ void TFrameTarget::End(const TDrawnArea& Area) {
     glPopAttrib();
   }
   glViewport(0, 0, Area.ClientW, Area.ClientH);
-  // The bars hold whatever the last swap left (or, copying, the small picture itself).
+  // The bars hold whatever the last swap left (or, copying, the small picture itself). Only
+  // they are cleared: the picture covers the rest, and a software renderer pays for every
+  // pixel a clear touches.
   if (Area.W != Area.ClientW || Area.H != Area.ClientH) {
-    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT);
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    const int32_t right = Area.X + Area.W, top = Area.Y + Area.H;
+    const int32_t bars[4][4] = {{0, 0, Area.X, Area.ClientH},
+                                {right, 0, Area.ClientW - right, Area.ClientH},
+                                {Area.X, 0, Area.W, Area.Y},
+                                {Area.X, top, Area.W, Area.ClientH - top}};
+    for (const auto& bar : bars)
+      if (bar[2] > 0 && bar[3] > 0) {
+        glScissor(bar[0], bar[1], bar[2], bar[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
     glPopAttrib();
   }
   glViewport(Area.X, Area.Y, Area.W, Area.H);
