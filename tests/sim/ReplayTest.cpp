@@ -102,7 +102,14 @@ TEST_P(LevelReplay, TakesTheTimeTheReadmeDocumentsOnEveryRun) {
             std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelReplay, ::testing::Range(1, 9),
+// Every shipped level, however many the pack has: a level added without its replay fails.
+int ShippedLevels() {
+  int n = 0;
+  while (LevelSourceExists(n + 1)) ++n;
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelReplay, ::testing::Range(1, ShippedLevels() + 1),
                          [](const ::testing::TestParamInfo<int>& Info) { return "Level" + std::to_string(Info.param); });
 
 TEST(GameReplay, PlaysFromAFreshStartThroughEveryLevelBackToTheMenuAndQuits) {
@@ -136,7 +143,7 @@ TEST(GameReplay, PlaysFromAFreshStartThroughEveryLevelBackToTheMenuAndQuits) {
   while (LevelSourceExists(levels + 1)) expected.push_back("gsGame " + std::to_string(++levels));
   expected.push_back("gsMenu 0");
   EXPECT_EQ(seen, expected) << kRegenerate;
-  EXPECT_GE(levels, 8);
+  EXPECT_GE(levels, 16);
 
   // The run ended by the menu's exit, before the idle ticks, and the settings were kept.
   Json last = Json::Parse(lastLine);
