@@ -72,6 +72,8 @@ bool PageFullScreenSettled(bool& FullScreen) {
   return state != 2;
 }
 
+bool PrefersWholePixelScale() { return true; }
+
 void SetPageSmoothScaling(bool Smooth) { PageCall("pictureScaled", Smooth ? "1" : ""); }
 
 void ShowPageEnded() { PageCall("ended", nullptr); }
@@ -109,6 +111,8 @@ bool PageFullScreenSettled(bool& FullScreen) {
   FullScreen = false;
   return false;
 }
+
+bool PrefersWholePixelScale() { return false; }
 
 void SetPageSmoothScaling(bool) {}
 

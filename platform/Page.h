@@ -32,6 +32,9 @@ void SetPageFullScreen(bool FullScreen);
 // asked for is still under way (the browser may refuse it). The browser leaves full screen
 // on its own too (its Esc, F11), so the game asks rather than remembers.
 bool PageFullScreenSettled(bool& FullScreen);
+// Whether the picture snaps to a whole multiple of 640 x 480 where that costs little of its
+// size: a page's canvas has the device's pixels, from a phone's to a 4K screen's.
+bool PrefersWholePixelScale();
 // Whether the browser scales the canvas's picture down smoothly (its backing store is larger
 // than the canvas) rather than showing it pixel for pixel.
 void SetPageSmoothScaling(bool Smooth);

@@ -250,6 +250,12 @@ void TOGL::Resize(uint32_t AWidth, uint32_t AHeight) {
     RenderW = static_cast<int32_t>(byHx);
     RenderH = static_cast<int32_t>(byHy);
   }
+  if (const int32_t whole = platform::PrefersWholePixelScale() ? WholeScaleFit(FClientW, FClientH, RenderH) : 0) {
+    RenderW = LogicalWidth * whole;
+    RenderH = LogicalHeight * whole;
+    RenderX = (FClientW - RenderW) / 2;
+    RenderY = (FClientH - RenderH) / 2;
+  }
   if (FHasContext) glViewport(RenderX, RenderY, RenderW, RenderH);
   propW = RenderW;
   propH = RenderH;
