@@ -37,7 +37,7 @@ def type_text(window, text):
     for c in text:
         if c.isupper():
             xdotool("keydown", "shift")
-        tap(window, "space" if c == " " else c.lower(), hold=0.05)
+        tap(window, "space" if c == " " else c.lower(), hold=0.1)
         if c.isupper():
             xdotool("keyup", "shift")
 
@@ -56,10 +56,13 @@ def export_from_editor(exe, maker, artefacts):
     skip_intro(maker)
     with Game(exe, maker, os.path.join(artefacts, "editor.log"), args=["--edit", str(LEVEL)]) as game:
         game.wait_for_caption()
-        time.sleep(1.5)
+        # The editor shows its level once the pack is read; a busy machine needs a while.
+        time.sleep(4)
         xdotool("windowfocus", "--sync", game.window)
-        xdotool("key", "--clearmodifiers", "ctrl+e")
-        time.sleep(0.5)
+        xdotool("keydown", "ctrl")
+        tap(game.window, "e", hold=0.4)
+        xdotool("keyup", "ctrl")
+        time.sleep(0.8)
         # The title offered is "Level 77": rub it out and type another.
         for _ in range(len(f"Level {LEVEL}")):
             tap(game.window, "BackSpace", hold=0.05)
