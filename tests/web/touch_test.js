@@ -2,9 +2,9 @@
 // The browser build on a phone held sideways (844 x 390 CSS pixels at density 2, a touch
 // screen emulated through the DevTools protocol): the canvas has the device's pixels, taps
 // move through the intro and the about screen, the touch pad walks the hero into the New Game
-// door, a tap on the picture fires, the pause button and the pause screen's Continue work,
-// walking on takes the first heart (the HUD changes, LastLevel=1 is saved), and the first key
-// hides the controls again; in the editor a finger chooses from the palette and paints, and
+// door, a tap on the picture fires, the pause button, the options by tap and the pause
+// screen's Continue work, walking on takes the first heart (the HUD changes, LastLevel=1 is
+// saved), and the first key hides the controls again; in the editor a finger chooses from the palette and paints, and
 // the Save and Play buttons save the level and play it; held upright, the page asks to turn
 // the phone. Screenshots are kept in the artefact folder.
 //
@@ -23,7 +23,9 @@ const padButton = (column, row) => [PAD.left + PAD.size * column + PAD.size / 2,
                                     PAD.bottom - PAD.size * (3 - row) + PAD.size / 2];
 const WALK_RIGHT = padButton(2, 1);
 const PAUSE = [763, 8 + 36];
-const CONTINUE_ROW = 0;  // the pause screen's buttons from the top: Continue, Menu, Options, Edit
+const CONTINUE_ROW = 0, OPTIONS_ROW = 2;  // the pause screen's buttons: Continue, Menu, Options, Edit
+// Two rows of the options in the game's 640 x 480 units: the music volume's and Back.
+const MUSIC_ROW = [317, 135], BACK_ROW = [317, 331];
 // The editor's Save and Play buttons, where reload and pause stand in a level.
 const SAVE = [763, 390 - 8 - 36];
 const PLAY = PAUSE;
@@ -157,12 +159,23 @@ async function main() {
     // The help over the dimmed level: the HUD is no longer the level's.
     await page_tools.waitFor('the pause screen', async () => (await session.look()).kind !== 'level', 5000);
     await session.shot('web-touch-4-pause');
-    // Esc (and so Continue) answers a second after it opened the pause screen, not sooner.
-    await page_tools.sleep(1100);
     // The buttons stand in a column in the right bar, centred on the height.
     const buttons = 4, side = 72, gap = 8;
     const top = (390 - buttons * side - (buttons - 1) * gap) / 2;
-    await tap(PAUSE[0], top + CONTINUE_ROW * (side + gap) + side / 2);
+    const button = (row) => [PAUSE[0], top + row * (side + gap) + side / 2];
+
+    step('the pause screen\'s Options button; a tap on a row of the options changes it, Back leaves');
+    const music = async () => (/Music=(\d+)/.exec(await settings()) || [])[1];
+    const musicBefore = await music();
+    await tap(...button(OPTIONS_ROW), 150);
+    await page_tools.sleep(500);
+    await tap(...onPicture(...MUSIC_ROW), 150);
+    await page_tools.waitFor('the music volume changed by a tap', async () => await music() !== musicBefore, 5000);
+    await session.shot('web-touch-4b-options');
+    await tap(...onPicture(...BACK_ROW), 150);
+    // Esc (and so Continue) answers a second after it opened the pause screen, not sooner.
+    await page_tools.sleep(1100);
+    await tap(...button(CONTINUE_ROW));
     await session.waitForScreen('level', 'level 1 again after Continue', 5000);
 
     step('walking on with the pad takes the first heart, while a second finger aims');
