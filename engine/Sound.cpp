@@ -81,6 +81,21 @@ void TSound::LoadFromStorage() {
   }
 }
 
+void TSound::AddLevelSound(const std::string& AName, TMemoryStream& AStream) {
+  const int32_t known = FNames.Find(AName);
+  if (known > 0 && !FLevelSounds.count(AName)) return;
+  TSoundItem item;
+  item.Name = AName;
+  item.LoadFromStream(AStream, ContainsText(AName, "(Loop)"));
+  if (known > 0) {
+    Items[static_cast<size_t>(known)] = item;
+    return;
+  }
+  FLevelSounds.emplace(AName, true);
+  FNames.Add(AName, static_cast<int32_t>(Items.size()));
+  Items.push_back(item);
+}
+
 int32_t TSound::GetIdByName(const std::string& AName) const {
   const std::string name = Trim(AName);
   return name.empty() ? -1 : FNames.Find(name);

@@ -30,6 +30,11 @@ class TSound {
 
   void LoadFromStorage();
   int32_t GetIdByName(const std::string& AName) const;
+  // A sound a shared level brings that the table lacks: appended, so that its id stays for the
+  // run (a frame naming it then has a sound, and a skeleton's attack frame throws its bone, as
+  // in its maker's game). One that an earlier shared level added takes the new bytes; the
+  // table's own sounds are left as they are.
+  void AddLevelSound(const std::string& AName, TMemoryStream& AStream);
   // Plays table sound AId on its own channel; ids outside 1..N play nothing.
   void Play(int32_t AId, float APan, float AVolume);
 
@@ -65,6 +70,7 @@ class TSound {
  private:
   uintptr_t FHandle = 0;
   TNameIndex FNames;  // GetIdByName's index of Items
+  TNameMap<bool> FLevelSounds;  // the names AddLevelSound appended
   // False once the device failed to open: that one report stands for every later failure.
   bool FAudioReady = true;
   int32_t FVolumePercent = 100;

@@ -83,9 +83,9 @@ TProofResult CheckSharedProof(const TSharedLevel& ALevel) {
     return result;
   }
   EndSharedLevel();
-  if (Storage) Storage->UseSharedLayer(SharedLayerOf(ALevel));
+  UseSharedResources(&ALevel);
   result = RunProof(ALevel.Proof, ALevel.Number);
-  if (Storage) Storage->UseSharedLayer(nullptr);
+  UseSharedResources(nullptr);
   if (!result.Reached && result.Why.empty()) result.Why = "the proof does not reach the exit";
   return result;
 }

@@ -7,6 +7,11 @@
 #include <string>
 
 struct TInstalledLevel;
+struct TSharedLevel;
+
+// The package answers for its level and resources from now on (the mod folder not asked), and
+// the sounds it brings join the sound table; null ends it.
+void UseSharedResources(const TSharedLevel* ALevel);
 
 // Starts ALevel; AAtExit runs when its exit is taken (after the shared level has ended).
 // False, and nothing changed, when the package's level cannot be loaded.

@@ -135,6 +135,30 @@ TEST_F(SoundTable, IdsFollowThePacksOrderOfWavNames) {
   }
 }
 
+TEST_F(SoundTable, ALevelsOwnSoundIsAddedOnceAndThePacksStayAsTheyAre) {
+  StartServices({{"Jump.wav", Tone(100)}});
+  const uint32_t jump = Sound->Items[1].SampleID;
+  auto add = [](const char* AName, uint32_t AFrames) {
+    TMemoryStream ms;
+    const std::vector<uint8_t> bytes = Tone(AFrames);
+    ms.Write(bytes.data(), bytes.size());
+    ms.Position = 0;
+    Sound->AddLevelSound(AName, ms);
+  };
+  add("Creak.wav", 100);
+  ASSERT_EQ(Sound->Items.size(), 3u);
+  EXPECT_EQ(Sound->GetIdByName("creak.WAV"), 2);
+  EXPECT_NE(Sound->Items[2].SampleID, 0u);
+  add("Jump.wav", 200);
+  EXPECT_EQ(Sound->Items[1].SampleID, jump) << "a shared level replaced one of the pack's sounds";
+  // Another level's sound of that name takes its place under the same id.
+  const uint32_t first = Sound->Items[2].SampleID;
+  add("Creak.wav", 300);
+  EXPECT_EQ(Sound->Items.size(), 3u);
+  EXPECT_EQ(Sound->GetIdByName("Creak.wav"), 2);
+  EXPECT_NE(Sound->Items[2].SampleID, first);
+}
+
 TEST_F(SoundTable, AnEmptyPackKeepsTheEmptySlot) {
   StartServices({});
   ASSERT_EQ(Sound->Items.size(), 1u);

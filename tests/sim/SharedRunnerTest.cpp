@@ -13,6 +13,7 @@
 
 #include "engine/InputScript.h"
 #include "engine/Settings.h"
+#include "engine/Sound.h"
 #include "engine/Storage.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -153,6 +154,7 @@ TEST(SharedRunner, APlayedSharedLevelAnswersOnlyWhilePlayedAndKeepsItsTimesInIts
   Storage->UseModFolder(mod, true, [](const std::string&) {});
   TSharedLevel shared = Shared(Level1(), LevelFileHash(Level1()));
   shared.Resources.push_back(testing_support::TextEntry("Torch2.dec", "Count=1\r\nFrame1_Spr=Torch01\r\n"));
+  shared.Resources.push_back(TPackEntry{"Creak.wav", testing_support::MonoWav(22050, 200, 150)});
   const std::vector<uint8_t> bytes = EncodeSharedLevel(shared);
   std::string id, line;
   ASSERT_EQ(InstallSharedLevel(app, "first.grimlevel", bytes, id, line), TInstallResult::Installed) << line;
@@ -174,6 +176,8 @@ TEST(SharedRunner, APlayedSharedLevelAnswersOnlyWhilePlayedAndKeepsItsTimesInIts
     ASSERT_TRUE(Storage->GetRes("Torch2.dec", torch));
     EXPECT_NE(torch.RemainingAsString().find("Torch01"), std::string::npos) << "the player's mod answered";
     EXPECT_EQ(Level.Width, 60) << "the player's own level 20 was loaded";
+    // A frame naming the level's own sound has one, as in its maker's game.
+    EXPECT_GT(Sound->GetIdByName("Creak.wav"), 0);
     // The package brings no ghost: the first run has none to race, the second its own best.
     EXPECT_EQ(TimeTrial.Ghost != nullptr, attempt == 1);
     PlayScriptSteps(steps, [&exited]() { return exited; });
