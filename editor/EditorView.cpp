@@ -39,9 +39,10 @@ void TEditorView::SetScale(int32_t AScale, TPoint AScreen) {
   const TPoint held = ToLevel(AScreen);
   FScale = AScale == 2 || AScale == 4 ? AScale : 1;
   // A level the screen holds whole at this scale stands in its middle; a larger one keeps the
-  // place under the pointer where it was.
+  // place under the pointer where it was, but never leaves the screen empty left of the level
+  // (the margin past an edge is there for the palette at the right).
   const int32_t w = FWidth * csCell, h = FHeight * csCell, sw = csScreenWidth * FScale, sh = csScreenHeight * FScale;
-  SetScroll(TPoint{w <= sw ? (w - sw) / 2 : held.X - AScreen.X * FScale,
+  SetScroll(TPoint{w <= sw ? (w - sw) / 2 : std::max(0, held.X - AScreen.X * FScale),
                    h <= sh ? (h - sh) / 2 : held.Y - AScreen.Y * FScale});
 }
 
