@@ -154,7 +154,8 @@ bool ParseDecimal(std::string_view S, int64_t Min, int64_t Max, int64_t& Value) 
   int64_t v = 0;
   for (const char c : S) {
     if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
+    // Nineteen digits may pass the largest 64-bit number: refused, never wrapped.
+    if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, c - '0', &v)) return false;
   }
   if (v < Min || v > Max) return false;
   Value = v;

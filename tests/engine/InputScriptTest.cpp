@@ -75,6 +75,7 @@ TEST(InputScriptStart, AStartLineWithABadValueNamesItsLine) {
       {"# Level=0", "Level needs a level number"},  {"# Level=two", "Level needs a level number"},
       {"# Spawn=12", "Spawn needs X,Y"},            {"# Spawn=-1,5", "Spawn needs X,Y"},
       {"# Spawn=(3,4)", "Spawn needs X,Y"},         {"# Spawn=1,99999999", "Spawn needs X,Y"},
+      {"# Level=9444444444444131070", "Level needs a level number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Line);

@@ -45,6 +45,13 @@ TEST(ParseDecimalTest, DigitsOnlyWithinTheRange) {
     EXPECT_EQ(ParseDecimal(c.Text, 1, INT32_MAX, v), c.Ok) << "'" << c.Text << "'";
     EXPECT_EQ(v, c.Ok ? c.Value : -5) << "'" << c.Text << "'";
   }
+  // Nineteen digits past the largest 64-bit number are refused, not wrapped.
+  int64_t v = -5;
+  EXPECT_TRUE(ParseDecimal("9223372036854775807", 0, INT64_MAX, v));
+  EXPECT_EQ(v, INT64_MAX);
+  for (const char* text : {"9223372036854775808", "9444444444444131070", "9999999999999999999"})
+    EXPECT_FALSE(ParseDecimal(text, 0, INT64_MAX, v)) << text;
+  EXPECT_EQ(v, INT64_MAX);
 }
 
 TEST(EscapeForMessageTest, ControlCharactersAreEscapedAndLongTokensCut) {
