@@ -112,7 +112,7 @@ TEditSession::TExport TEditSession::Export(const std::string& ATitle, const std:
   Settings->SetValue("Game", "Author", info.Author);
   TSharedLevel level;
   std::string why;
-  if (!AssembleSharedLevel(*Storage, Settings->AppPath(), FNumber, info, level, why)) {
+  if (!AssembleSharedLevel(*Storage, Settings->AppPath(), LevelProofPath(*Storage, FNumber), FNumber, info, level, why)) {
     out.Line = why;
     return out;
   }

@@ -31,6 +31,15 @@ std::string WriteIntoModFolder(TStorage& AStorage, const std::string& APath, con
 
 }  // namespace
 
+std::string LevelSavePath(TStorage& AStorage, int32_t ANumber) {
+  return AStorage.ModFolder() ? AStorage.ModFolder()->SavePath(LevelResName(ANumber)) : std::string();
+}
+
+std::string LevelProofPath(TStorage& AStorage, int32_t ANumber) {
+  const std::string level = LevelSavePath(AStorage, ANumber);
+  return level.empty() ? level : level + ".proof";
+}
+
 std::string SaveLevelFile(TStorage& AStorage, int32_t ANumber, const std::string& ABytes, TLanguage ALanguage) {
   return WriteIntoModFolder(AStorage, LevelSavePath(AStorage, ANumber), ABytes, ALanguage);
 }

@@ -61,15 +61,6 @@ TDecorLine SplitDecorLine(const std::string& ALine, std::string& Key, std::strin
   return TDecorLine::Decor;
 }
 
-std::string LevelSavePath(TStorage& AStorage, int32_t ANumber) {
-  return AStorage.ModFolder() ? AStorage.ModFolder()->SavePath(LevelResName(ANumber)) : std::string();
-}
-
-std::string LevelProofPath(TStorage& AStorage, int32_t ANumber) {
-  const std::string level = LevelSavePath(AStorage, ANumber);
-  return level.empty() ? level : level + ".proof";
-}
-
 int32_t LevelCount(TStorage& AStorage) {
   int32_t n = 0;
   while (n < std::numeric_limits<int32_t>::max() && AStorage.HasRes(LevelResName(n + 1))) ++n;

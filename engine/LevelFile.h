@@ -31,13 +31,6 @@ std::string LevelTextSizeProblem(std::string_view ABytes);
 enum class TDecorLine { None, NoAt, Decor };
 TDecorLine SplitDecorLine(const std::string& ALine, std::string& Key, std::string& Name, std::string& Position);
 
-// Where the editor saves level N: the mod folder's file that answers for it now (its letter
-// case kept), else a new file in the mod folder. Empty when the pack has no mod folder.
-std::string LevelSavePath(TStorage& AStorage, int32_t ANumber);
-// Where the editor keeps the proof of level N (an input script that plays it to its exit):
-// beside the level's file, named "LevelN.proof". The mod folder neither serves nor reports it.
-std::string LevelProofPath(TStorage& AStorage, int32_t ANumber);
-
 // How many levels the game plays in a row from level 1: levels 1..N all exist, in the
 // mod folder or in the pack, and level N + 1 does not.
 int32_t LevelCount(TStorage& AStorage);

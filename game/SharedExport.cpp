@@ -49,8 +49,8 @@ void AddFrameSounds(const std::string& AText, std::vector<std::string>& Names) {
 
 }  // namespace
 
-bool AssembleSharedLevel(TStorage& AStorage, const std::string& AAppPath, int32_t ANumber, const TSharedInfo& AInfo,
-                         TSharedLevel& Out, std::string& Why) {
+bool AssembleSharedLevel(TStorage& AStorage, const std::string& AAppPath, const std::string& AProofPath,
+                         int32_t ANumber, const TSharedInfo& AInfo, TSharedLevel& Out, std::string& Why) {
   Out = TSharedLevel{};
   Out.Number = ANumber;
   Out.Info = AInfo;
@@ -63,10 +63,9 @@ bool AssembleSharedLevel(TStorage& AStorage, const std::string& AAppPath, int32_
   Out.Level = Bytes(ms);
   Out.Info.LevelHash = LevelFileHash(Out.Level);
 
-  const std::string proofPath = LevelProofPath(AStorage, ANumber);
   std::string problem;
-  if (proofPath.empty() ||
-      platform::ReadWholeFile(proofPath, csMaxSharedFileBytes, Out.Proof, problem) != platform::TFileRead::Read) {
+  if (AProofPath.empty() ||
+      platform::ReadWholeFile(AProofPath, csMaxSharedFileBytes, Out.Proof, problem) != platform::TFileRead::Read) {
     Out.Proof.clear();
     Why = "level " + std::to_string(ANumber) + " has no proof: play it to the exit and press Ctrl+P first";
     return false;

@@ -20,11 +20,11 @@ std::string SharedFileName(const std::string& ATitle);
 // The resources every level plays with, beside the decors its own file names.
 extern const char* const cLevelPlayResources[];
 
-// Level ANumber as the storage answers for it (the pack with the mod folder), its proof beside
-// it in the mod folder, the player's ghost of it from the settings folder AAppPath when it was
+// Level ANumber as the storage answers for it (the pack with the mod folder), its proof read
+// from AProofPath (where its maker keeps it; empty when there is none), the player's ghost of it from the settings folder AAppPath when it was
 // run on this very level, and every resource the level plays with whose bytes the pack lacks
 // (decors, sequences and the sounds their frames name). AInfo's title, author, description and
 // version are kept; its level hash is set. False with Why when the level or its proof is
 // missing ("play it to the exit and press Ctrl+P first").
-bool AssembleSharedLevel(TStorage& AStorage, const std::string& AAppPath, int32_t ANumber, const TSharedInfo& AInfo,
-                         TSharedLevel& Out, std::string& Why);
+bool AssembleSharedLevel(TStorage& AStorage, const std::string& AAppPath, const std::string& AProofPath,
+                         int32_t ANumber, const TSharedInfo& AInfo, TSharedLevel& Out, std::string& Why);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/LevelSave.h"
 #include "engine/Language.h"
 #include "engine/LevelFile.h"
 #include "engine/Music.h"

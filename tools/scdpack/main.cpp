@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/PackSearch.h"
 #include "app/Services.h"
+#include "editor/LevelSave.h"
 #include "engine/AtomicFile.h"
 #include "engine/PackWriter.h"
 #include "engine/Storage.h"
@@ -193,7 +194,9 @@ int Share(int argc, char** argv) {
   if (info.Title.empty()) info.Title = "Level " + std::to_string(number);
   TSharedLevel level;
   std::string why;
-  if (!AssembleSharedLevel(*Storage, Settings->AppPath(), static_cast<int32_t>(number), info, level, why)) {
+  const int32_t levelNumber = static_cast<int32_t>(number);
+  if (!AssembleSharedLevel(*Storage, Settings->AppPath(), LevelProofPath(*Storage, levelNumber), levelNumber, info,
+                           level, why)) {
     std::fprintf(stderr, "scdpack: %s\n", why.c_str());
     FreeServices();
     return kFailure;
