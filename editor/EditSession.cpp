@@ -30,8 +30,9 @@
 
 namespace {
 
-// Below the editor's top line instead of over its text.
-constexpr int32_t cNoticeTop = 26;
+// Below the editor's top line instead of over its text; with the level map up, between the map
+// (which ends by 420) and the message line (from 444), below the map's caption.
+constexpr int32_t cNoticeTop = 26, cNoticeUnderMapTop = 424;
 
 }  // namespace
 
@@ -213,12 +214,14 @@ void TEditSession::DrawLevel() const {
 void TEditSession::DrawPlayTest() const {
   if (!OGL) return;
   Level.Render();
-  RenderNoticeLine(cNoticeTop);
+  RenderNoticeLine(Level.ScreenOver(), TNoticeLines{cNoticeTop, cNoticeBelowScreenTop});
 }
 
 void TEditSession::TickNotices() const { TickNotice(); }
 
-void TEditSession::DrawNotices() const { RenderNoticeLine(cNoticeTop); }
+void TEditSession::DrawNotices(bool AMapShown) const {
+  RenderNoticeLine(AMapShown, TNoticeLines{cNoticeTop, cNoticeUnderMapTop});
+}
 
 void TEditSession::ToggleLanguage() const { TheGame.ToggleLanguage(); }
 

@@ -68,8 +68,9 @@ class TEditSession {
   void DrawLevel() const;
   void DrawPlayTest() const;
   void TickNotices() const;
-  // The game's notice (language, sound), just below the editor's top line.
-  void DrawNotices() const;
+  // The game's notice (language, sound): just below the editor's top line, or under the level map
+  // while it is shown (AMapShown), clear of its caption.
+  void DrawNotices(bool AMapShown) const;
   void ToggleLanguage() const;
   // A decor file's first frame: sprite (0: none), its offset and size.
   struct TDecorLook {

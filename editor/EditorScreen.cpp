@@ -113,7 +113,7 @@ void TEditorScreen::DrawOverlays() const {
     case TEditor::epExport: DrawExportPrompt(); break;
     default: break;
   }
-  e.Session().DrawNotices();
+  e.Session().DrawNotices(e.Minimap());
 }
 
 void TEditorScreen::DrawZoomed() const {

@@ -59,7 +59,7 @@ void TDecors::Update() {
   std::erase_if(Decor, [](const TDecorItem& d) { return d.RemoveMe; });
 }
 
-void TDecors::Render() {
+void TDecors::Render(bool AWithTexts) {
   if (Decor.empty() || !OGL) return;
   OGL->Blend(blSub);
   const TSprites& sprites = OGL->Sprites();
@@ -67,7 +67,7 @@ void TDecors::Render() {
     const TSequence& s = d.Seq;
     const int32_t x = s.Coord.X + s.dX();
     const int32_t y = s.Coord.Y + s.dY();
-    if (s.Contains().Has(alText)) {
+    if (AWithTexts && s.Contains().Has(alText)) {
       OGL->Color(s.Color());
       // Texts of decors stay at their screen position; only sprites follow the camera.
       sprites.TextOut(s.Text(), x, y);

@@ -30,7 +30,8 @@ struct TDecors {
   // Puts each decor that runs by itself at the frame it first shows, without playing a sound
   // or moving anything else on: a still picture of a level that has not been played.
   void ShowFirstFrames();
-  void Render();
+  // AWithTexts false: the sprites only, for a level with a screen over it.
+  void Render(bool AWithTexts = true);
   // Reads the frames of every decor that draws text again, in the current language; each
   // keeps its position, frame and timing.
   void ReloadTexts();

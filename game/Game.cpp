@@ -135,8 +135,8 @@ void TGame::Render() {
     case gsGame: Level.Render(); break;
     default: break;
   }
-  // The pause and the options keep the top for their captions and times.
-  const bool covered = FGameState != gsIntro && (Level.State == lsPause || OptionsScreen.Active());
-  RenderNoticeLine(covered ? cNoticeBelowScreenTop : cPlayNoticeTop);
+  // A screen over the level keeps the top for its caption and times.
+  const bool covered = FGameState != gsIntro && Level.ScreenOver();
+  RenderNoticeLine(covered);
   RenderNewBest();
 }

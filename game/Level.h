@@ -90,6 +90,9 @@ struct TLevel {
   // One tick and one frame.
   void Update();
   void Render();
+  // A screen with a caption of its own (the pause, the options, the Levels screen) is drawn
+  // over the level: the level's own texts stay hidden beneath it and the notice moves off the top.
+  bool ScreenOver() const;
   // The level without the hero, the HUD or any screen over it: the tiles, the decors, the
   // enemies and the shots as they stand, through the camera.
   void RenderScene() const;

@@ -366,8 +366,8 @@ void RenderFixed(const TLevel& L) {
   OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void RenderActors() {
-  Decors.Render();
+void RenderActors(bool AWithTexts) {
+  Decors.Render(AWithTexts);
   Enemies.Render();
   Shots.Render();
 }
@@ -377,15 +377,19 @@ void RenderActors() {
 void TLevel::RenderScene() const {
   if (!OGL) return;
   RenderFixed(*this);
-  RenderActors();
+  RenderActors(true);
 }
+
+bool TLevel::ScreenOver() const { return State == lsPause || OptionsScreen.Active() || LevelsScreen.Active(); }
 
 void TLevel::Render() {
   if (!OGL) return;
   const TSprites& spr = OGL->Sprites();
   RenderFixed(*this);
+  // The menu's texts would show through the screen over it, sharp among that screen's own.
+  const bool covered = ScreenOver();
 
-  if (TheGame.State() == gsMenu) {
+  if (TheGame.State() == gsMenu && !covered) {
     if (seqMenuDoors.dY() == 1) {
       OGL->Blend(blSub);
       OGL->Color(1.0f, 1.0f, 1.0f, 1.0f);
@@ -399,7 +403,7 @@ void TLevel::Render() {
     RenderMenuTimes();
   }
 
-  RenderActors();
+  RenderActors(!covered);
   RenderGhost();
   Player.Render();
   RenderDeathCause();

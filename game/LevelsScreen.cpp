@@ -104,7 +104,7 @@ std::vector<TLevelChoice> LevelChoices(TStorage& AStorage, int32_t AFurthest, co
 
 ui::TListLayout TLevelsScreen::Layout() {
   ui::TListLayout l;
-  l.Area = TRect{16, 40, 624, 424};
+  l.Area = TRect{16, 40, 624, 400};
   l.Step = 24;
   l.TextTop = 4;
   l.LabelX = 40;
@@ -261,7 +261,8 @@ void TLevelsScreen::Render() const {
   const std::vector<ui::TListRow> rows = Rows();
   if (rows.empty()) ui::Text(cNone.Text(), ui::cScreenWidth / 2, 200, ui::cDimText, ui::alCentre);
   FList.Render(rows);
-  if (!FMessage.empty()) ui::Text(ui::Fit(FMessage, 620), 10, 432, ui::cGoldText);
+  // Above the notice's line (432..456), which the notice takes while this screen is up.
+  if (!FMessage.empty()) ui::Text(ui::Fit(FMessage, 620), 10, 408, ui::cGoldText);
   if (FConfirm || FAskPlay) {
     const TLevelChoice& c = FChoices[FList.Selected()];
     const std::string ask = ui::Fit(FConfirm ? cAsk.Text() + c.Label + cAskEnd.Text() : PlayQuestion(c.Id), 600);

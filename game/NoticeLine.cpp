@@ -14,10 +14,10 @@ void RenderTextBand(const std::string& AText, int32_t AX, int32_t AY, float AFad
   ui::Text(AText, AX, AY, ui::TColour{1.0f, 0.95f, 0.7f, AFade});
 }
 
-void RenderNoticeLine(int32_t ATop) {
+void RenderNoticeLine(bool AScreenOver, const TNoticeLines& ALines) {
   const TNotice& notice = CurrentNotice();
   if (notice.TicksLeft <= 0 || notice.Text.empty()) return;
   const float fade = std::min(1.0f, static_cast<float>(notice.TicksLeft) / 30.0f);
   const int32_t x = ui::AlignedLeft(ui::cScreenWidth / 2, TextWidth(notice.Text), ui::alCentre);
-  RenderTextBand(notice.Text, x, ATop, fade);
+  RenderTextBand(notice.Text, x, AScreenOver ? ALines.Covered : ALines.Open, fade);
 }

@@ -6,7 +6,6 @@
 #include "game/Hud.h"
 #include "game/Player.h"
 #include "game/Level.h"
-#include "game/OptionsScreen.h"
 #include "game/ui/Kit.h"
 #include "render/OGL.h"
 
@@ -101,7 +100,7 @@ void RenderPauseTimes() {
 void RenderNewBest() {
   if (!TimeTrial.Announcing(TheGame.GameTicks)) return;
   // A screen over the level keeps its lines to itself; the banner shows again when it goes.
-  if (Level.State == lsPause || OptionsScreen.Active()) return;
+  if (Level.ScreenOver()) return;
   const std::string text = NewBestText(TimeTrial.NewBest, CurrentLanguage());
   // In a panel of its own: over the menu below the logo, in a level below the notice line.
   const int32_t logo = Level.LogoBottom();

@@ -17,6 +17,7 @@
 #include "engine/Language.h"
 #include "engine/Notice.h"
 #include "game/UMain.h"
+#include "game/LevelsScreen.h"
 #include "game/Options.h"
 #include "game/OptionsScreen.h"
 #include "game/TimeTrial.h"
@@ -74,6 +75,9 @@ TPackEntry LongHelp(const std::string& AName) {
 
 class DrawingScreens : public testing_support::DrawingFixture {
  protected:
+  // Entries added to the pack every test of the fixture boots with.
+  virtual std::vector<TPackEntry> MoreEntries() const { return {}; }
+
   void SetUp() override {
     DrawingFixture::SetUp();
     std::vector<TPackEntry> pack = BasePack();
@@ -86,6 +90,7 @@ class DrawingScreens : public testing_support::DrawingFixture {
                                   "#...................#", "#####################"},
                               {"BackWallColor=(40,40,90)", "SideWallColor=(120,60,40)"}));
     pack.push_back(LevelEntry(2, {"#####", "#.@.#", "#####"}));
+    for (TPackEntry& e : MoreEntries()) pack.push_back(std::move(e));
     Boot(pack);
     AttachRenderer();
     OptionsHost = &Host;
@@ -94,6 +99,7 @@ class DrawingScreens : public testing_support::DrawingFixture {
   }
   void TearDown() override {
     OptionsScreen.Close();
+    LevelsScreen.Close();
     OptionsHost = nullptr;
     while (CurrentNotice().TicksLeft > 0) TickNotice();
     SetStartLanguage(lnRussian);
@@ -161,6 +167,20 @@ class DrawingScreens : public testing_support::DrawingFixture {
                             << firstY << "); the frame drawn is " << seen;
   }
 
+  // From the top of the options list down to "Controls..." and into that page.
+  void EnterControlsPage() {
+    for (int i = 0; i < 8; ++i) {
+      Hold({vkS});
+      OptionsScreen.Update();
+      Hold({});
+      OptionsScreen.Update();
+    }
+    Hold({vkReturn});
+    OptionsScreen.Update();
+    Hold({});
+    OptionsScreen.Update();
+  }
+
   PinnedHost Host;
 };
 
@@ -184,16 +204,7 @@ TEST_F(DrawingScreens, OptionsControlsPage) {
   PlayLevel();
   Level.OpenPause();
   OptionsScreen.Open();
-  for (int i = 0; i < 8; ++i) {  // down to "Controls..."
-    Hold({vkS});
-    OptionsScreen.Update();
-    Hold({});
-    OptionsScreen.Update();
-  }
-  Hold({vkReturn});
-  OptionsScreen.Update();
-  Hold({});
-  OptionsScreen.Update();
+  EnterControlsPage();
   ASSERT_EQ(OptionsScreen.Page(), TOptionsScreen::pgControls);
   Hold({vkS});
   OptionsScreen.Update();
@@ -242,6 +253,46 @@ TEST_F(DrawingScreens, NewBestOverTheMenu) {
   TimeTrial.NewBest = TNewBest{0, 2, 800 * 60, TheGame.GameTicks};
   Frame();
   ExpectPicture("menu-new-best");
+}
+
+// The menu with a door's label standing where the screens over it put their rows, and its
+// status line at the bottom.
+class DrawingScreensOverTheMenu : public DrawingScreens {
+ protected:
+  std::vector<TPackEntry> MoreEntries() const override {
+    return {Lines("Label.dec", {"Count=1", "AutoActive=1", "Contains=Text", "Frame1_Text=Intro"}),
+            LevelEntry(0, {"........", ".@.123x.", "########"},
+                       {"Trig1=%NewGame", "Trig2=%Continue", "Trig3=%Intro", "Decor1=Label.dec@(280,120)"})};
+  }
+  void OpenMenu() {
+    TheGame.SetGameState(gsMenu);
+    TheGame.Update();
+  }
+};
+
+// The menu's status line and labels are not drawn under the Levels screen's own key line and
+// rows, and a notice goes to its line above the HUD instead of over the screen's caption.
+TEST_F(DrawingScreensOverTheMenu, TheLevelsScreenHidesTheMenusTextsAndKeepsItsCaptionClear) {
+  OpenMenu();
+  LevelsScreen.Open();
+  Frame();
+  ExpectPicture("levels-menu");
+  SetStartLanguage(lnRussian);
+  ShowNotice("Language: Russian");
+  Frame();
+  ExpectPicture("levels-notice-ru");
+}
+
+// Both pages of the options over the menu leave out the menu's labels and status line.
+TEST_F(DrawingScreensOverTheMenu, TheOptionsHideTheMenusTexts) {
+  OpenMenu();
+  OptionsScreen.Open();
+  Frame();
+  ExpectPicture("options-menu");
+  EnterControlsPage();
+  ASSERT_EQ(OptionsScreen.Page(), TOptionsScreen::pgControls);
+  Frame();
+  ExpectPicture("options-controls-menu");
 }
 
 }  // namespace
