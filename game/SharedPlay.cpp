@@ -38,7 +38,7 @@ bool PlaySharedLevel(const TInstalledLevel& ALevel, std::function<void()> AAtExi
   PlayingId = ALevel.Id;
   // The author's time is the proof's when it holds, else the length of his ghost.
   TimeTrial.EnterShared(ALevel.Folder, package.Number, LevelFileHash(package.Level), ALevel.BestTicks, package.Ghost,
-                        ALevel.ProvenTicks);
+                        ALevel.ProvenTicks, package.Info.Title);
   TheGame.RecordProgress = false;
   LevelExitAction = [AAtExit]() {
     EndSharedLevel();

@@ -78,6 +78,7 @@ void TTimeTrial::Create() {
   FLevelHash = 0;
   FFile.reset();
   FSharedFolder.clear();
+  FSharedTitle.clear();
   FOwnBest = TBestTimes{};
   FOwnGhosts.clear();
   FOwnFile.reset();
@@ -94,7 +95,7 @@ void TTimeTrial::Create() {
 void TTimeTrial::NewGame() { Timer.NewGame(); }
 
 void TTimeTrial::EnterShared(const std::string& AFolder, int32_t ANumber, uint64_t ALevelHash, int64_t ABestTicks,
-                             const std::string& AAuthorGhost, int64_t AAuthorTicks) {
+                             const std::string& AAuthorGhost, int64_t AAuthorTicks, const std::string& ATitle) {
   if (!PlayingShared()) {
     FOwnBest = std::move(Best);
     FOwnGhosts = std::move(Ghosts);
@@ -104,6 +105,7 @@ void TTimeTrial::EnterShared(const std::string& AFolder, int32_t ANumber, uint64
   Ghosts.clear();
   FFile.reset();
   FSharedFolder = AFolder;
+  FSharedTitle = ATitle;
   FAuthorTicks = AAuthorTicks;
   if (ABestTicks > 0) Best.Levels[ANumber] = ABestTicks;
   std::string bytes, problem;
@@ -118,6 +120,7 @@ void TTimeTrial::EnterShared(const std::string& AFolder, int32_t ANumber, uint64
 void TTimeTrial::LeaveShared() {
   if (!PlayingShared()) return;
   FSharedFolder.clear();
+  FSharedTitle.clear();
   Best = std::move(FOwnBest);
   Ghosts = std::move(FOwnGhosts);
   FFile = std::move(FOwnFile);
@@ -161,7 +164,7 @@ void TTimeTrial::LevelFinished() {
   if (level <= 0) return;
   Finished.push_back(TFinishedLevel{level, ticks});
   if (!Best.OfferLevel(level, ticks)) return;
-  if (KeepTimes) NewBest = TNewBest{level, 0, ticks, TheGame.GameTicks};
+  if (KeepTimes) NewBest = TNewBest{level, 0, ticks, TheGame.GameTicks, FSharedTitle};
   if (PlayingShared()) {
     const bool kept = RecordingKept && !Recording.Poses.empty();
     const std::string ghost = kept ? Recording.Encode(level, FLevelHash) : std::string();

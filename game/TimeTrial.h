@@ -35,6 +35,7 @@ struct TNewBest {
   int32_t Levels = 0;
   int64_t Ticks = 0;
   uint64_t Since = 0;  // TheGame.GameTicks when it was set
+  std::string Title;   // a shared level's (UTF-8): the player knows it by that, not by its number
 };
 
 struct TTimeTrial {
@@ -65,8 +66,9 @@ struct TTimeTrial {
   // its folder (AFolder, with a trailing delimiter), level ANumber answers for it, and nothing
   // of the player's own levels is read or written. The ghost is the author's (AAuthorGhost, a
   // ghost file) until the player has beaten the author's time (AAuthorTicks) with his own.
+  // Its new best is announced under ATitle (UTF-8).
   void EnterShared(const std::string& AFolder, int32_t ANumber, uint64_t ALevelHash, int64_t ABestTicks,
-                   const std::string& AAuthorGhost, int64_t AAuthorTicks);
+                   const std::string& AAuthorGhost, int64_t AAuthorTicks, const std::string& ATitle);
   void LeaveShared();
   bool PlayingShared() const { return !FSharedFolder.empty(); }
 
@@ -80,6 +82,7 @@ struct TTimeTrial {
   uint64_t FLevelHash = 0;
   std::unique_ptr<TSettings> FFile;  // Times.ini
   std::string FSharedFolder;         // the shared level's folder while one is played
+  std::string FSharedTitle;          // and its title
   int64_t FAuthorTicks = 0;
   TBestTimes FOwnBest;               // the player's own, kept aside while a shared level is played
   std::map<int32_t, TGhostTrack> FOwnGhosts;

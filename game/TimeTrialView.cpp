@@ -16,6 +16,7 @@ const TFixedText cBest("Рекорд: %1", "Best: %1");
 const TFixedText cAttempt("Эта попытка: %1", "This attempt: %1");
 const TFixedText cGameBest("Новый рекорд: %1 за %2!", "New best: all %1 in %2!");
 const TFixedText cLevelBest("Новый рекорд уровня %1: %2!", "New best for level %1: %2!");
+const TFixedText cSharedBest("Новый рекорд уровня \"%1\": %2!", "New best for \"%1\": %2!");
 const TFixedText cGameTimes("Все %1: %2", "All %1: %2");
 const TCountedText cLevels({"%1 уровень", "%1 level"}, {"%1 уровня", "%1 levels"}, {"%1 уровней", "%1 levels"});
 
@@ -54,6 +55,7 @@ std::string PauseAttemptText(TLanguage ALanguage) {
 std::string NewBestText(const TNewBest& ANewBest, TLanguage ALanguage) {
   const std::string time = FormatTicks(ANewBest.Ticks);
   if (ANewBest.Levels > 0) return cGameBest.Fill(ALanguage, {cLevels.Text(ANewBest.Levels, ALanguage), time});
+  if (!ANewBest.Title.empty()) return cSharedBest.Fill(ALanguage, {Utf8ToCp1251(ANewBest.Title), time});
   return cLevelBest.Fill(ALanguage, {std::to_string(ANewBest.Level), time});
 }
 

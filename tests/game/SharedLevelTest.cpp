@@ -16,6 +16,7 @@
 #include "game/SharedLevels.h"
 #include "engine/Settings.h"
 #include "game/TimeTrial.h"
+#include "game/TimeTrialView.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -343,7 +344,7 @@ TEST(SharedLevelTimes, TheAuthorsGhostRacesUntilHisTimeIsBeaten) {
     SCOPED_TRACE(c.What);
     TTimeTrial trial;
     trial.Best.Levels[3] = 555;
-    trial.EnterShared(folder, 12, hash, c.Best, c.Author ? Ghost() : std::string(), 800);
+    trial.EnterShared(folder, 12, hash, c.Best, c.Author ? Ghost() : std::string(), 800, "Long Hall");
     EXPECT_TRUE(trial.PlayingShared());
     EXPECT_EQ(trial.Best.Level(12), c.Best);
     EXPECT_EQ(trial.Best.Level(3), 0) << "the player's own best shows in a shared level";
@@ -353,6 +354,24 @@ TEST(SharedLevelTimes, TheAuthorsGhostRacesUntilHisTimeIsBeaten) {
     EXPECT_EQ(trial.Best.Level(3), 555) << "the player's own best did not come back";
     EXPECT_EQ(trial.Ghosts.count(12), 0u);
   }
+}
+
+// The player knows a shared level by its title: its new best says that, not the number it plays as.
+TEST(SharedLevelTimes, ANewBestInASharedLevelNamesItsTitle) {
+  const std::string folder = testing_support::MakeTempDir() + "/";
+  TTimeTrial trial;
+  trial.EnterShared(folder, 77, LevelFileHash(kLevel), 0, std::string(), 800, "Long Hall");
+  trial.Timer.Enter(77);
+  trial.Timer.Tick();
+  trial.LevelFinished();
+  EXPECT_EQ(trial.NewBest.Level, 77);
+  EXPECT_EQ(trial.NewBest.Title, "Long Hall");
+  EXPECT_EQ(NewBestText(trial.NewBest, lnEnglish), "New best for \"Long Hall\": 0:00.01!");
+  trial.LeaveShared();
+  trial.Timer.Enter(3);
+  trial.Timer.Tick();
+  trial.LevelFinished();
+  EXPECT_EQ(trial.NewBest.Title, "") << "the title stayed on after the shared level was left";
 }
 
 }  // namespace

@@ -176,9 +176,19 @@ TEST(TimeTrialTexts, SayTheTimesInEitherLanguage) {
   TimeTrial.Timer.RunActive = true;
   TimeTrial.Timer.RunTicks = 625;
   EXPECT_EQ(HudRunTimeText(lnRussian), Utf8ToCp1251("Всего 0:10.00"));
-  EXPECT_EQ(NewBestText(TNewBest{3, 0, 625, 0}, lnEnglish), "New best for level 3: 0:10.00!");
-  EXPECT_EQ(NewBestText(TNewBest{0, 12, 625, 0}, lnEnglish), "New best: all 12 levels in 0:10.00!");
-  EXPECT_EQ(NewBestText(TNewBest{0, 22, 625, 0}, lnRussian), Utf8ToCp1251("Новый рекорд: 22 уровня за 0:10.00!"));
+  const struct {
+    TNewBest Best;
+    TLanguage Language;
+    const char* Text;  // UTF-8
+  } bests[] = {
+      {{3, 0, 625, 0, ""}, lnEnglish, "New best for level 3: 0:10.00!"},
+      {{3, 0, 625, 0, ""}, lnRussian, "Новый рекорд уровня 3: 0:10.00!"},
+      {{77, 0, 625, 0, "Long Hall"}, lnEnglish, "New best for \"Long Hall\": 0:10.00!"},
+      {{77, 0, 625, 0, "Долгий зал"}, lnRussian, "Новый рекорд уровня \"Долгий зал\": 0:10.00!"},
+      {{0, 12, 625, 0, ""}, lnEnglish, "New best: all 12 levels in 0:10.00!"},
+      {{0, 22, 625, 0, ""}, lnRussian, "Новый рекорд: 22 уровня за 0:10.00!"},
+  };
+  for (const auto& b : bests) EXPECT_EQ(NewBestText(b.Best, b.Language), Utf8ToCp1251(b.Text)) << b.Text;
   TimeTrial.Best.Game = 0;
   EXPECT_EQ(MenuTimesText(lnEnglish), "");
   TimeTrial.Best.Game = 625;
