@@ -54,8 +54,8 @@ struct TPolled {
   bool Down = false;
   bool Repressed = false;  // one of its keys let go and pressed again since the last snapshot
 
-  void Latch(platform::KeyEdges AEdges) {
-    Down = Down || AEdges.Pressed;
+  void Latch(platform::KeyEdges AEdges, bool AModifier = false) {
+    Down = Down || AEdges.Pressed || (AModifier && AEdges.Released);
     Repressed = Repressed || (AEdges.Pressed && AEdges.Released);
   }
 };
@@ -63,7 +63,7 @@ struct TPolled {
 template <typename TKeys, typename TPadKeys>
 TPolled Poll(const TKeys& AKeys, const TPadKeys& APadKeys) {
   TPolled p;
-  for (int key : AKeys) p.Latch(platform::KeyEdgesSinceSnapshot(key));
+  for (int key : AKeys) p.Latch(platform::KeyEdgesSinceSnapshot(key), platform::IsModifierKey(key));
   for (int key : APadKeys) p.Latch(platform::PadEdgesSinceSnapshot(key));
   // The second key of a control is asked only while the first is up.
   for (int key : AKeys)
@@ -116,7 +116,7 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBind
   FKeysOld = FKeys;
   FKeysRepressed.reset();
   const KeyCodeSet pressed = platform::PressedSinceSnapshot();
-  FKeys = platform::HeldKeys() | pressed;
+  FKeys = platform::HeldKeys() | platform::DownSinceSnapshot();
   for (size_t code = 0; pressed.any() && code < pressed.size(); ++code)
     if (pressed.test(code) && FKeys.test(code)) {
       const platform::KeyEdges k = platform::KeyEdgesSinceSnapshot(static_cast<int>(code));

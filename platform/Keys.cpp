@@ -231,6 +231,15 @@ KeyEdges PadEdgesSinceSnapshot(int Vk) { return EdgesOf(Latched().PadPressed, La
 
 KeyCodeSet PressedSinceSnapshot() { return Latched().KeyPressed | Latched().PadPressed; }
 
+bool IsModifierKey(int Vk) { return Vk == vkShift || Vk == vkControl || Vk == vkAlt; }
+
+KeyCodeSet DownSinceSnapshot() {
+  KeyCodeSet down = PressedSinceSnapshot();
+  for (int vk : {vkShift, vkControl, vkAlt})
+    if (Latched().KeyReleased.test(static_cast<size_t>(vk))) down.set(static_cast<size_t>(vk));
+  return down;
+}
+
 void ForgetKeyEdges() { Latched() = LatchedEdges{}; }
 
 void SetKeySource(KeySource ASource) { Source() = std::move(ASource); }

@@ -9,8 +9,9 @@
 // key without a Win32 code has the code cFirstOtherKey + its SDL scancode number.
 enum : int {
   vkLButton = 0x01, vkRButton = 0x02, vkMButton = 0x04, vkBack = 0x08, vkTab = 0x09, vkReturn = 0x0D,
-  vkShift = 0x10, vkControl = 0x11, vkEscape = 0x1B, vkSpace = 0x20, vkPrior = 0x21, vkNext = 0x22, vkEnd = 0x23,
-  vkHome = 0x24, vkLeft = 0x25, vkUp = 0x26, vkRight = 0x27, vkDown = 0x28, vkSnapshot = 0x2C, vkDelete = 0x2E,
+  vkShift = 0x10, vkControl = 0x11, vkAlt = 0x12, vkEscape = 0x1B, vkSpace = 0x20, vkPrior = 0x21, vkNext = 0x22,
+  vkEnd = 0x23, vkHome = 0x24, vkLeft = 0x25, vkUp = 0x26, vkRight = 0x27, vkDown = 0x28, vkSnapshot = 0x2C,
+  vkDelete = 0x2E,
   vk0 = 0x30, vk1 = 0x31, vk9 = 0x39, vkA = 0x41, vkB = 0x42, vkC = 0x43, vkD = 0x44, vkE = 0x45, vkF = 0x46,
   vkG = 0x47, vkH = 0x48, vkI = 0x49, vkK = 0x4B, vkL = 0x4C, vkM = 0x4D, vkN = 0x4E, vkO = 0x4F, vkP = 0x50,
   vkQ = 0x51, vkR = 0x52, vkS = 0x53, vkV = 0x56, vkW = 0x57, vkX = 0x58, vkY = 0x59, vkZ = 0x5A, vkF1 = 0x70, vkF2 = 0x71, vkF3 = 0x72, vkF5 = 0x74, vkF6 = 0x75, vkF12 = 0x7B
@@ -53,6 +54,12 @@ KeyEdges KeyEdgesSinceSnapshot(int Vk);
 KeyEdges PadEdgesSinceSnapshot(int Vk);
 // The codes pressed since the last snapshot, on either.
 KeyCodeSet PressedSinceSnapshot();
+// Shift, Ctrl and Alt: down at any moment since the last snapshot counts as down, so that a
+// chord let go all at once inside one tick still has its modifier.
+bool IsModifierKey(int Vk);
+// The codes that were down at some moment since the last snapshot: those pressed, and the
+// modifiers let go.
+KeyCodeSet DownSinceSnapshot();
 // The snapshot took them: the next one starts afresh.
 void ForgetKeyEdges();
 

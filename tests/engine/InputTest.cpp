@@ -166,9 +166,9 @@ TEST_F(InputTest, MouseAndWheel) {
 }
 
 // What the snapshot makes of the window's events between two ticks. Each tick is written as
-// the events before it ("d" down, "u" up) and whether the key is still held at the snapshot
-// ("H"); each expected tick as down ("D" or "."), then "P" for a press edge, "U" for a let-go
-// edge.
+// the events before E ("d" down, "u" up) and whether it is still held at the snapshot ("H"),
+// the same for Ctrl ("c", "x", "C"); each expected tick as E down ("D" or "."), then "P" for a
+// press edge, "U" for a let-go edge, and "^" while Ctrl reads down.
 TEST_F(InputTest, PressesBetweenSnapshotsAreLatched) {
   struct Case {
     const char* Name;
@@ -182,6 +182,12 @@ TEST_F(InputTest, PressesBetweenSnapshotsAreLatched) {
       {"press in one tick, release in the next", {"d", "u", ""}, {"DP", ".U", "."}},
       {"a press on each tick", {"du", "du", "du"}, {"DP", "DPU", "DPU"}},
       {"a release alone", {"u", ""}, {".", "."}},
+      // A modifier counts as down in a tick when it was down at any moment since the last one.
+      {"Ctrl held over a snapshot, then E tapped and Ctrl let go", {"C", "dux", ""}, {".^", "DP^", ".U"}},
+      {"Ctrl and E tapped inside one tick", {"cdux", ""}, {"DP^", ".U"}},
+      {"Ctrl held, let go alone", {"C", "C", "x", ""}, {".^", ".^", ".^", "."}},
+      {"Ctrl let go and pressed again while held", {"C", "xcC", "x", ""}, {".^", ".^", ".^", "."}},
+      {"E held over a snapshot and let go still reads up", {"dHC", "ux", ""}, {"DP^", ".U^", "."}},
   };
   for (const Case& c : cases) {
     In = TInput{};
@@ -189,18 +195,21 @@ TEST_F(InputTest, PressesBetweenSnapshotsAreLatched) {
     for (size_t t = 0; t < c.Ticks.size(); ++t) {
       Held.clear();
       for (char e : c.Ticks[t]) {
-        if (e == 'd' || e == 'u') platform::NoteKeyEvent(vkR, e == 'd');
-        if (e == 'H') Held.insert(vkR);
+        if (e == 'd' || e == 'u') platform::NoteKeyEvent(vkE, e == 'd');
+        if (e == 'H') Held.insert(vkE);
+        if (e == 'c' || e == 'x') platform::NoteKeyEvent(vkControl, e == 'c');
+        if (e == 'C') Held.insert(vkControl);
       }
       Tick();
-      std::string seen = In.Reload.bState ? "D" : ".";
-      if (In.Reload.Pressed()) seen += "P";
-      if (In.Reload.isKeyUp()) seen += "U";
+      std::string seen = In.Edit.bState ? "D" : ".";
+      if (In.Edit.Pressed()) seen += "P";
+      if (In.Edit.isKeyUp()) seen += "U";
+      if (In.KeyDown(vkControl)) seen += "^";
       EXPECT_EQ(seen, c.Expected[t]) << c.Name << ", tick " << t;
       // Any key by its code follows the same latch.
-      EXPECT_EQ(In.KeyDown(vkR), In.Reload.bState) << c.Name << ", tick " << t;
-      EXPECT_EQ(In.KeyPressed(vkR), In.Reload.Pressed()) << c.Name << ", tick " << t;
-      EXPECT_EQ(In.KeyReleased(vkR), In.Reload.isKeyUp()) << c.Name << ", tick " << t;
+      EXPECT_EQ(In.KeyDown(vkE), In.Edit.bState) << c.Name << ", tick " << t;
+      EXPECT_EQ(In.KeyPressed(vkE), In.Edit.Pressed()) << c.Name << ", tick " << t;
+      EXPECT_EQ(In.KeyReleased(vkE), In.Edit.isKeyUp()) << c.Name << ", tick " << t;
     }
   }
 }
