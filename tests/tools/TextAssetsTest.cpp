@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/KeyBindings.h"
 #include "engine/Text.h"
+#include "game/HelpKeys.h"
+#include "platform/Keys.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -29,6 +34,32 @@ TEST(TextAssets, HelpScrollsAndFitsTheScreen) {
     // The scrolling window never draws the first and the last line.
     EXPECT_EQ(Trim(lines.front()), "");
     EXPECT_EQ(Trim(lines.back()), "");
+  }
+}
+
+// The keys put in for the braces make a line longer: with three keys bound to every control,
+// the long names first, every line still fits.
+TEST(TextAssets, HelpFitsWithThreeKeysBoundToEveryControl) {
+  TKeyBindings bindings;
+  const int pool[] = {vkMButton, vkNext, vkPrior, vkDelete, vkHome, vkEnd, vkTab, 0x71, 0x72, 0x73,
+                      0x74,      0x75,   0x76,    0x77,     0x78,   0x79,  0x7A, vkB,  vkC,  vkG};
+  size_t next = 0;
+  for (uint8_t c = 0; c < ctCount; ++c)
+    for (size_t slot = 0; slot < cKeysPerControl; ++slot)
+      if (bindings.Keys(static_cast<TControl>(c))[slot] == 0) {
+        ASSERT_LT(next, std::size(pool));
+        ASSERT_TRUE(bindings.Assign(static_cast<TControl>(c), slot, pool[next++]));
+      }
+  for (const auto& [name, language] :
+       {std::pair{"text/Help.txt", lnRussian}, std::pair{"text/Help.en.txt", lnEnglish}}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> lines = AssetLines(name);
+    const size_t column = HelpColumn(lines);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      // Key names are ASCII, so the length in the code page is the length on screen.
+      const std::string filled = FillHelpKeys(lines[i], bindings, language, column);
+      EXPECT_LE(filled.size(), 78u) << "line " << i + 1 << " runs past the right edge: " << filled;
+    }
   }
 }
 
