@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <utility>
+
 #include "engine/KeyBindings.h"
 #include "platform/Keys.h"
 
@@ -145,3 +147,5 @@ void TInput::HoldOver() {
     e->HeldOver = e->bState;
   FKeysHeldOver = FKeys;
 }
+
+void SetScriptedKeys(platform::KeySource ASource) { platform::SetKeySource(std::move(ASource)); }

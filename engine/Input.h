@@ -74,3 +74,7 @@ struct TInput {
 };
 
 extern TInput Input;
+
+// Keys read as held while ASource says so, instead of the keyboard (a script playing the game);
+// nullptr gives the keyboard back.
+void SetScriptedKeys(platform::KeySource ASource);

@@ -70,9 +70,11 @@ bool TKeyBindings::Has(TControl AControl, int AKey) const {
 }
 
 std::string TKeyBindings::KeyText(int AKey) {
-  const std::string name = platform::KeyName(AKey);
+  const std::string name = KeyName(AKey);
   return name.empty() ? std::string("?") : name;
 }
+
+std::string TKeyBindings::KeyName(int AKey) { return platform::KeyName(AKey); }
 
 std::string TKeyBindings::Names(TControl AControl) const {
   std::string out;

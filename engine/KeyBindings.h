@@ -34,6 +34,8 @@ class TKeyBindings {
   // A key's name as the settings write it ("Space", "J"); "?" for a key without one. ASCII,
   // the same in both languages.
   static std::string KeyText(int AKey);
+  // The same name, empty for a key without one.
+  static std::string KeyName(int AKey);
 
   // Where AKey is bound: the control and slot, or false.
   bool Find(int AKey, TControl& AControl, size_t& ASlot) const;

@@ -50,3 +50,5 @@ void TMusic::Play(TStorage* AStorage, const std::string& AResName, const std::st
   const std::string shown = AStorage->ModFileOf(name).empty() ? name : AStorage->ModFileOf(name);
   StartMusicModule(shown, stream.Data.data(), stream.Data.size());
 }
+
+void TMusic::Duck(bool ADucked) { platform::audio::SetMusicDucked(ADucked); }

@@ -29,6 +29,8 @@ class TMusic {
   void Play(TStorage* AStorage, const std::string& AResName, const std::string& AFallback = std::string());
   // The name last asked for (after the fallback), empty in silence.
   const std::string& Track() const { return FTrack; }
+  // Ducked (while the game is paused), the music plays about 10 dB softer.
+  void Duck(bool ADucked);
 
  private:
   std::string FAsked, FFallback, FTrack;

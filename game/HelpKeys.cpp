@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/Text.h"
-#include "platform/Keys.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ size_t HelpColumn(const std::vector<std::string>& ALines) {
 std::string HelpKeyNames(const TKeyBindings& ABindings, TControl AControl, TLanguage ALanguage) {
   std::vector<std::string> names;
   for (int key : ABindings.Keys(AControl))
-    if (key != 0) names.push_back(Upper(platform::KeyName(key)));
+    if (key != 0) names.push_back(Upper(TKeyBindings::KeyName(key)));
   static const TFixedText cOr(" или ", " or ");
   std::string text;
   for (size_t i = 0; i < names.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Language.h"
+#include "engine/Files.h"
 #include "engine/LevelFile.h"
 #include "engine/Sequence.h"
 #include "engine/Storage.h"
@@ -18,7 +19,6 @@
 #include "game/ResourceIds.h"
 #include "game/Shots.h"
 #include "game/TimeTrial.h"
-#include "platform/Paths.h"
 #include "render/Camera.h"
 
 TLevel Level;
@@ -61,12 +61,12 @@ bool StartInLevel(int32_t ANumber, const std::string& AProgram, std::optional<TP
   if (Storage && Storage->GetRes("Level" + std::to_string(ANumber), ms)) {
     if (!Level.Load(ANumber)) return false;
     if (AFeet && !Level.MoveStart(*AFeet))
-      platform::DebugOutput(AProgram + ": the start (" + std::to_string(AFeet->X) + "," + std::to_string(AFeet->Y) +
-                            ") lies outside level " + std::to_string(ANumber) + "; starting at its respawn point");
+      DebugOutput(AProgram + ": the start (" + std::to_string(AFeet->X) + "," + std::to_string(AFeet->Y) +
+                  ") lies outside level " + std::to_string(ANumber) + "; starting at its respawn point");
     return true;
   }
-  platform::DebugOutput(AProgram + ": the pack \"" + EscapeForMessage(Storage ? Storage->FileName() : "") +
-                        "\" has no level " + std::to_string(ANumber) + "; starting the menu");
+  DebugOutput(AProgram + ": the pack \"" + EscapeForMessage(Storage ? Storage->FileName() : "") +
+              "\" has no level " + std::to_string(ANumber) + "; starting the menu");
   TheGame.SetGameState(gsMenu);
   return false;
 }
@@ -141,11 +141,11 @@ bool TLevel::Load(int32_t ANumber) {
   if (!problem.empty()) {
     // Without a menu level there is nothing to fall back to.
     if (ANumber == 0) {
-      platform::FatalMessage("Grimhollow cannot start: " + problem + ".");
+      FatalMessage("Grimhollow cannot start: " + problem + ".");
       std::exit(1);
     }
     // A missing number is the ordinary way back to the menu after the last level.
-    if (found) platform::DebugOutput(problem + "; returning to the menu");
+    if (found) DebugOutput(problem + "; returning to the menu");
     TheGame.SetGameState(gsMenu);
     return false;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Language.h"
 #include "engine/LevelFile.h"
@@ -15,9 +16,6 @@
 #include "game/RunTimer.h"
 #include "game/SharedPlay.h"
 #include "game/TimeTrial.h"
-#include "platform/Files.h"
-#include "platform/Keys.h"
-#include "platform/Paths.h"
 #include "render/OGL.h"
 #include "render/Sprites.h"
 
@@ -121,7 +119,7 @@ void TLevelsScreen::Reload(const std::string& AId) {
   FShared = Settings ? ListInstalledLevels(AppPath()) : std::vector<TInstalledLevel>();
   const std::string folder = AppPath();
   const auto hasGhost = [&folder](int32_t ANumber) {
-    return !folder.empty() && platform::KindOf(GhostFileName(folder, ANumber)) == platform::TPathKind::File;
+    return !folder.empty() && KindOf(GhostFileName(folder, ANumber)) == TPathKind::File;
   };
   FChoices = Storage ? LevelChoices(*Storage, TheGame.Furthest, TimeTrial.Best, FShared, hasGhost)
                      : std::vector<TLevelChoice>();
@@ -180,7 +178,7 @@ void TLevelsScreen::Play(const TLevelChoice& AChoice) {
 void TLevelsScreen::Import(const std::string& ASource, const std::vector<uint8_t>& ABytes, bool AAskToPlay) {
   std::string id, line;
   const TInstallResult result = InstallSharedLevel(AppPath(), ASource, ABytes, id, line);
-  platform::DebugOutput(line);
+  DebugOutput(line);
   const bool kept = result == TInstallResult::Installed || result == TInstallResult::AlreadyInstalled;
   // A refused package changes nothing: an open screen only says why.
   if (!kept && FActive) {
@@ -203,7 +201,7 @@ void TLevelsScreen::Paste(const std::string& AText) {
   std::string why;
   if (!DecodeLevelCode(AText, bytes, why)) {
     const std::string line = Cp1251ToUtf8(cPastedCode.Text()) + ": not a shared level: " + why;
-    platform::DebugOutput(line);
+    DebugOutput(line);
     FMessage = Cp(line);
     return;
   }

@@ -6,7 +6,6 @@
 #include "engine/Text.h"
 #include "game/Game.h"
 #include "game/Level.h"
-#include "platform/Audio.h"
 
 std::string DefaultLevelTrack(int32_t ANumber, bool AKillEmAll) {
   if (ANumber <= 0) return csMenuTrack;
@@ -18,7 +17,7 @@ std::string DefaultLevelTrack(int32_t ANumber, bool AKillEmAll) {
 void TMusicDirector::Update(TMusic& AMusic, TStorage* AStorage) {
   const TGameState state = TheGame.State();
   const bool inLevel = state == gsMenu || state == gsGame || state == gsPause;
-  platform::audio::SetMusicDucked(inLevel && Level.State == lsPause);
+  AMusic.Duck(inLevel && Level.State == lsPause);
   if (!inLevel) {
     FKnown = false;
     AMusic.Play(AStorage, std::string());

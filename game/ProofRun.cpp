@@ -14,11 +14,10 @@
 #include "game/SharedLevel.h"
 #include "game/SharedPlay.h"
 #include "game/TimeTrial.h"
-#include "platform/Keys.h"
 
 void PlayScriptSteps(const TScriptSteps& ASteps, const std::function<bool()>& AStop) {
   std::vector<int> held;
-  platform::SetKeySource([&held](int Vk) {
+  SetScriptedKeys([&held](int Vk) {
     for (int k : held)
       if (k == Vk) return true;
     return false;
@@ -32,7 +31,7 @@ void PlayScriptSteps(const TScriptSteps& ASteps, const std::function<bool()>& AS
       TheGame.Update();
     }
   }
-  platform::SetKeySource(nullptr);
+  SetScriptedKeys(nullptr);
   Input = TInput{};
 }
 

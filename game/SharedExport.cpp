@@ -3,17 +3,16 @@
 #include <set>
 #include <vector>
 
+#include "engine/Files.h"
 #include "engine/LevelFile.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "game/GhostTrack.h"
 #include "game/TimeTrial.h"
-#include "platform/Files.h"
-#include "platform/Paths.h"
 
 std::string GameVersionText;
 
-std::string SharedExportFolder(const std::string& AAppPath) { return AAppPath + "Shared" + platform::PathDelimiter; }
+std::string SharedExportFolder(const std::string& AAppPath) { return AAppPath + "Shared" + PathDelimiter; }
 
 std::string SharedFileName(const std::string& ATitle) {
   std::string name;
@@ -64,8 +63,7 @@ bool AssembleSharedLevel(TStorage& AStorage, const std::string& AAppPath, const 
   Out.Info.LevelHash = LevelFileHash(Out.Level);
 
   std::string problem;
-  if (AProofPath.empty() ||
-      platform::ReadWholeFile(AProofPath, csMaxSharedFileBytes, Out.Proof, problem) != platform::TFileRead::Read) {
+  if (AProofPath.empty() || ReadWholeFile(AProofPath, csMaxSharedFileBytes, Out.Proof, problem) != TFileRead::Read) {
     Out.Proof.clear();
     Why = "level " + std::to_string(ANumber) + " has no proof: play it to the exit and press Ctrl+P first";
     return false;
@@ -73,8 +71,7 @@ bool AssembleSharedLevel(TStorage& AStorage, const std::string& AAppPath, const 
 
   std::string ghost;
   TGhostTrack track;
-  if (platform::ReadWholeFile(GhostFileName(AAppPath, ANumber), csMaxSharedFileBytes, ghost, problem) ==
-          platform::TFileRead::Read &&
+  if (ReadWholeFile(GhostFileName(AAppPath, ANumber), csMaxSharedFileBytes, ghost, problem) == TFileRead::Read &&
       track.Decode(ghost, ANumber, Out.Info.LevelHash, problem) == grOk)
     Out.Ghost = ghost;
 

@@ -4,12 +4,10 @@
 #include <cstring>
 
 #include "engine/AtomicFile.h"
+#include "engine/Files.h"
 #include "engine/Text.h"
 #include "game/ProofRun.h"
 #include "game/RunTimer.h"
-#include "platform/Files.h"
-#include "platform/Page.h"
-#include "platform/Paths.h"
 
 namespace {
 
@@ -32,7 +30,7 @@ int64_t TicksOf(const std::string& AText, const char* AKey) {
 
 std::string ReadSmallFile(const std::string& APath) {
   std::string text, why;
-  return platform::ReadWholeFile(APath, 4096, text, why) == platform::TFileRead::Read ? text : std::string();
+  return ReadWholeFile(APath, 4096, text, why) == TFileRead::Read ? text : std::string();
 }
 
 bool WriteInto(const std::string& AFolder, const char* AName, const std::string& ABytes, std::string& Why,
@@ -45,7 +43,7 @@ bool WriteInto(const std::string& AFolder, const char* AName, const std::string&
 
 }  // namespace
 
-std::string InstalledLevelsFolder(const std::string& AAppPath) { return AAppPath + "Levels" + platform::PathDelimiter; }
+std::string InstalledLevelsFolder(const std::string& AAppPath) { return AAppPath + "Levels" + PathDelimiter; }
 
 bool PackageBytesOf(const std::string& AContent, std::vector<uint8_t>& ABytes, std::string& Why) {
   // A package is a zlib stream, whose first byte is 0x78; anything else is read as text.
@@ -60,12 +58,12 @@ bool PackageBytesOf(const std::string& AContent, std::vector<uint8_t>& ABytes, s
 
 bool ReadPackageFile(const std::string& APath, std::vector<uint8_t>& ABytes, std::string& Why) {
   std::string content;
-  switch (platform::ReadWholeFile(APath, cMaxCodeFileBytes, content, Why)) {
-    case platform::TFileRead::Read: break;
-    case platform::TFileRead::Missing: Why = "no such file"; return false;
-    case platform::TFileRead::Refused:
+  switch (ReadWholeFile(APath, cMaxCodeFileBytes, content, Why)) {
+    case TFileRead::Read: break;
+    case TFileRead::Missing: Why = "no such file"; return false;
+    case TFileRead::Refused:
       if (Why.find("larger than") != std::string::npos)
-        Why = "it is larger than " + platform::SizeText(csMaxSharedFileBytes);
+        Why = "it is larger than " + SizeText(csMaxSharedFileBytes);
       return false;
   }
   return PackageBytesOf(content, ABytes, Why);
@@ -81,8 +79,8 @@ TInstallResult InstallSharedLevel(const std::string& AAppPath, const std::string
   }
   Id = SharedLevelId(ABytes);
   const std::string levels = InstalledLevelsFolder(AAppPath);
-  const std::string folder = levels + Id + platform::PathDelimiter;
-  if (platform::KindOf(folder + cPackageFile) == platform::TPathKind::File) {
+  const std::string folder = levels + Id + PathDelimiter;
+  if (KindOf(folder + cPackageFile) == TPathKind::File) {
     Line = ASource + ": \"" + package.Info.Title + "\" is installed already, in " + folder;
     return TInstallResult::AlreadyInstalled;
   }
@@ -91,14 +89,14 @@ TInstallResult InstallSharedLevel(const std::string& AAppPath, const std::string
   std::string check = "Proven=" + std::to_string(proof.Reached ? proof.Ticks : 0) + "\n";
   if (!proof.Reached) check += "Why=" + proof.Why + "\n";
 
-  if (!platform::MakeFolders(levels, why)) {
+  if (!MakeFolders(levels, why)) {
     Line = ASource + ": cannot install it: " + why;
     return TInstallResult::Failed;
   }
   RemoveStaleTemporaries(levels, Id);
   // The browser's store takes the folder once it has its name: a copy begun under the
   // temporary name would lose its files to the rename.
-  const bool ok = platform::WriteFolderAtomically(folder, [&](const std::string& ATemp, std::string& AWhy) {
+  const bool ok = WriteFolderAtomically(folder, [&](const std::string& ATemp, std::string& AWhy) {
     return WriteInto(ATemp, cPackageFile, std::string(ABytes.begin(), ABytes.end()), AWhy, false) &&
            WriteInto(ATemp, cCheckFile, check, AWhy, false);
   }, why);
@@ -115,13 +113,13 @@ bool FindInstalledLevel(const std::string& AAppPath, const std::string& AId, TIn
   if (!IsId(AId)) return false;
   Out = TInstalledLevel{};
   Out.Id = AId;
-  Out.Folder = InstalledLevelsFolder(AAppPath) + AId + platform::PathDelimiter;
+  Out.Folder = InstalledLevelsFolder(AAppPath) + AId + PathDelimiter;
   std::string content, why;
-  if (platform::ReadWholeFile(Out.Folder + cPackageFile, csMaxSharedFileBytes, content, why) != platform::TFileRead::Read)
+  if (ReadWholeFile(Out.Folder + cPackageFile, csMaxSharedFileBytes, content, why) != TFileRead::Read)
     return false;
   // Checked again on every read: the folder is the player's to change.
   if (!DecodeSharedLevel(std::vector<uint8_t>(content.begin(), content.end()), Out.Package, why)) {
-    platform::DebugOutput(Out.Folder + cPackageFile + ": not a shared level: " + why + "; left out");
+    DebugOutput(Out.Folder + cPackageFile + ": not a shared level: " + why + "; left out");
     return false;
   }
   Out.ProvenTicks = TicksOf(ReadSmallFile(Out.Folder + cCheckFile), "Proven");
@@ -132,7 +130,7 @@ bool FindInstalledLevel(const std::string& AAppPath, const std::string& AId, TIn
 
 std::vector<TInstalledLevel> ListInstalledLevels(const std::string& AAppPath) {
   std::vector<TInstalledLevel> levels;
-  for (const std::string& name : platform::ListFolders(InstalledLevelsFolder(AAppPath))) {
+  for (const std::string& name : ListFolders(InstalledLevelsFolder(AAppPath))) {
     TInstalledLevel level;
     if (IsId(name) && FindInstalledLevel(AAppPath, name, level)) levels.push_back(std::move(level));
   }
@@ -148,7 +146,7 @@ bool RemoveInstalledLevel(const std::string& AAppPath, const std::string& AId, s
     Why = "no installed level has that name";
     return false;
   }
-  return platform::RemoveFolder(InstalledLevelsFolder(AAppPath) + AId, Why);
+  return RemoveFolder(InstalledLevelsFolder(AAppPath) + AId, Why);
 }
 
 bool SaveInstalledBest(const std::string& AFolder, int64_t ATicks, const std::string& AGhost, std::string& Why) {

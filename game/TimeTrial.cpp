@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "engine/AtomicFile.h"
+#include "engine/Files.h"
 #include "engine/Settings.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "game/Game.h"
 #include "game/Player.h"
 #include "game/SharedLevels.h"
-#include "platform/Files.h"
 
 bool KeepTimes = true;
 TTimeTrial TimeTrial;
@@ -29,10 +29,10 @@ void Report(const std::string& AFile, const std::string& AProblem) {
 // The whole file, or false with Problem ("" when there is no such file).
 bool ReadGhostFile(const std::string& AName, std::string& Bytes, std::string& Problem) {
   Problem.clear();
-  switch (platform::ReadWholeFile(AName, cMaxGhostFileSize, Bytes, Problem)) {
-    case platform::TFileRead::Read: return true;
-    case platform::TFileRead::Missing: Problem.clear(); return false;
-    case platform::TFileRead::Refused: break;
+  switch (ReadWholeFile(AName, cMaxGhostFileSize, Bytes, Problem)) {
+    case TFileRead::Read: return true;
+    case TFileRead::Missing: Problem.clear(); return false;
+    case TFileRead::Refused: break;
   }
   return false;
 }
@@ -87,7 +87,7 @@ void TTimeTrial::Create() {
   FFile = std::make_unique<TSettings>(Settings->PgmPath(), "Times.ini");
   uint64_t size = 0;
   std::string why;
-  const bool present = platform::FileSize(FFile->SettingsFileName(), size, why) && size > 0;
+  const bool present = FileSize(FFile->SettingsFileName(), size, why) && size > 0;
   std::string problem;
   if (present && !Best.Read(*FFile, problem)) Report(FFile->SettingsFileName(), problem);
 }
