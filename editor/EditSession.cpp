@@ -6,6 +6,7 @@
 #include "engine/Settings.h"
 #include "engine/Text.h"
 #include "game/ProofRun.h"
+#include "game/RunTimer.h"
 #include "game/SharedExport.h"
 #include "platform/Page.h"
 #include "platform/Paths.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 
+#include "editor/EditorTexts.h"
 #include "editor/LevelSave.h"
 #include "engine/LevelFile.h"
 #include "engine/Music.h"
@@ -101,6 +103,22 @@ std::string TEditSession::RememberedAuthor() const {
   return Settings ? Settings->GetValue("Game", "Author", std::string()) : std::string();
 }
 
+std::string ExportText(const TExportReport& AReport, TLanguage ALanguage) {
+  const std::string failed = Cp1251ToUtf8(cEdExportFailed.Text(ALanguage));
+  switch (AReport.Outcome) {
+    case eoNoLevel: return failed + cEdExportNoLevel.FillUtf8(ALanguage, {std::to_string(AReport.Number)});
+    case eoNoProof: return failed + Cp1251ToUtf8(cEdExportNoProof.Text(ALanguage));
+    case eoNotWritten:
+      return failed + Cp1251ToUtf8(cEdExportNotWritten.Text(ALanguage)) + (AReport.Why.empty() ? "" : ": " + AReport.Why) +
+             "\n" + cEdExportFile.FillUtf8(ALanguage, {AReport.FileName});
+    case eoShared: break;
+  }
+  std::string line = cEdExportDone.FillUtf8(ALanguage, {FormatTicks(AReport.Ticks)});
+  if (AReport.Copied == ecCode) line += Cp1251ToUtf8(cEdExportCodeCopied.Text(ALanguage));
+  if (AReport.Copied == ecLink) line += Cp1251ToUtf8(cEdExportLinkCopied.Text(ALanguage));
+  return line + "\n" + cEdExportFile.FillUtf8(ALanguage, {AReport.FileName});
+}
+
 TEditSession::TExport TEditSession::Export(const std::string& ATitle, const std::string& AAuthor) {
   TExport out;
   if (!Storage || !Settings) return out;
@@ -112,23 +130,31 @@ TEditSession::TExport TEditSession::Export(const std::string& ATitle, const std:
   info.Version = GameVersionText;
   Settings->SetValue("Game", "Author", info.Author);
   TSharedLevel level;
+  TExportReport report;
+  report.Number = FNumber;
+  report.FileName = SharedFileName(info.Title);
   std::string why;
   if (!AssembleSharedLevel(*Storage, Settings->AppPath(), LevelProofPath(*Storage, FNumber), FNumber, info, level, why)) {
-    out.Line = why;
+    // Without the level there is nothing to share; with it, what is missing is its proof.
+    report.Outcome = level.Level.empty() ? eoNoLevel : eoNoProof;
+    out.Line = ExportText(report, CurrentLanguage());
     return out;
   }
   const TProofResult proof = CheckSharedProof(level);
   if (!proof.Reached) {
-    out.Line = proof.Why + ": play it to the exit and press Ctrl+P first";
+    report.Outcome = eoNoProof;
+    out.Line = ExportText(report, CurrentLanguage());
     return out;
   }
   const std::string folder = SharedExportFolder(Settings->AppPath());
-  out.Path = folder + SharedFileName(info.Title);
+  out.Path = folder + report.FileName;
   const std::vector<uint8_t> bytes = EncodeSharedLevel(level);
   int err = 0;
   if (!platform::CreateFolders(folder) ||
       !WriteFileAtomically(out.Path, std::string(bytes.begin(), bytes.end()), err)) {
-    out.Line = "cannot write " + out.Path + (err ? ": " + std::string(std::strerror(err)) : std::string());
+    report.Outcome = eoNotWritten;
+    report.Why = err ? std::string(std::strerror(err)) : std::string();
+    out.Line = ExportText(report, CurrentLanguage());
     return out;
   }
   platform::OfferFile(out.Path);
@@ -136,8 +162,9 @@ TEditSession::TExport TEditSession::Export(const std::string& ATitle, const std:
   out.Code = page.empty() ? LevelCode(bytes) : ShareLink(page, LevelCode(bytes));
   const bool copied = platform::SetClipboardText(out.Code);
   out.Done = true;
-  out.Line = "\"" + info.Title + "\" (" + ProofVerdict(proof) + "): Shared/" + SharedFileName(info.Title) +
-             (copied ? (page.empty() ? ", its code on the clipboard" : ", its link on the clipboard") : "");
+  report.Ticks = proof.Ticks;
+  report.Copied = copied ? (page.empty() ? ecCode : ecLink) : ecNothing;
+  out.Line = ExportText(report, CurrentLanguage());
   return out;
 }
 

@@ -11,9 +11,24 @@
 
 #include "editor/EditLevel.h"
 #include "editor/PlayTest.h"
+#include "engine/Language.h"
 #include "engine/Values.h"
 
 class TSequence;
+
+// What came of sharing a level, and the lines the editor says of it (UTF-8, '\n' between lines):
+// each line fits the screen for any title the share prompt takes.
+enum TExportOutcome : uint8_t { eoShared, eoNoLevel, eoNoProof, eoNotWritten };
+enum TExportCopy : uint8_t { ecNothing, ecCode, ecLink };
+struct TExportReport {
+  TExportOutcome Outcome = eoShared;
+  int32_t Number = 0;     // the level's, for eoNoLevel
+  std::string FileName;   // in Shared/, for eoShared and eoNotWritten
+  int64_t Ticks = 0;      // the proof's time at the exit, for eoShared
+  TExportCopy Copied = ecNothing;
+  std::string Why;        // the system's words, for eoNotWritten
+};
+std::string ExportText(const TExportReport& AReport, TLanguage ALanguage);
 
 class TEditSession {
  public:

@@ -454,7 +454,7 @@ void TEditor::UpdateExportPrompt() {
   const TEditSession::TExport done = FSession.Export(FExport.Title, FExport.Author);
   // The proof ran on the game's records: the document is shown afresh.
   Reload();
-  Say(Utf8ToCp1251(done.Done ? done.Line : cEdExportFailed.Text() + done.Line), cExitMessageTicks);
+  Say(Utf8ToCp1251(done.Line), cExitMessageTicks);
 }
 
 void TEditor::ChooseRow(size_t AIndex) {

@@ -64,9 +64,11 @@ void TEditorScreen::DrawPlayTest() const {
   Band(0, 0, 640, 18, cPanel);
   ui::Text(line, Centred(line), 1, cChosen);
   // What was said as the test began (a run of unsaved edits is no proof) stays a while.
-  if (!e.Message().empty()) {
-    Band(0, 18, 640, 18, cPanel);
-    ui::Text(Fit(e.Message(), 79), 4, 19, cChosen);
+  const std::vector<std::string> said = SplitLines(e.Message());
+  for (size_t i = 0; i < said.size(); ++i) {
+    const int32_t top = 18 + static_cast<int32_t>(i) * 18;
+    Band(0, top, 640, 18, cPanel);
+    ui::Text(Fit(said[i], 79), 4, top + 1, cChosen);
   }
 }
 
@@ -295,9 +297,12 @@ void TEditorScreen::DrawBottomLines() const {
   std::string message;
   if (!e.Message().empty()) message = e.Message();
   else if (e.HintShown()) message = cEdHint.Text();
-  if (!message.empty()) {
-    Band(0, 444, 640, 18, cPanel);
-    ui::Text(Fit(message, 79), 4, 445, e.Message().empty() ? cDim : cChosen);
+  // A message of more lines than one grows upwards from the line above the problems.
+  const std::vector<std::string> lines = SplitLines(message);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int32_t top = 444 - static_cast<int32_t>(lines.size() - 1 - i) * 18;
+    Band(0, top, 640, 18, cPanel);
+    ui::Text(Fit(lines[i], 79), 4, top + 1, e.Message().empty() ? cDim : cChosen);
   }
   Band(0, TEditor::csBottomLine, 640, 480 - TEditor::csBottomLine, cPanel);
   const std::vector<TLevelProblem>& problems = e.Problems();

@@ -52,6 +52,14 @@ const TFixedText cEdProofSaved("Доказательство записано: "
 const TFixedText cEdExportUnsaved("Сначала сохраните уровень (Ctrl+S) и пройдите его (Ctrl+P)",
                                   "Save the level first (Ctrl+S) and prove it (Ctrl+P)");
 const TFixedText cEdExportFailed("Не отправлено: ", "Not shared: ");
+const TFixedText cEdExportDone("Уровень отправлен, пройден за %1", "Level shared, proven in %1");
+const TFixedText cEdExportCodeCopied(". Код уровня в буфере обмена", ". Its code is on the clipboard");
+const TFixedText cEdExportLinkCopied(". Ссылка на уровень в буфере обмена", ". Its link is on the clipboard");
+const TFixedText cEdExportFile("Файл: Shared/%1", "File: Shared/%1");
+const TFixedText cEdExportNoLevel("нет уровня %1", "there is no level %1");
+const TFixedText cEdExportNoProof("нет прохождения до выхода: пройдите уровень и нажмите Ctrl+P",
+                                  "no run reaches the exit: play it to the exit and press Ctrl+P");
+const TFixedText cEdExportNotWritten("не записать файл", "cannot write the file");
 const TFixedText cEdExportCaption("Поделиться уровнем", "Share the level");
 const TFixedText cEdExportTitle("Название: ", "Title: ");
 const TFixedText cEdExportAuthor("Автор: ", "Author: ");

@@ -44,7 +44,14 @@ extern const TFixedText cEdNoProof;
 extern const TFixedText cEdProofStale;
 extern const TFixedText cEdProofSaved;
 extern const TFixedText cEdExportUnsaved;
-extern const TFixedText cEdExportFailed;  // before the reason, in UTF-8
+extern const TFixedText cEdExportFailed;  // before the reason
+extern const TFixedText cEdExportDone;    // the proof's time
+extern const TFixedText cEdExportCodeCopied;
+extern const TFixedText cEdExportLinkCopied;
+extern const TFixedText cEdExportFile;    // the file's name in Shared/
+extern const TFixedText cEdExportNoLevel;
+extern const TFixedText cEdExportNoProof;
+extern const TFixedText cEdExportNotWritten;  // the system's words follow
 extern const TFixedText cEdExportCaption;
 extern const TFixedText cEdExportTitle;
 extern const TFixedText cEdExportAuthor;
