@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "engine/Storage.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -59,10 +59,11 @@ bool WritePackFile(const std::string& AFileName, const std::vector<TPackEntry>& 
     std::fprintf(stderr, "%s: cannot compress the pack\n", AFileName.c_str());
     return false;
   }
-  std::ofstream out(AFileName, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
-  out.close();
-  if (!out) {
+  std::string why;
+  std::FILE* out = platform::CreateRegularFile(AFileName, why);
+  const bool written = out && std::fwrite(packed.data(), 1, packed.size(), out) == packed.size();
+  if (out && std::fclose(out) != 0) out = nullptr;
+  if (!out || !written) {
     std::fprintf(stderr, "%s: cannot write the pack file\n", AFileName.c_str());
     return false;
   }

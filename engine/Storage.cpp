@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string_view>
 
 #include "engine/Deflate.h"
 #include "engine/Text.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 TStorage* Storage = nullptr;
@@ -40,17 +39,15 @@ uint64_t TStorage::InflatedLimit(uint64_t PackedSize) {
 
 bool TStorage::LoadResource() {
   FResourceStream.Clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(FResourceFileName, ec)) return false;
-  const uintmax_t fileSize = std::filesystem::file_size(FResourceFileName, ec);
-  std::ifstream in(FResourceFileName, std::ios::binary);
-  if (!in || ec) return false;
-  const TReadPacked read = [&in](uint8_t* Buffer, size_t Count) {
-    in.read(reinterpret_cast<char*>(Buffer), static_cast<std::streamsize>(Count));
-    return static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0));
-  };
+  uint64_t fileSize = 0;
+  std::string why;
+  std::FILE* in = platform::OpenRegularFile(FResourceFileName, fileSize, why);
+  if (!in) return false;
+  const TReadPacked read = [in](uint8_t* Buffer, size_t Count) { return std::fread(Buffer, 1, Count, in); };
   const uint64_t limit = InflatedLimit(fileSize);
-  if (!Unpacked(Inflate(read, limit, FResourceStream.Data), limit)) {
+  const TInflateResult inflated = Inflate(read, limit, FResourceStream.Data);
+  std::fclose(in);
+  if (!Unpacked(inflated, limit)) {
     platform::FatalMessage("The resource pack " + FResourceFileName +
                            " is damaged: it is not a valid zlib stream. Reinstall the game's files.");
     std::exit(1);

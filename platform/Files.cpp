@@ -78,6 +78,28 @@ TFileRead ReadWholeFile(const std::string& Path, uint64_t MaxBytes, std::string&
   return result;
 }
 
+std::FILE* OpenRegularFile(const std::string& Path, uint64_t& Size, std::string& Why) {
+  const int fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    Why = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    Why = S_ISREG(st.st_mode) ? std::strerror(errno) : NotRegular(st.st_mode);
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "rb");
+  if (!f) {
+    Why = std::strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  Size = static_cast<uint64_t>(st.st_size);
+  return f;
+}
+
 std::FILE* CreateRegularFile(const std::string& Path, std::string& Why) {
   struct stat st {};
   if (stat(Path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {

@@ -17,6 +17,10 @@ enum class TFileRead { Read, Missing, Refused };
 // than MaxBytes + 1 bytes.
 TFileRead ReadWholeFile(const std::string& Path, uint64_t MaxBytes, std::string& Text, std::string& Why);
 
+// Opens a regular file for reading, with its size; a pipe, a device or a folder is refused
+// without waiting: nullptr, with Why.
+std::FILE* OpenRegularFile(const std::string& Path, uint64_t& Size, std::string& Why);
+
 // Creates Path, or empties it when it is a regular file, for writing. A pipe, a device or a
 // folder in its place is refused without waiting: nullptr, with Why.
 std::FILE* CreateRegularFile(const std::string& Path, std::string& Why);

@@ -38,10 +38,11 @@ TEST(Layers, NoFolderIncludesFromAFolderAboveItOrTheMachineOutsidePlatform) {
     return A;
   };
   const TLayerRule rules[] = {
-      {"editor", {"\"app/"}},
+      {"app", machine},
+      {"editor", with({"\"app/"}, machine)},
       {"game", with({"\"app/", "\"editor/", "\"platform/"}, machine)},
-      {"engine", {"\"app/", "\"editor/", "\"game/", "\"render/"}},
-      {"render", {"\"app/", "\"editor/", "\"game/"}},
+      {"engine", with({"\"app/", "\"editor/", "\"game/", "\"render/", "<fstream>"}, machine)},
+      {"render", with({"\"app/", "\"editor/", "\"game/"}, machine)},
       {"platform", {"\"app/", "\"editor/", "\"game/", "\"engine/", "\"render/"}},
   };
   for (const TLayerRule& rule : rules) {
