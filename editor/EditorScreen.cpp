@@ -393,12 +393,31 @@ void TEditorScreen::DrawOpenPrompt() const {
   DrawPrompt(choice, cEdOpenKeys.Text());
 }
 
+TRect TEditorScreen::ExportPromptBox() { return ui::RectAt(40, 160, 560, 5 * 24 + 32); }
+
+std::vector<std::string> TEditorScreen::ExportPromptLines(const TExportPrompt& APrompt) {
+  auto field = [](const std::string& AText, bool AOn) {
+    if (!AOn) return " " + AText + " ";
+    return "[" + AText + "_] " + std::to_string(AText.size()) + "/" + std::to_string(TExportPrompt::cMaxLength);
+  };
+  return {cEdExportCaption.Text(), cEdExportTitle.Text() + field(APrompt.Title, !APrompt.OnAuthor),
+          cEdExportAuthor.Text() + field(APrompt.Author, APrompt.OnAuthor), std::string(), cEdExportKeys.Text()};
+}
+
 void TEditorScreen::DrawExportPrompt() const {
-  const TExportPrompt& p = FEditor.ExportPrompt();
-  auto field = [](const std::string& AText, bool AOn) { return AOn ? "[" + AText + "_]" : " " + AText + " "; };
-  DrawPrompt(cEdExportCaption.Text() + ": " + cEdExportTitle.Text() + field(p.Title, !p.OnAuthor) + "  " +
-                 cEdExportAuthor.Text() + field(p.Author, p.OnAuthor),
-             cEdExportKeys.Text());
+  ui::TPanelStyle style;
+  style.Back = TShade{0.03f, 0.03f, 0.05f, 0.97f};
+  style.Edge = cChosen;
+  const TRect area = ExportPromptBox();
+  ui::Panel(area, std::string(), style);
+  const std::vector<std::string> lines = ExportPromptLines(FEditor.ExportPrompt());
+  const int32_t room = area.Right - area.Left - 16;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int32_t top = area.Top + 16 + static_cast<int32_t>(i) * 24;
+    const bool keys = i + 1 == lines.size();
+    if (i == 0 || keys) ui::Text(ui::Fit(lines[i], room), ui::cScreenWidth / 2, top, keys ? cText : cChosen, ui::alCentre);
+    else ui::Text(ui::Fit(lines[i], room), area.Left + 16, top, cChosen);
+  }
 }
 
 void TEditorScreen::DrawKeepProofPrompt() const {

@@ -4,8 +4,11 @@
 // level map, the leave prompt), in the game's atlas and font on the 640 x 480 screen.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Values.h"
+
+class TExportPrompt;
 
 class TEditor;
 
@@ -26,6 +29,10 @@ class TEditorScreen {
     int32_t Left = 0, Top = 0, Cell = 1;
   };
   static TMapPlace MapPlace(int32_t AWidth, int32_t AHeight);
+  // The share prompt's box and its lines (code page 1251): the caption, each field on a line of
+  // its own with the typed field's letters counted against its limit, then the keys.
+  static TRect ExportPromptBox();
+  static std::vector<std::string> ExportPromptLines(const TExportPrompt& APrompt);
 
  private:
   const TEditor& FEditor;
