@@ -277,8 +277,9 @@ void TFMain::FormKeyUp(int Key, platform::KeyModifiers Shift) {
     Close();
     return;
   }
-  // Keys being chosen on the Controls page do nothing else.
+  // Keys being chosen on the Controls page, or typed into an editor prompt, do nothing else.
   if (OptionsScreen.Active() && OptionsScreen.Capture() != TOptionsScreen::cpNone) return;
+  if (Editor.TakesText()) return;
   if (KeyBindings.Has(ctSound, Key) && !Shift.Alt && !Shift.Ctrl) {
     if (!Sound) return;
     Sound->ToggleMute();

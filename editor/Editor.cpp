@@ -247,8 +247,7 @@ void TEditor::Update() {
   }
   FSession.TickNotices();
   const bool shift = FKeys.Down(vkShift), ctrl = FKeys.Down(vkControl);
-  const bool typing = Typing().has_value() || (FPanel == epOpen && FOpenPrompt.Typing().has_value());
-  if (!typing && Input.Language.isKeyUp()) {
+  if (!TakesText() && Input.Language.isKeyUp()) {
     FSession.ToggleLanguage();
     RefreshProblems();
   }
@@ -432,6 +431,11 @@ void TEditor::UpdateKeepProofPrompt() {
     // The run was of exactly this document: once it is saved, the run is its proof.
     if (Save()) SaveProof();
   }
+}
+
+bool TEditor::TakesText() const {
+  return FActive && (Typing().has_value() || (FPanel == epOpen && FOpenPrompt.Typing().has_value()) ||
+                     FPanel == epExport);
 }
 
 void TEditor::AskExport() {

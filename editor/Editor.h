@@ -107,6 +107,8 @@ class TEditor : public TToolHost {
   TProperty Property() const { return FProperties.Property(); }
   // The text being typed into the chosen property, when typing.
   const std::optional<std::string>& Typing() const { return FProperties.Typing(); }
+  // A prompt or a field takes typed keys now: the keys that act everywhere else (L, M) must not.
+  bool TakesText() const;
   std::string PropertyValue(TProperty ARow) const { return FProperties.Value(FDoc, ARow); }
   const TPlayTest& PlayTest() const { return FSession.PlayTest(); }
   const TPropertiesPanel& Properties() const { return FProperties; }

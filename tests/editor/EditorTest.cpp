@@ -641,6 +641,22 @@ TEST_F(EditorScreenLogic, MessagesGoAfterFiveSeconds) {
   EXPECT_TRUE(Editor.Message().empty()) << "still there after five seconds";
 }
 
+// A share title is typed letter by letter: its L must not switch the language as the editor's
+// L does everywhere else.
+TEST_F(EditorScreenLogic, TheLettersOfAShareTitleAreTypedNotActedOn) {
+  const TLanguage before = CurrentLanguage();
+  Press({vkControl, vkE});
+  ASSERT_TRUE(Editor.TakesText());
+  Press({vkL});
+  Press({vkM});
+  EXPECT_EQ(CurrentLanguage(), before);
+  Press({vkEscape});
+  EXPECT_FALSE(Editor.TakesText());
+  Press({vkL});
+  EXPECT_NE(CurrentLanguage(), before);
+  Press({vkL});
+}
+
 // The window loses its focus during a play test: the game pauses, and its pause screen used to
 // offer E, which opened the editor anew from inside the test and lost every unsaved edit.
 TEST_F(EditorScreenLogic, APlayTestCannotBeEnteredAgainFromItsOwnPauseScreenAndKeepsTheEdits) {
