@@ -170,6 +170,10 @@ bool DecodeWav(const void* Buffer, size_t Length, int TargetRate, const std::str
                    refused.c_str());
     return false;
   }
+  // An ADPCM file pads its last block; its "fact" chunk says where the sound really ends,
+  // which a loop needs to run on seamlessly. SDL reads that chunk only when asked to; a count
+  // of 0, which some writers leave there, is still ignored.
+  SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "ignorezero");
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   if (!rw) return false;
   SDL_AudioSpec spec;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "support/TestSupport.h"
 #include "tools/sfxgen/Synth.h"
 
@@ -38,20 +39,31 @@ TEST(SoundAssets, EveryNameTheGameAsksForHasARecipe) {
     EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
 }
 
-// Measures every rendered sound: the format the game loads, audible level without clipping,
-// no DC, silent ends (no click when a sample starts or stops), a decay for one-shots, and a
-// seamless, level seam for loops.
-TEST(SoundAssets, RenderedSoundsAreCleanPcm) {
+std::vector<uint8_t> RenderedSound(const std::string& Name) {
+  std::string bytes = testing_support::ReadTextFile(std::string(GRIMHOLLOW_BINARY_DIR) + "/sounds/" + Name + ".wav");
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Measures every rendered sound: the encoding its recipe asks for, audible level without
+// clipping, no DC, silent ends (no click when a sample starts or stops), a decay for
+// one-shots, and a seamless, level seam for loops.
+TEST(SoundAssets, RenderedSoundsAreClean) {
   for (const std::string& name : RecipeNames()) {
     SCOPED_TRACE(name);
-    std::string bytes = testing_support::ReadTextFile(std::string(GRIMHOLLOW_BINARY_DIR) + "/sounds/" + name + ".wav");
-    ASSERT_GE(bytes.size(), 44u) << "not rendered into the build tree";
-    std::vector<uint8_t> raw(bytes.begin(), bytes.end());
+    sfx::TRecipe recipe;
+    std::string error;
+    ASSERT_TRUE(sfx::ParseRecipe(
+        testing_support::ReadTextFile(std::string(GRIMHOLLOW_SOURCE_DIR) + "/assets/sounds/" + name + ".txt"), recipe,
+        error))
+        << error;
+    const std::vector<uint8_t> raw = RenderedSound(name);
+    ASSERT_GE(raw.size(), 44u) << "not rendered into the build tree";
+    const bool pcm = recipe.Encoding == sfx::TEncoding::encPcm;
+    EXPECT_EQ(raw[20] | raw[21] << 8, pcm ? 1 : 0x11) << (pcm ? "PCM" : "IMA ADPCM");
     EXPECT_EQ(raw[22] | raw[23] << 8, 1) << "mono";
-    EXPECT_EQ(raw[34] | raw[35] << 8, 16) << "16-bit";
+    EXPECT_EQ(raw[34] | raw[35] << 8, pcm ? 16 : 4) << "bits a sample";
     std::vector<double> s;
     int rate = 0;
-    std::string error;
     ASSERT_TRUE(sfx::DecodeWav(raw, s, rate, error)) << error;
     EXPECT_EQ(rate, 44100);
     ASSERT_GT(s.size(), 4410u) << "shorter than 0.1 s";
@@ -91,6 +103,37 @@ TEST(SoundAssets, RenderedSoundsAreCleanPcm) {
   }
 }
 
+// The game's loader (our header check, then SDL's reader) plays every shipped sound as sfxgen's
+// decoder reads it, to the sample, and stops where the sound ends.
+TEST(SoundAssets, TheGamePlaysEachSoundAsRendered) {
+  platform::audio::UseNoDevice(true);
+  ASSERT_TRUE(platform::audio::Init(platform::audio::MixRate));
+  platform::audio::SetMasterVolume(1.0f);
+  for (const std::string& name : RecipeNames()) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> raw = RenderedSound(name);
+    std::vector<double> s;
+    int rate = 0;
+    std::string error;
+    ASSERT_TRUE(sfx::DecodeWav(raw, s, rate, error)) << error;
+    const uint32_t sample = platform::audio::SampleLoad(raw.data(), raw.size(), false, name);
+    ASSERT_NE(sample, 0u);
+    const uint32_t channel = platform::audio::SampleGetChannel(sample);
+    ASSERT_TRUE(platform::audio::ChannelPlay(channel));
+    std::vector<float> mix(2 * (s.size() + 100));
+    platform::audio::RenderMix(mix.data(), s.size() + 100);
+    size_t differ = 0, after = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+      if (std::abs(std::lround(mix[2 * i] * 32768.0f) - std::lround(s[i] * 32768)) > 1) ++differ;
+    for (size_t i = s.size(); i < s.size() + 100; ++i)
+      if (mix[2 * i] != 0.0f) ++after;
+    EXPECT_EQ(differ, 0u) << "samples that differ by more than 1";
+    EXPECT_EQ(after, 0u) << "samples played past the end";
+    EXPECT_FALSE(platform::audio::ChannelIsPlaying(channel));
+  }
+  platform::audio::Free();
+}
+
 TEST(Synth, SameRecipeGivesSameBytes) {
   sfx::TRecipe recipe;
   std::string error;
@@ -100,6 +143,21 @@ TEST(Synth, SameRecipeGivesSameBytes) {
   sfx::TRecipe reseeded = recipe;
   reseeded.Seed = 6;
   EXPECT_NE(sfx::EncodeWav(sfx::Render(recipe)), sfx::EncodeWav(sfx::Render(reseeded)));
+}
+
+// A recipe's file is IMA ADPCM unless it asks for PCM; either is the same bytes every time.
+TEST(Synth, EncodingKeyPicksTheFileFormat) {
+  const std::pair<const char*, int> cases[] = {
+      {"", 0x11}, {"Encoding=pcm\n", 1}, {"Encoding=ADPCM\n", 0x11}, {"encoding = PCM\n", 1}};
+  for (const auto& [line, format] : cases) {
+    SCOPED_TRACE(line);
+    sfx::TRecipe recipe;
+    std::string error;
+    ASSERT_TRUE(sfx::ParseRecipe(std::string("Length=0.1\n") + line + "[layer]\nDecay=0.05\n", recipe, error)) << error;
+    const std::vector<uint8_t> wav = sfx::EncodeWav(sfx::Render(recipe), recipe.Encoding);
+    EXPECT_EQ(wav[20] | wav[21] << 8, format);
+    EXPECT_EQ(wav, sfx::EncodeWav(sfx::Render(recipe), recipe.Encoding));
+  }
 }
 
 TEST(Synth, LoopRunsOnFromItsLastSampleIntoItsFirst) {
@@ -126,6 +184,7 @@ TEST(Synth, RecipeErrorsNameTheLine) {
       {"Length=1\n[layer]\nDecay=soon\n", "line 3"},
       {"Lenght=1\n[layer]\n", "line 1"},
       {"Length=1\n[layer]\nTremolo=5\n", "line 3"},
+      {"Length=1\nEncoding=mp3\n[layer]\n", "line 2"},
       {"Length=1\n", "no [layer]"},
       {"Length=0\n[layer]\n", "length"},
       {"Length=1\nthis is not a key\n", "line 2"},

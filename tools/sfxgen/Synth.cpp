@@ -206,6 +206,9 @@ bool ParseRecipe(const std::string& Text, TRecipe& Recipe, std::string& Error) {
         Recipe.Loop = isNum ? num != 0 : Lower(value) == "true";
       } else if (key == "crossfade") {
         if (!number(Recipe.Crossfade)) return false;
+      } else if (key == "encoding") {
+        if (Lower(value) != "adpcm" && Lower(value) != "pcm") return fail("encoding is adpcm or pcm");
+        Recipe.Encoding = Lower(value) == "pcm" ? TEncoding::encPcm : TEncoding::encImaAdpcm;
       } else if (key == "echo") {
         if (!ToPair(value, Recipe.EchoDelay, Recipe.EchoFeedback)) return fail("echo needs delay:feedback");
       } else {
@@ -327,33 +330,168 @@ std::vector<double> Render(const TRecipe& R) {
   return out;
 }
 
+namespace {
+
+constexpr int kImaSteps[89] = {
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
+    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
+    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
+    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
+    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
+    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+constexpr int kImaIndexShift[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+
+enum : uint16_t { fmtPcm = 1, fmtImaAdpcm = 0x11 };
+
+struct TImaState {
+  int Sample = 0;
+  int Index = 0;
+};
+
+// One nibble as every IMA decoder reads it: the step's shifted parts summed (not a product,
+// which would round differently), the sample clamped to 16 bits.
+int ImaNibble(TImaState& S, int Nibble) {
+  const int step = kImaSteps[S.Index];
+  int delta = step >> 3;
+  if (Nibble & 4) delta += step;
+  if (Nibble & 2) delta += step >> 1;
+  if (Nibble & 1) delta += step >> 2;
+  if (Nibble & 8) delta = -delta;
+  S.Sample = std::clamp(S.Sample + delta, -32768, 32767);
+  S.Index = std::clamp(S.Index + kImaIndexShift[Nibble & 7], 0, 88);
+  return S.Sample;
+}
+
+// Encodes one block of kAdpcmSamplesPerBlock samples, of which the first Real are the sound's
+// and the rest pad it, into Out by a beam search over the
+// nibbles and the header's step index: the kImaBeam paths of least squared error so far live
+// on, so a path that raises its step a few samples before a sharp attack can win over the
+// sample-by-sample best choice, which lags behind every jump.
+constexpr int kImaBeam = 16;
+
+void ImaBlock(const int16_t* In, int Real, uint8_t* Out) {
+  struct TNode {
+    int Sample, Index;
+    double Error;
+    int Parent, Nibble;
+  };
+  std::vector<std::vector<TNode>> steps(kAdpcmSamplesPerBlock);
+  for (int index = 0; index <= 88; ++index) steps[0].push_back({In[0], index, 0, -1, 0});
+  std::vector<TNode> candidates;
+  for (int i = 1; i < kAdpcmSamplesPerBlock; ++i) {
+    candidates.clear();
+    const std::vector<TNode>& from = steps[i - 1];
+    // The padding only has to stay tame for a reader that plays it; the sound itself comes first.
+    const double weight = i < Real ? 1.0 : 1.0 / 64;
+    for (int parent = 0; parent < static_cast<int>(from.size()); ++parent) {
+      for (int nibble = 0; nibble < 16; ++nibble) {
+        TImaState state{from[parent].Sample, from[parent].Index};
+        const double miss = ImaNibble(state, nibble) - In[i];
+        candidates.push_back({state.Sample, state.Index, from[parent].Error + weight * miss * miss, parent, nibble});
+      }
+    }
+    auto byError = [](const TNode& A, const TNode& B) { return A.Error < B.Error; };
+    const size_t looked = std::min(candidates.size(), static_cast<size_t>(4 * kImaBeam));
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(looked), candidates.end(),
+                      byError);
+    // Paths that reach the same sample and step are the same from here on: one is kept.
+    std::vector<TNode>& kept = steps[i];
+    for (size_t c = 0; c < looked && kept.size() < kImaBeam; ++c) {
+      const TNode& n = candidates[c];
+      if (std::none_of(kept.begin(), kept.end(),
+                       [&](const TNode& K) { return K.Sample == n.Sample && K.Index == n.Index; }))
+        kept.push_back(n);
+    }
+  }
+  int at = 0;
+  for (int n = 1; n < static_cast<int>(steps.back().size()); ++n)
+    if (steps.back()[n].Error < steps.back()[at].Error) at = n;
+  for (int i = kAdpcmSamplesPerBlock - 1; i >= 1; --i) {
+    const TNode& n = steps[i][at];
+    uint8_t& byte = Out[4 + (i - 1) / 2];
+    byte = (i - 1) % 2 == 0 ? static_cast<uint8_t>(byte | n.Nibble) : static_cast<uint8_t>(n.Nibble << 4);
+    at = n.Parent;
+  }
+  Out[0] = static_cast<uint8_t>(In[0] & 0xFF);
+  Out[1] = static_cast<uint8_t>((In[0] >> 8) & 0xFF);
+  Out[2] = static_cast<uint8_t>(steps[0][at].Index);
+  Out[3] = 0;
+}
+
+int16_t ToPcm16(double S) { return static_cast<int16_t>(std::lround(std::clamp(S, -1.0, 1.0) * 32767.0)); }
+
+void PutLe(std::vector<uint8_t>& B, uint32_t V, int Bytes) {
+  for (int i = 0; i < Bytes; ++i) B.push_back(static_cast<uint8_t>((V >> (8 * i)) & 0xFF));
+}
+
+void PutTag(std::vector<uint8_t>& B, const char* Tag) {
+  for (int i = 0; i < 4; ++i) B.push_back(static_cast<uint8_t>(Tag[i]));
+}
+
+// "RIFF", "WAVE" and a mono 44.1 kHz format chunk of FmtSize bytes up to its bits a sample;
+// the RIFF size is filled in by PutRiffSize once the file is whole.
+void PutHead(std::vector<uint8_t>& B, uint16_t Format, uint32_t FmtSize, uint32_t ByteRate, uint16_t BlockAlign,
+             uint16_t Bits) {
+  PutTag(B, "RIFF");
+  PutLe(B, 0, 4);
+  PutTag(B, "WAVE");
+  PutTag(B, "fmt ");
+  PutLe(B, FmtSize, 4);
+  PutLe(B, Format, 2);
+  PutLe(B, 1, 2);
+  PutLe(B, kSampleRate, 4);
+  PutLe(B, ByteRate, 4);
+  PutLe(B, BlockAlign, 2);
+  PutLe(B, Bits, 2);
+}
+
+void PutRiffSize(std::vector<uint8_t>& B) {
+  const uint32_t size = static_cast<uint32_t>(B.size() - 8);
+  for (int i = 0; i < 4; ++i) B[4 + i] = static_cast<uint8_t>((size >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
 std::vector<uint8_t> EncodeWav(const std::vector<double>& Samples) {
   std::vector<uint8_t> b;
-  auto put = [&b](uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
-  };
-  auto tag = [&b](const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
-  };
-  uint32_t dataSize = static_cast<uint32_t>(Samples.size() * 2);
-  tag("RIFF");
-  put(36 + dataSize, 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(1, 2);  // mono
-  put(kSampleRate, 4);
-  put(kSampleRate * 2, 4);
-  put(2, 2);
-  put(16, 2);
-  tag("data");
-  put(dataSize, 4);
-  for (double s : Samples) {
-    long v = std::lround(std::clamp(s, -1.0, 1.0) * 32767.0);
-    put(static_cast<uint32_t>(static_cast<int16_t>(v)) & 0xFFFF, 2);
-  }
+  const uint32_t dataSize = static_cast<uint32_t>(Samples.size() * 2);
+  PutHead(b, fmtPcm, 16, kSampleRate * 2, 2, 16);
+  PutTag(b, "data");
+  PutLe(b, dataSize, 4);
+  for (double s : Samples) PutLe(b, static_cast<uint16_t>(ToPcm16(s)), 2);
+  PutRiffSize(b);
   return b;
+}
+
+std::vector<uint8_t> EncodeImaAdpcmWav(const std::vector<double>& Samples) {
+  const size_t blocks = (Samples.size() + kAdpcmSamplesPerBlock - 1) / kAdpcmSamplesPerBlock;
+  // The padding repeats the last sample, so even a reader that ignores the "fact" chunk hears
+  // only a few milliseconds of the level the sound ended on.
+  std::vector<int16_t> pcm(blocks * kAdpcmSamplesPerBlock, Samples.empty() ? 0 : ToPcm16(Samples.back()));
+  std::transform(Samples.begin(), Samples.end(), pcm.begin(), ToPcm16);
+  std::vector<uint8_t> b;
+  PutHead(b, fmtImaAdpcm, 20,
+          static_cast<uint32_t>(static_cast<uint64_t>(kSampleRate) * kAdpcmBlockAlign / kAdpcmSamplesPerBlock),
+          kAdpcmBlockAlign, 4);
+  PutLe(b, 2, 2);  // two more bytes: the samples a block holds
+  PutLe(b, kAdpcmSamplesPerBlock, 2);
+  PutTag(b, "fact");
+  PutLe(b, 4, 4);
+  PutLe(b, static_cast<uint32_t>(Samples.size()), 4);
+  PutTag(b, "data");
+  PutLe(b, static_cast<uint32_t>(blocks * kAdpcmBlockAlign), 4);
+  const size_t dataAt = b.size();
+  b.resize(dataAt + blocks * kAdpcmBlockAlign);
+  for (size_t k = 0; k < blocks; ++k) {
+    const size_t real = std::min<size_t>(kAdpcmSamplesPerBlock, Samples.size() - k * kAdpcmSamplesPerBlock);
+    ImaBlock(pcm.data() + k * kAdpcmSamplesPerBlock, static_cast<int>(real), b.data() + dataAt + k * kAdpcmBlockAlign);
+  }
+  PutRiffSize(b);
+  return b;
+}
+
+std::vector<uint8_t> EncodeWav(const std::vector<double>& Samples, TEncoding Encoding) {
+  return Encoding == TEncoding::encPcm ? EncodeWav(Samples) : EncodeImaAdpcmWav(Samples);
 }
 
 bool DecodeWav(const std::vector<uint8_t>& B, std::vector<double>& Samples, int& Rate, std::string& Error) {
@@ -367,8 +505,8 @@ bool DecodeWav(const std::vector<uint8_t>& B, std::vector<double>& Samples, int&
     Error = "not a RIFF WAVE file";
     return false;
   }
-  bool haveFmt = false;
-  uint32_t channels = 0, bits = 0;
+  uint32_t format = 0, channels = 0, bits = 0, blockAlign = 0, perBlock = 0;
+  int64_t factFrames = -1;
   size_t p = 12;
   while (p + 8 <= B.size()) {
     std::string id(B.begin() + static_cast<std::ptrdiff_t>(p), B.begin() + static_cast<std::ptrdiff_t>(p + 4));
@@ -379,22 +517,46 @@ bool DecodeWav(const std::vector<uint8_t>& B, std::vector<double>& Samples, int&
       return false;
     }
     if (id == "fmt " && size >= 16) {
-      if (u16(body) != 1) {
-        Error = "not PCM";
+      format = u16(body);
+      if (format != fmtPcm && format != fmtImaAdpcm) {
+        Error = "neither PCM nor IMA ADPCM";
         return false;
       }
       channels = u16(body + 2);
       Rate = static_cast<int>(u32(body + 4));
+      blockAlign = u16(body + 12);
       bits = u16(body + 14);
-      haveFmt = true;
+      perBlock = size >= 20 && u16(body + 16) >= 2 ? u16(body + 18) : 0;
+    } else if (id == "fact" && size >= 4) {
+      factFrames = u32(body);
     } else if (id == "data") {
-      if (!haveFmt || bits != 16 || channels < 1) {
-        Error = "data before a 16-bit PCM format chunk";
+      Samples.clear();
+      if (format == fmtPcm && bits == 16 && channels >= 1) {
+        for (size_t q = body; q + 2 * channels <= body + size; q += 2 * channels)
+          Samples.push_back(static_cast<int16_t>(u16(q)) / 32768.0);
+        return true;
+      }
+      if (format != fmtImaAdpcm || bits != 4 || channels != 1 || blockAlign <= 4 || blockAlign % 4 != 0) {
+        Error = "data before a format chunk of 16-bit PCM or mono 4-bit IMA ADPCM";
         return false;
       }
-      Samples.clear();
-      for (size_t q = body; q + 2 * channels <= body + size; q += 2 * channels)
-        Samples.push_back(static_cast<int16_t>(u16(q)) / 32768.0);
+      if (perBlock == 0) perBlock = (blockAlign - 4) * 2 + 1;
+      if (perBlock > (blockAlign - 4) * 2 + 1) {
+        Error = "an IMA ADPCM block cannot hold " + std::to_string(perBlock) + " samples";
+        return false;
+      }
+      // A block cut short by the file's end still gives the samples it holds.
+      for (size_t block = body; block + 4 <= body + size; block += blockAlign) {
+        const size_t end = std::min<size_t>(block + blockAlign, body + size);
+        TImaState state{static_cast<int16_t>(u16(block)), std::min<int>(B[block + 2], 88)};
+        Samples.push_back(state.Sample / 32768.0);
+        for (uint32_t i = 1; i < perBlock && block + 4 + (i - 1) / 2 < end; ++i) {
+          const uint8_t byte = B[block + 4 + (i - 1) / 2];
+          Samples.push_back(ImaNibble(state, (i - 1) % 2 == 0 ? byte & 15 : byte >> 4) / 32768.0);
+        }
+      }
+      if (factFrames >= 0 && static_cast<size_t>(factFrames) < Samples.size())
+        Samples.resize(static_cast<size_t>(factFrames));
       return true;
     }
     p = body + size + (size & 1);

@@ -8,6 +8,12 @@
 namespace sfx {
 
 inline constexpr int kSampleRate = 44100;
+// IMA ADPCM blocks: a 4-byte header (the first sample and the step index), then two samples
+// a byte. 512 bytes resynchronise the decoder every 23 ms at a header cost under 1%.
+inline constexpr int kAdpcmBlockAlign = 512;
+inline constexpr int kAdpcmSamplesPerBlock = (kAdpcmBlockAlign - 4) * 2 + 1;
+
+enum class TEncoding { encImaAdpcm, encPcm };
 
 // A value that glides exponentially from From to To over the layer's sweep time.
 struct TSweep {
@@ -48,6 +54,8 @@ struct TRecipe {
   bool Loop = false;
   double Crossfade = 0.25;
   double EchoDelay = 0, EchoFeedback = 0;
+  // A quarter of the bytes by default; plain 16-bit PCM where ADPCM's noise would be heard.
+  TEncoding Encoding = TEncoding::encImaAdpcm;
   std::vector<TLayer> Layers;
 };
 
@@ -56,8 +64,14 @@ bool ParseRecipe(const std::string& Text, TRecipe& Recipe, std::string& Error);
 // Renders the recipe to samples in -1..1.
 std::vector<double> Render(const TRecipe& Recipe);
 
+// A mono 44.1 kHz WAV file of 16-bit PCM.
 std::vector<uint8_t> EncodeWav(const std::vector<double>& Samples);
-// 16-bit PCM only; false with Error when the bytes are not such a WAV file.
+// A mono 44.1 kHz WAV file of 4-bit IMA ADPCM in kAdpcmBlockAlign-byte blocks; the last block is
+// padded, and its "fact" chunk holds the true sample count.
+std::vector<uint8_t> EncodeImaAdpcmWav(const std::vector<double>& Samples);
+std::vector<uint8_t> EncodeWav(const std::vector<double>& Samples, TEncoding Encoding);
+// 16-bit PCM (the first channel) or mono IMA ADPCM; false with Error when the bytes are not such
+// a WAV file.
 bool DecodeWav(const std::vector<uint8_t>& Bytes, std::vector<double>& Samples, int& Rate,
                std::string& Error);
 

@@ -1,5 +1,8 @@
-// sfxgen RECIPE.txt OUT.wav   renders a sound recipe to a 16-bit mono WAV file
+// sfxgen RECIPE.txt OUT.wav   renders a sound recipe to a mono WAV file, IMA ADPCM unless the
+//                              recipe asks for 16-bit PCM (Encoding=pcm)
 // sfxgen --measure FILE.wav    prints peak, DC, end samples and the RMS envelope
+// sfxgen --roundtrip RECIPE.txt...  prints each sound's size as PCM and as ADPCM and how much
+//                              ADPCM changes it (signal to noise, whole and per 50 ms)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +20,63 @@ bool ReadFile(const std::string& Path, std::vector<uint8_t>& Bytes) {
   if (!in) return false;
   Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
+}
+
+bool ReadRecipe(const std::string& Path, sfx::TRecipe& Recipe) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFile(Path, bytes)) {
+    std::fprintf(stderr, "sfxgen: cannot read %s\n", Path.c_str());
+    return false;
+  }
+  if (!sfx::ParseRecipe(std::string(bytes.begin(), bytes.end()), Recipe, error)) {
+    std::fprintf(stderr, "sfxgen: %s: %s\n", Path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The segmental figure averages the 50 ms windows louder than -50 dBFS, and the worst is the
+// lowest of them: a quiet tail's noise counts as much as the loud attack's, as the ear weighs it.
+int RoundTrip(const std::string& Path) {
+  sfx::TRecipe recipe;
+  if (!ReadRecipe(Path, recipe)) return 1;
+  const std::vector<double> rendered = sfx::Render(recipe);
+  std::vector<double> pcm, adpcm;
+  int rate = 0;
+  std::string error;
+  const std::vector<uint8_t> pcmBytes = sfx::EncodeWav(rendered, sfx::TEncoding::encPcm);
+  const std::vector<uint8_t> adpcmBytes = sfx::EncodeWav(rendered, sfx::TEncoding::encImaAdpcm);
+  if (!sfx::DecodeWav(pcmBytes, pcm, rate, error) || !sfx::DecodeWav(adpcmBytes, adpcm, rate, error) ||
+      pcm.size() != adpcm.size()) {
+    std::fprintf(stderr, "sfxgen: %s: the round trip fails: %s\n", Path.c_str(), error.c_str());
+    return 1;
+  }
+  double signal = 0, noise = 0, segments = 0, segmentSum = 0, worst = 1e9, worstAt = 0;
+  const size_t window = sfx::kSampleRate / 20;
+  for (size_t w = 0; w < pcm.size(); w += window) {
+    double ws = 0, wn = 0;
+    for (size_t i = w; i < std::min(pcm.size(), w + window); ++i) {
+      ws += pcm[i] * pcm[i];
+      wn += (adpcm[i] - pcm[i]) * (adpcm[i] - pcm[i]);
+    }
+    signal += ws;
+    noise += wn;
+    const double n = static_cast<double>(std::min(window, pcm.size() - w));
+    if (10 * std::log10(ws / n + 1e-20) > -50) {
+      const double snr = 10 * std::log10((ws + 1e-20) / (wn + 1e-20));
+      segmentSum += snr;
+      segments += 1;
+      if (snr < worst) worst = snr, worstAt = static_cast<double>(w) / sfx::kSampleRate;
+    }
+  }
+  std::printf("%s: %s, PCM %zu bytes, ADPCM %zu bytes, ADPCM SNR %.1f dB, segmental %.1f dB, "
+              "worst %.1f dB at %.2f s\n",
+              Path.c_str(),
+              recipe.Encoding == sfx::TEncoding::encPcm ? "kept as PCM" : "ADPCM", pcmBytes.size(),
+              adpcmBytes.size(), 10 * std::log10((signal + 1e-20) / (noise + 1e-20)),
+              segments > 0 ? segmentSum / segments : 0.0, segments > 0 ? worst : 0.0, worstAt);
+  return 0;
 }
 
 int Measure(const std::string& Path) {
@@ -93,22 +153,20 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) rc |= Measure(argv[i]);
     return rc;
   }
+  if (argc >= 3 && std::string(argv[1]) == "--roundtrip") {
+    int rc = 0;
+    for (int i = 2; i < argc; ++i) rc |= RoundTrip(argv[i]);
+    return rc;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: sfxgen RECIPE.txt OUT.wav\n       sfxgen --measure FILE.wav...\n");
+    std::fprintf(stderr,
+                 "usage: sfxgen RECIPE.txt OUT.wav\n       sfxgen --measure FILE.wav...\n"
+                 "       sfxgen --roundtrip RECIPE.txt...\n");
     return 2;
   }
-  std::vector<uint8_t> bytes;
-  if (!ReadFile(argv[1], bytes)) {
-    std::fprintf(stderr, "sfxgen: cannot read %s\n", argv[1]);
-    return 1;
-  }
   sfx::TRecipe recipe;
-  std::string error;
-  if (!sfx::ParseRecipe(std::string(bytes.begin(), bytes.end()), recipe, error)) {
-    std::fprintf(stderr, "sfxgen: %s: %s\n", argv[1], error.c_str());
-    return 1;
-  }
-  std::vector<uint8_t> wav = sfx::EncodeWav(sfx::Render(recipe));
+  if (!ReadRecipe(argv[1], recipe)) return 1;
+  std::vector<uint8_t> wav = sfx::EncodeWav(sfx::Render(recipe), recipe.Encoding);
   std::ofstream out(argv[2], std::ios::binary);
   out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
   if (!out) {
