@@ -6,12 +6,19 @@
 #include "app/CommandLine.h"
 #include "app/PackSearch.h"
 #include "app/Services.h"
+#include "engine/Language.h"
 #include "engine/Text.h"
 #include "engine/Utils.h"
 #include "game/Game.h"
 #include "game/LevelsScreen.h"
 #include "game/SharedLevels.h"
 #include "platform/Paths.h"
+
+namespace {
+
+const TFixedText cShareLink("ссылка на уровень", "the share link");
+
+}  // namespace
 
 int RunImport() {
   const std::string path = CommandLine.ImportPath;
@@ -38,13 +45,16 @@ int RunImport() {
 }
 
 void OpenPackageFile(const std::string& APath, bool AAskToPlay) {
+  const TLanguage language = CurrentLanguage();
+  // A link's code reaches the game in a file of the page's making, whose name means nothing to the player.
+  const std::string source = AAskToPlay ? Cp1251ToUtf8(cShareLink.Text(language)) : APath;
   std::vector<uint8_t> bytes;
   std::string why;
-  if (ReadPackageFile(APath, bytes, why)) {
-    LevelsScreen.Import(AAskToPlay ? std::string("the share link") : APath, bytes, AAskToPlay);
+  if (ReadPackageFile(APath, bytes, why, language)) {
+    LevelsScreen.Import(source, bytes, AAskToPlay);
     return;
   }
-  const std::string line = APath + ": not a shared level: " + why;
+  const std::string line = RefusedLine(source, why, language);
   platform::DebugOutput(line);
   if (TheGame.State() != gsMenu) TheGame.SetGameState(gsMenu);
   LevelsScreen.Open(std::string(), Utf8ToCp1251(line));

@@ -125,7 +125,8 @@ TEditSession::TExport TEditSession::Export(const std::string& ATitle, const std:
   // The saved level, not the editor's copy of it.
   Storage->ClearOverride(LevelResName(FNumber));
   TSharedInfo info;
-  info.Title = Trim(ATitle).empty() ? "Level " + std::to_string(FNumber) : Trim(ATitle);
+  info.Title = Trim(ATitle).empty() ? cEdExportDefaultTitle.FillUtf8(CurrentLanguage(), {std::to_string(FNumber)})
+                                    : Trim(ATitle);
   info.Author = Trim(AAuthor);
   info.Version = GameVersionText;
   Settings->SetValue("Game", "Author", info.Author);

@@ -445,7 +445,8 @@ void TEditor::AskExport() {
     return;
   }
   CancelTool();
-  FExport.Open("Level " + std::to_string(FNumber), FSession.RememberedAuthor());
+  FExport.Open(cEdExportDefaultTitle.Fill(CurrentLanguage(), {std::to_string(FNumber)}),
+               Utf8ToCp1251(FSession.RememberedAuthor()));
   FPanel = epExport;
 }
 
@@ -455,7 +456,7 @@ void TEditor::UpdateExportPrompt() {
   FPanel = epNone;
   FKeys.HoldAllStale();
   if (r == TExportPrompt::erCancel) return;
-  const TEditSession::TExport done = FSession.Export(FExport.Title, FExport.Author);
+  const TEditSession::TExport done = FSession.Export(Cp1251ToUtf8(FExport.Title), Cp1251ToUtf8(FExport.Author));
   // The proof ran on the game's records: the document is shown afresh.
   Reload();
   Say(Utf8ToCp1251(done.Line), cExitMessageTicks);

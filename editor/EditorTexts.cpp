@@ -60,6 +60,7 @@ const TFixedText cEdExportNoLevel("нет уровня %1", "there is no level %
 const TFixedText cEdExportNoProof("нет прохождения до выхода: пройдите уровень и нажмите Ctrl+P",
                                   "no run reaches the exit: play it to the exit and press Ctrl+P");
 const TFixedText cEdExportNotWritten("не записать файл", "cannot write the file");
+const TFixedText cEdExportDefaultTitle("Уровень %1", "Level %1");
 const TFixedText cEdExportCaption("Поделиться уровнем", "Share the level");
 const TFixedText cEdExportTitle("Название: ", "Title: ");
 const TFixedText cEdExportAuthor("Автор: ", "Author: ");

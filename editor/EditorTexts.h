@@ -52,6 +52,7 @@ extern const TFixedText cEdExportFile;    // the file's name in Shared/
 extern const TFixedText cEdExportNoLevel;
 extern const TFixedText cEdExportNoProof;
 extern const TFixedText cEdExportNotWritten;  // the system's words follow
+extern const TFixedText cEdExportDefaultTitle;  // the level's number
 extern const TFixedText cEdExportCaption;
 extern const TFixedText cEdExportTitle;
 extern const TFixedText cEdExportAuthor;

@@ -14,6 +14,7 @@ class TExportPrompt {
   void Open(const std::string& ATitle, const std::string& AAuthor);
   TResult Update(const TEditorKeys& AKeys);
 
-  std::string Title, Author;  // ASCII
+  // Code page 1251 as drawn: the letters typed are ASCII, the title offered may be Russian.
+  std::string Title, Author;
   bool OnAuthor = false;      // the author is being typed
 };

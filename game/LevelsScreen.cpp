@@ -177,11 +177,15 @@ void TLevelsScreen::Play(const TLevelChoice& AChoice) {
 
 void TLevelsScreen::Import(const std::string& ASource, const std::vector<uint8_t>& ABytes, bool AAskToPlay) {
   std::string id, line;
-  const TInstallResult result = InstallSharedLevel(AppPath(), ASource, ABytes, id, line);
+  // The proof plays the level through the game's update, which an open screen would take for itself.
+  const bool wasActive = FActive;
+  FActive = false;
+  const TInstallResult result = InstallSharedLevel(AppPath(), ASource, ABytes, id, line, CurrentLanguage());
   DebugOutput(line);
   const bool kept = result == TInstallResult::Installed || result == TInstallResult::AlreadyInstalled;
   // A refused package changes nothing: an open screen only says why.
-  if (!kept && FActive) {
+  if (!kept && wasActive) {
+    FActive = true;
     FMessage = Cp(line);
     return;
   }
@@ -199,8 +203,8 @@ void TLevelsScreen::Paste(const std::string& AText) {
   }
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!DecodeLevelCode(AText, bytes, why)) {
-    const std::string line = Cp1251ToUtf8(cPastedCode.Text()) + ": not a shared level: " + why;
+  if (!DecodeLevelCode(AText, bytes, why, CurrentLanguage())) {
+    const std::string line = RefusedLine(Cp1251ToUtf8(cPastedCode.Text()), why, CurrentLanguage());
     DebugOutput(line);
     FMessage = Cp(line);
     return;
@@ -226,7 +230,7 @@ bool TLevelsScreen::Update() {
       FConfirm = false;
       const TLevelChoice choice = FChoices[FList.Selected()];
       std::string why;
-      if (RemoveInstalledLevel(AppPath(), choice.Id, why)) FMessage = cRemoved.Text() + choice.Label;
+      if (RemoveInstalledLevel(AppPath(), choice.Id, why, CurrentLanguage())) FMessage = cRemoved.Text() + choice.Label;
       else FMessage = Cp(why);
       Reload(std::string());
       FList.Select(std::min(FList.Selected(), FChoices.empty() ? 0 : FChoices.size() - 1), FChoices.size());

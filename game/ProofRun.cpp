@@ -15,6 +15,19 @@
 #include "game/SharedPlay.h"
 #include "game/TimeTrial.h"
 
+namespace {
+
+const TFixedText cProven("доказан, %1", "proven, %1");
+const TFixedText cUnproven("не доказан", "unproven");
+// The script reader's error stays in its own words after the colon.
+const TFixedText cBadScript("доказательство не читается: %1", "%1");
+const TFixedText cNoProof("в нём нет доказательства", "it carries no proof");
+const TFixedText cOtherLevel("доказательство сделано на другой версии уровня",
+                             "its level is not the one its proof was made on");
+const TFixedText cNoExit("доказательство не доходит до выхода", "the proof does not reach the exit");
+
+}  // namespace
+
 void PlayScriptSteps(const TScriptSteps& ASteps, const std::function<bool()>& AStop) {
   std::vector<int> held;
   SetScriptedKeys([&held](int Vk) {
@@ -39,7 +52,10 @@ TProofResult RunProof(const std::string& AScript, int32_t ANumber) {
   TProofResult result;
   TScriptSteps steps;
   ScriptStart start;
-  if (!ParseInputScript(AScript, "proof", steps, result.Why, &start)) return result;
+  if (!ParseInputScript(AScript, "proof", steps, result.Why, &start)) {
+    result.Fault = pfBadScript;
+    return result;
+  }
 
   const bool keptTimes = KeepTimes;
   const bool hushed = Sound && Sound->Hushed;
@@ -67,24 +83,35 @@ TProofResult RunProof(const std::string& AScript, int32_t ANumber) {
   return result;
 }
 
-std::string ProofVerdict(const TProofResult& AResult) {
-  return AResult.Reached ? "proven, " + FormatTicks(AResult.Ticks) : "unproven";
+std::string ProofVerdict(const TProofResult& AResult, TLanguage ALanguage) {
+  return AResult.Reached ? cProven.FillUtf8(ALanguage, {FormatTicks(AResult.Ticks)})
+                         : cUnproven.FillUtf8(ALanguage, {});
+}
+
+std::string ProofWhy(const TProofResult& AResult, TLanguage ALanguage) {
+  switch (AResult.Fault) {
+    case pfNone: break;
+    case pfBadScript: return cBadScript.FillUtf8(ALanguage, {AResult.Why});
+    case pfNoProof: return cNoProof.FillUtf8(ALanguage, {});
+    case pfOtherLevel: return cOtherLevel.FillUtf8(ALanguage, {});
+    case pfNoExit: return cNoExit.FillUtf8(ALanguage, {});
+  }
+  return std::string();
 }
 
 TProofResult CheckSharedProof(const TSharedLevel& ALevel) {
   TProofResult result;
   if (ALevel.Proof.empty()) {
-    result.Why = "it carries no proof";
-    return result;
+    result.Fault = pfNoProof;
+  } else if (!ALevel.LevelMatchesInfo()) {
+    result.Fault = pfOtherLevel;
+  } else {
+    EndSharedLevel();
+    UseSharedResources(&ALevel);
+    result = RunProof(ALevel.Proof, ALevel.Number);
+    UseSharedResources(nullptr);
+    if (!result.Reached && result.Fault == pfNone) result.Fault = pfNoExit;
   }
-  if (!ALevel.LevelMatchesInfo()) {
-    result.Why = "its level is not the one its proof was made on";
-    return result;
-  }
-  EndSharedLevel();
-  UseSharedResources(&ALevel);
-  result = RunProof(ALevel.Proof, ALevel.Number);
-  UseSharedResources(nullptr);
-  if (!result.Reached && result.Why.empty()) result.Why = "the proof does not reach the exit";
+  if (result.Fault != pfBadScript) result.Why = ProofWhy(result, lnEnglish);
   return result;
 }

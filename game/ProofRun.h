@@ -8,16 +8,24 @@
 #include <functional>
 #include <string>
 
+#include "engine/Language.h"
+
 class TScriptSteps;
 
 // Feeds the steps to the game as the runner does, one tick at a time (the input snapshot,
 // then the game's update), until they end or AStop answers true before a tick.
 void PlayScriptSteps(const TScriptSteps& ASteps, const std::function<bool()>& AStop);
 
+// What keeps a proof from proving its level.
+enum TProofFault : uint8_t { pfNone, pfBadScript, pfNoProof, pfOtherLevel, pfNoExit };
+
 struct TProofResult {
   bool Reached = false;  // the exit of the level was taken
   int64_t Ticks = 0;     // the level's clock at the exit, as the best times count it
-  std::string Why;       // a script that could not be read; empty otherwise
+  TProofFault Fault = pfNone;
+  // In English, as the runner, the tools and the check file say it; for pfBadScript the
+  // script reader's error.
+  std::string Why;
 };
 
 TProofResult RunProof(const std::string& AScript, int32_t ANumber);
@@ -28,5 +36,7 @@ struct TSharedLevel;
 // not the one the proof was made on, or a run that does not reach the exit.
 TProofResult CheckSharedProof(const TSharedLevel& ALevel);
 
-// "proven, m:ss.cc" or "unproven", as the Levels screen and the runner say it.
-std::string ProofVerdict(const TProofResult& AResult);
+// "proven, m:ss.cc" or "unproven", as the Levels screen and the runner say it (UTF-8).
+std::string ProofVerdict(const TProofResult& AResult, TLanguage ALanguage = lnEnglish);
+// Why the proof proves nothing, in ALanguage (UTF-8); empty for a proof that reached the exit.
+std::string ProofWhy(const TProofResult& AResult, TLanguage ALanguage);

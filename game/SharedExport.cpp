@@ -16,10 +16,23 @@ std::string SharedExportFolder(const std::string& AAppPath) { return AAppPath + 
 
 std::string SharedFileName(const std::string& ATitle) {
   std::string name;
-  for (char c : ATitle)
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '_')
-      name += c;
-  name = Trim(name).substr(0, csMaxSharedNameBytes);
+  for (size_t i = 0; i < ATitle.size(); ++i) {
+    const char c = ATitle[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
+        c == '_') {
+      if (name.size() < csMaxSharedNameBytes) name += c;
+      continue;
+    }
+    // Russian letters too (UTF-8 of U+0401, U+0410..U+044F, U+0451), whole or not at all.
+    const auto b0 = static_cast<unsigned char>(c);
+    const auto b1 = i + 1 < ATitle.size() ? static_cast<unsigned char>(ATitle[i + 1]) : 0;
+    const bool russian = (b0 == 0xD0 && (b1 == 0x81 || (b1 >= 0x90 && b1 <= 0xBF))) ||
+                         (b0 == 0xD1 && ((b1 >= 0x80 && b1 <= 0x8F) || b1 == 0x91));
+    if (!russian) continue;
+    if (name.size() + 2 <= csMaxSharedNameBytes) name += ATitle.substr(i, 2);
+    ++i;
+  }
+  name = Trim(name);
   return (name.empty() ? std::string("Level") : name) + csSharedExtension;
 }
 

@@ -13,8 +13,9 @@ extern std::string GameVersionText;
 
 // Where the game writes the levels its player shares: "Shared/" beside the settings.
 std::string SharedExportFolder(const std::string& AAppPath);
-// "Dark hall.grimlevel" for the title "Dark hall": letters, digits, spaces, "-" and "_" kept,
-// anything else (separators, dots) left out; "Level.grimlevel" when nothing is left.
+// "Dark hall.grimlevel" for the title "Dark hall" (UTF-8): Latin and Russian letters, digits,
+// spaces, "-" and "_" kept, anything else (separators, dots) left out, the name cut to
+// csMaxSharedNameBytes bytes between letters; "Level.grimlevel" when nothing is left.
 std::string SharedFileName(const std::string& ATitle);
 
 // The resources every level plays with, beside the decors its own file names.

@@ -14,6 +14,45 @@
 
 namespace {
 
+const TFixedText cNoName("запись без имени", "an entry without a name");
+const TFixedText cLongName("у записи \"%1\" имя длиннее %2 байт", "the entry \"%1\" has a name longer than %2 bytes");
+const TFixedText cSeparator("в имени записи \"%1\" есть разделитель пути",
+                            "the entry \"%1\" has a path separator in its name");
+const TFixedText cControlInName("в имени записи \"%1\" есть управляющий символ",
+                                "the entry \"%1\" has a control character in its name");
+const TFixedText cNotAscii("в имени записи \"%1\" есть знаки не из ASCII",
+                           "the entry \"%1\" has a name that is not plain ASCII");
+const TFixedText cDotDot("в имени записи \"%1\" есть \"..\"", "the entry \"%1\" has \"..\" in its name");
+const TFixedText cInfoLarge("описание длиннее %1 байт", "the info text is larger than %1 bytes");
+const TFixedText cInfoNotUtf8("описание не в кодировке UTF-8", "the info text is not UTF-8");
+const TFixedText cInfoControl("в описании есть управляющий символ", "the info text has a control character");
+const TFixedText cInfoNoHash("в описании нет хеша уровня", "the info text names no level hash");
+const TFixedText cTooLarge("он больше %1", "it is larger than %1");
+const TFixedText cUnpacksLarge("в распакованном виде он больше %1", "it unpacks to more than %1");
+const TFixedText cCutShort("он обрезан", "it is cut short");
+const TFixedText cNotPack("это не пакет игры", "it is not a pack of the game");
+const TFixedText cManyEntries("в нём больше %1 записей", "it has more than %1 entries");
+const TFixedText cDirectoryPastEnd("его оглавление выходит за конец пакета", "its directory runs past its end");
+const TFixedText cEntryPastEnd("запись \"%1\" выходит за конец пакета",
+                               "the entry \"%1\" runs past the end of the pack");
+const TFixedText cTwoEntries("в нём две записи с именем \"%1\" (заглавные и строчные буквы не различаются)",
+                             "it has two entries named \"%1\" (letter case does not count)");
+const TFixedText cTwoLevels("в нём два уровня, %1 и %2", "it holds two levels, %1 and %2");
+const TFixedText cMenuLevel("его уровень — меню (%1)", "its level is the menu (%1)");
+const TFixedText cNoLevel("в нём нет уровня", "it holds no level");
+// The detail after the colon is the content check's own (a sound's format, a text's lines).
+const TFixedText cBadResource("%1 не годится для игры: %2", "%1: %2");
+const TFixedText cNoInfo("в нём нет описания (%1)", "it has no info text (%1)");
+const TFixedText cProofLarge("доказательство больше %1", "the proof is larger than %1");
+const TFixedText cProofBadLine("в доказательстве неверная строка: %1", "the proof has a bad line: %1");
+const TFixedText cGhostDamaged("призрак повреждён: %1", "the ghost is damaged: %1");
+const TFixedText cNoResourceKind("уровень не может принести ресурс \"%1\"",
+                                 "the entry \"%1\" is no kind of resource a level may bring");
+const TFixedText cNoCode("нет кода уровня (он начинается с %1)", "there is no level code (it starts with %1)");
+const TFixedText cCodeLong("код длиннее кода уровня в %1", "the code is longer than the code of a %1 level");
+const TFixedText cCodeCutShort("код обрезан", "the code is cut short");
+const TFixedText cMiB("%1 МБ", "%1 MiB");
+
 const char cBase64Url[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 uint64_t Fnv1a(const uint8_t* AData, size_t ASize) {
@@ -60,17 +99,16 @@ bool IsUtf8(std::string_view S) {
 }
 
 // Why a directory name cannot be unpacked anywhere safely; empty when it can.
-std::string NameProblem(std::string_view AName) {
-  if (AName.empty()) return "an entry without a name";
-  const std::string shown = "the entry \"" + EscapeForMessage(AName, 80) + "\"";
-  if (AName.size() > csMaxSharedNameBytes)
-    return shown + " has a name longer than " + std::to_string(csMaxSharedNameBytes) + " bytes";
+std::string NameProblem(std::string_view AName, TLanguage ALanguage) {
+  if (AName.empty()) return cNoName.FillUtf8(ALanguage, {});
+  const std::vector<std::string> shown{EscapeForMessage(AName, 80), std::to_string(csMaxSharedNameBytes)};
+  if (AName.size() > csMaxSharedNameBytes) return cLongName.FillUtf8(ALanguage, shown);
   for (unsigned char c : AName) {
-    if (c == '/' || c == '\\' || c == ':') return shown + " has a path separator in its name";
-    if (c < 0x20 || c == 0x7F) return shown + " has a control character in its name";
-    if (c >= 0x80) return shown + " has a name that is not plain ASCII";
+    if (c == '/' || c == '\\' || c == ':') return cSeparator.FillUtf8(ALanguage, shown);
+    if (c < 0x20 || c == 0x7F) return cControlInName.FillUtf8(ALanguage, shown);
+    if (c >= 0x80) return cNotAscii.FillUtf8(ALanguage, shown);
   }
-  if (AName.find("..") != std::string_view::npos || AName == ".") return shown + " has \"..\" in its name";
+  if (AName.find("..") != std::string_view::npos || AName == ".") return cDotDot.FillUtf8(ALanguage, shown);
   return std::string();
 }
 
@@ -84,18 +122,18 @@ std::string InfoText(const TSharedInfo& AInfo) {
          line("Version", AInfo.Version) + line("LevelHash", HashText(AInfo.LevelHash));
 }
 
-bool ReadInfo(const std::string& AText, TSharedInfo& Out, std::string& Why) {
+bool ReadInfo(const std::string& AText, TSharedInfo& Out, std::string& Why, TLanguage ALanguage) {
   if (AText.size() > csMaxSharedInfoBytes) {
-    Why = "the info text is larger than " + std::to_string(csMaxSharedInfoBytes) + " bytes";
+    Why = cInfoLarge.FillUtf8(ALanguage, {std::to_string(csMaxSharedInfoBytes)});
     return false;
   }
   if (!IsUtf8(AText)) {
-    Why = "the info text is not UTF-8";
+    Why = cInfoNotUtf8.FillUtf8(ALanguage, {});
     return false;
   }
   for (unsigned char c : AText)
     if ((c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7F) {
-      Why = "the info text has a control character";
+      Why = cInfoControl.FillUtf8(ALanguage, {});
       return false;
     }
   const std::vector<std::string> lines = SplitLines(AText);
@@ -106,7 +144,7 @@ bool ReadInfo(const std::string& AText, TSharedInfo& Out, std::string& Why) {
   const std::string hash = Trim(KeyValueDef(lines, "LevelHash"));
   Out.LevelHash = 0;
   if (hash.size() != 16 || hash.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-    Why = "the info text names no level hash";
+    Why = cInfoNoHash.FillUtf8(ALanguage, {});
     return false;
   }
   Out.LevelHash = std::stoull(hash, nullptr, 16);
@@ -123,6 +161,10 @@ int Base64Value(char c) {
 constexpr size_t cMaxCodeChars = (csMaxSharedFileBytes * 4 + 2) / 3;
 
 }  // namespace
+
+std::string MiBText(uint64_t ABytes, TLanguage ALanguage) {
+  return cMiB.FillUtf8(ALanguage, {std::to_string(ABytes >> 20)});
+}
 
 std::string HashText(uint64_t AHash) {
   static const char digits[] = "0123456789abcdef";
@@ -152,52 +194,38 @@ std::vector<uint8_t> EncodeSharedLevel(const TSharedLevel& ALevel) {
   return CompressPack(BuildPackImage(entries));
 }
 
-bool DecodeSharedLevel(const std::vector<uint8_t>& ABytes, TSharedLevel& Out, std::string& Why) {
+bool DecodeSharedLevel(const std::vector<uint8_t>& ABytes, TSharedLevel& Out, std::string& Why,
+                       TLanguage ALanguage) {
   Out = TSharedLevel{};
-  if (ABytes.size() > csMaxSharedFileBytes) {
-    Why = "it is larger than " + std::to_string(csMaxSharedFileBytes >> 20) + " MiB";
+  auto refuse = [&Why, ALanguage](const TFixedText& AText, const std::vector<std::string>& AValues) {
+    Why = AText.FillUtf8(ALanguage, AValues);
     return false;
-  }
+  };
+  if (ABytes.size() > csMaxSharedFileBytes) return refuse(cTooLarge, {MiBText(csMaxSharedFileBytes, ALanguage)});
   std::vector<uint8_t> image;
   switch (InflateBytes(ABytes.data(), ABytes.size(), csMaxSharedImageBytes, image)) {
     case TInflateResult::Complete: break;
-    case TInflateResult::TooLarge:
-      Why = "it unpacks to more than " + std::to_string(csMaxSharedImageBytes >> 20) + " MiB";
-      return false;
-    case TInflateResult::CutShort: Why = "it is cut short"; return false;
-    case TInflateResult::NotZlib: Why = "it is not a pack of the game"; return false;
+    case TInflateResult::TooLarge: return refuse(cUnpacksLarge, {MiBText(csMaxSharedImageBytes, ALanguage)});
+    case TInflateResult::CutShort: return refuse(cCutShort, {});
+    case TInflateResult::NotZlib: return refuse(cNotPack, {});
   }
-  if (image.size() < 4) {
-    Why = "it is not a pack of the game";
-    return false;
-  }
+  if (image.size() < 4) return refuse(cNotPack, {});
   const uint64_t count = ReadLE(image.data(), 4);
-  if (count > csMaxSharedEntries) {
-    Why = "it has more than " + std::to_string(csMaxSharedEntries) + " entries";
-    return false;
-  }
-  if (4 + count * sizeof(TStorageItems) > image.size()) {
-    Why = "its directory runs past its end";
-    return false;
-  }
+  if (count > csMaxSharedEntries) return refuse(cManyEntries, {std::to_string(csMaxSharedEntries)});
+  if (4 + count * sizeof(TStorageItems) > image.size()) return refuse(cDirectoryPastEnd, {});
   TNameMap<std::string> entries;
   std::vector<std::string> order;
   for (uint64_t i = 0; i < count; ++i) {
     const uint8_t* e = image.data() + 4 + i * sizeof(TStorageItems);
     const std::string name(reinterpret_cast<const char*>(e + 1), e[0]);
     const uint64_t offset = ReadLE(e + 256, 8), size = ReadLE(e + 264, 8);
-    Why = NameProblem(name);
+    Why = NameProblem(name, ALanguage);
     if (!Why.empty()) return false;
-    if (offset > image.size() || size > image.size() - offset) {
-      Why = "the entry \"" + name + "\" runs past the end of the pack";
-      return false;
-    }
+    if (offset > image.size() || size > image.size() - offset) return refuse(cEntryPastEnd, {name});
     if (!entries.emplace(name, std::string(image.begin() + static_cast<ptrdiff_t>(offset),
                                            image.begin() + static_cast<ptrdiff_t>(offset + size)))
-             .second) {
-      Why = "it has two entries named \"" + name + "\" (letter case does not count)";
-      return false;
-    }
+             .second)
+      return refuse(cTwoEntries, {name});
     order.push_back(name);
   }
 
@@ -205,33 +233,19 @@ bool DecodeSharedLevel(const std::vector<uint8_t>& ABytes, TSharedLevel& Out, st
   for (const std::string& name : order) {
     int32_t number = 0;
     if (!IsLevelResName(name, &number)) continue;
-    if (!levelName.empty()) {
-      Why = "it holds two levels, " + levelName + " and " + name;
-      return false;
-    }
-    if (number < 1) {
-      Why = "its level is the menu (" + name + ")";
-      return false;
-    }
+    if (!levelName.empty()) return refuse(cTwoLevels, {levelName, name});
+    if (number < 1) return refuse(cMenuLevel, {name});
     levelName = name;
     Out.Number = number;
   }
-  if (levelName.empty()) {
-    Why = "it holds no level";
-    return false;
-  }
+  if (levelName.empty()) return refuse(cNoLevel, {});
   Out.Level = entries[levelName];
   if (const std::string problem = TModFolder::CheckContent(levelName, {Out.Level.begin(), Out.Level.end()});
-      !problem.empty()) {
-    Why = levelName + ": " + problem;
-    return false;
-  }
+      !problem.empty())
+    return refuse(cBadResource, {levelName, problem});
   const auto info = entries.find(csSharedInfoName);
-  if (info == entries.end()) {
-    Why = "it has no info text (" + std::string(csSharedInfoName) + ")";
-    return false;
-  }
-  if (!ReadInfo(info->second, Out.Info, Why)) return false;
+  if (info == entries.end()) return refuse(cNoInfo, {csSharedInfoName});
+  if (!ReadInfo(info->second, Out.Info, Why, ALanguage)) return false;
 
   const std::string proofName = LevelResName(Out.Number) + ".proof", ghostName = LevelResName(Out.Number) + ".ghost";
   for (const std::string& name : order) {
@@ -240,31 +254,21 @@ bool DecodeSharedLevel(const std::vector<uint8_t>& ABytes, TSharedLevel& Out, st
     if (SameText(name, proofName)) {
       TScriptSteps steps;
       std::string error;
-      if (bytes.size() > csMaxScriptBytes) {
-        Why = "the proof is larger than " + std::to_string(csMaxScriptBytes >> 20) + " MiB";
-        return false;
-      }
-      if (!ParseInputScript(bytes, name, steps, error)) {
-        Why = "the proof has a bad line: " + error;
-        return false;
-      }
+      if (bytes.size() > csMaxScriptBytes) return refuse(cProofLarge, {MiBText(csMaxScriptBytes, ALanguage)});
+      if (!ParseInputScript(bytes, name, steps, error)) return refuse(cProofBadLine, {error});
       Out.Proof = std::move(bytes);
     } else if (SameText(name, ghostName)) {
       TGhostTrack track;
       std::string problem;
       // A ghost of another version of the level is simply not raced.
-      if (track.Decode(bytes, Out.Number, Out.Info.LevelHash, problem) == grDamaged) {
-        Why = "the ghost is damaged: " + problem;
-        return false;
-      }
+      if (track.Decode(bytes, Out.Number, Out.Info.LevelHash, problem) == grDamaged)
+        return refuse(cGhostDamaged, {problem});
       Out.Ghost = std::move(bytes);
     } else if (!TModFolder::ServesName(name) || IsLevelResName(name)) {
-      Why = "the entry \"" + name + "\" is no kind of resource a level may bring";
-      return false;
+      return refuse(cNoResourceKind, {name});
     } else if (const std::string problem = TModFolder::CheckContent(name, {bytes.begin(), bytes.end()});
                !problem.empty()) {
-      Why = name + ": " + problem;
-      return false;
+      return refuse(cBadResource, {name, problem});
     } else {
       Out.Resources.push_back(TPackEntry{name, std::vector<uint8_t>(bytes.begin(), bytes.end())});
     }
@@ -299,7 +303,8 @@ std::string ShareLink(const std::string& APageAddress, const std::string& ACode)
 
 bool HasLevelCode(const std::string& AText) { return ContainsText(AText, csLevelCodePrefix) || ContainsText(AText, "GH1%3A"); }
 
-bool DecodeLevelCode(const std::string& AText, std::vector<uint8_t>& AFileBytes, std::string& Why) {
+bool DecodeLevelCode(const std::string& AText, std::vector<uint8_t>& AFileBytes, std::string& Why,
+                     TLanguage ALanguage) {
   AFileBytes.clear();
   const std::string upper = UpperAscii(AText);
   size_t start = upper.find(csLevelCodePrefix);
@@ -310,7 +315,7 @@ bool DecodeLevelCode(const std::string& AText, std::vector<uint8_t>& AFileBytes,
     prefixLength = 6;
   }
   if (start == std::string::npos) {
-    Why = "there is no level code (it starts with " + std::string(csLevelCodePrefix) + ")";
+    Why = cNoCode.FillUtf8(ALanguage, {csLevelCodePrefix});
     return false;
   }
   std::string code;
@@ -319,13 +324,13 @@ bool DecodeLevelCode(const std::string& AText, std::vector<uint8_t>& AFileBytes,
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
     if (Base64Value(c) < 0) break;
     if (code.size() >= cMaxCodeChars) {
-      Why = "the code is longer than the code of a " + std::to_string(csMaxSharedFileBytes >> 20) + " MiB level";
+      Why = cCodeLong.FillUtf8(ALanguage, {MiBText(csMaxSharedFileBytes, ALanguage)});
       return false;
     }
     code += c;
   }
   if (code.size() % 4 == 1 || code.empty()) {
-    Why = "the code is cut short";
+    Why = cCodeCutShort.FillUtf8(ALanguage, {});
     return false;
   }
   AFileBytes.reserve(code.size() * 3 / 4);

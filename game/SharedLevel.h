@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Language.h"
 #include "engine/NameIndex.h"
 #include "engine/PackWriter.h"
 
@@ -46,9 +47,11 @@ std::shared_ptr<const TNameMap<std::string>> SharedLayerOf(const TSharedLevel& A
 
 // The package file's bytes: info, level, proof, ghost, then the resources in the given order.
 std::vector<uint8_t> EncodeSharedLevel(const TSharedLevel& ALevel);
-// Reads a package from untrusted bytes. False with Why (a phrase: "not a pack", "the entry
-// "a/b" has a path separator in its name") when anything in it is refused.
-bool DecodeSharedLevel(const std::vector<uint8_t>& ABytes, TSharedLevel& Out, std::string& Why);
+// Reads a package from untrusted bytes. False with Why (a phrase in ALanguage, UTF-8: "it is not
+// a pack of the game", "the entry "a/b" has a path separator in its name") when anything in it
+// is refused.
+bool DecodeSharedLevel(const std::vector<uint8_t>& ABytes, TSharedLevel& Out, std::string& Why,
+                       TLanguage ALanguage = lnEnglish);
 
 // The package's identity: 16 hex digits of the hash of what it holds, the same for its file
 // and its code. Installed packages live in folders of this name.
@@ -60,10 +63,14 @@ std::string LevelCode(const std::vector<uint8_t>& AFileBytes);
 std::string ShareLink(const std::string& APageAddress, const std::string& ACode);
 // Finds a code in pasted text: the prefix may be surrounded by a link or other words, and the
 // code itself broken by spaces and line breaks. False with Why when there is none, when it is
-// longer than any package's code or its characters are no base64url.
-bool DecodeLevelCode(const std::string& AText, std::vector<uint8_t>& AFileBytes, std::string& Why);
+// longer than any package's code or its characters are no base64url (Why in ALanguage, UTF-8).
+bool DecodeLevelCode(const std::string& AText, std::vector<uint8_t>& AFileBytes, std::string& Why,
+                     TLanguage ALanguage = lnEnglish);
 // Whether the text holds the code prefix at all (the player meant to paste a level).
 bool HasLevelCode(const std::string& AText);
+
+// "4 MiB" ("4 МБ") for a size of whole mebibytes, in UTF-8.
+std::string MiBText(uint64_t ABytes, TLanguage ALanguage);
 
 // "0123456789abcdef": a 64-bit hash as the info and the folder names write it.
 std::string HashText(uint64_t AHash);

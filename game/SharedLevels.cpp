@@ -11,6 +11,17 @@
 
 namespace {
 
+const TFixedText cRefused("%1: уровень не принят: %2", "%1: not a shared level: %2");
+const TFixedText cAlready("%1: \"%2\" уже установлен в %3", "%1: \"%2\" is installed already, in %3");
+const TFixedText cCannotInstall("%1: установить не удалось: %2", "%1: cannot install it: %2");
+const TFixedText cInstalled("%1: \"%2\" установлен в %3 (%4)", "%1: installed \"%2\" in %3 (%4)");
+const TFixedText cNoSuchFile("нет такого файла", "no such file");
+const TFixedText cFolder("это папка, а не файл", "it is a folder, not a file");
+const TFixedText cNotRegular("это не обычный файл (канал, устройство или сокет)",
+                             "it is not a regular file (a pipe, a device or a socket)");
+const TFixedText cFileTooLarge("он больше %1", "it is larger than %1");
+const TFixedText cNoSuchLevel("нет установленного уровня с таким именем", "no installed level has that name");
+
 const char cPackageFile[] = "Level.grimlevel";
 const char cCheckFile[] = "Check.ini";
 const char cBestFile[] = "Best.ini";
@@ -45,52 +56,65 @@ bool WriteInto(const std::string& AFolder, const char* AName, const std::string&
 
 std::string InstalledLevelsFolder(const std::string& AAppPath) { return AAppPath + "Levels" + PathDelimiter; }
 
-bool PackageBytesOf(const std::string& AContent, std::vector<uint8_t>& ABytes, std::string& Why) {
+std::string RefusedLine(const std::string& ASource, const std::string& AWhy, TLanguage ALanguage) {
+  return cRefused.FillUtf8(ALanguage, {ASource, AWhy});
+}
+
+bool PackageBytesOf(const std::string& AContent, std::vector<uint8_t>& ABytes, std::string& Why,
+                    TLanguage ALanguage) {
   // A package is a zlib stream, whose first byte is 0x78; anything else is read as text.
   if (!AContent.empty() && static_cast<unsigned char>(AContent[0]) == 0x78) {
     ABytes.assign(AContent.begin(), AContent.end());
     return true;
   }
-  if (HasLevelCode(AContent)) return DecodeLevelCode(AContent, ABytes, Why);
+  if (HasLevelCode(AContent)) return DecodeLevelCode(AContent, ABytes, Why, ALanguage);
   ABytes.assign(AContent.begin(), AContent.end());
   return true;
 }
 
-bool ReadPackageFile(const std::string& APath, std::vector<uint8_t>& ABytes, std::string& Why) {
+bool ReadPackageFile(const std::string& APath, std::vector<uint8_t>& ABytes, std::string& Why,
+                     TLanguage ALanguage) {
   std::string content;
   switch (ReadWholeFile(APath, cMaxCodeFileBytes, content, Why)) {
     case TFileRead::Read: break;
-    case TFileRead::Missing: Why = "no such file"; return false;
-    case TFileRead::Refused:
-      if (Why.find("larger than") != std::string::npos)
-        Why = "it is larger than " + SizeText(csMaxSharedFileBytes);
+    case TFileRead::Missing: Why = cNoSuchFile.FillUtf8(ALanguage, {}); return false;
+    case TFileRead::Refused: {
+      // What the game itself can tell is said in the player's language; the rest is the system's.
+      const TPathKind kind = KindOf(APath);
+      if (kind == TPathKind::Folder) Why = cFolder.FillUtf8(ALanguage, {});
+      else if (kind == TPathKind::Other) Why = cNotRegular.FillUtf8(ALanguage, {});
+      else if (Why.find("larger than") != std::string::npos)
+        Why = cFileTooLarge.FillUtf8(ALanguage, {MiBText(csMaxSharedFileBytes, ALanguage)});
       return false;
+    }
   }
-  return PackageBytesOf(content, ABytes, Why);
+  return PackageBytesOf(content, ABytes, Why, ALanguage);
 }
 
 TInstallResult InstallSharedLevel(const std::string& AAppPath, const std::string& ASource,
-                                  const std::vector<uint8_t>& ABytes, std::string& Id, std::string& Line) {
+                                  const std::vector<uint8_t>& ABytes, std::string& Id, std::string& Line,
+                                  TLanguage ALanguage) {
   TSharedLevel package;
   std::string why;
-  if (!DecodeSharedLevel(ABytes, package, why)) {
-    Line = ASource + ": not a shared level: " + why;
+  if (!DecodeSharedLevel(ABytes, package, why, ALanguage)) {
+    Line = RefusedLine(ASource, why, ALanguage);
     return TInstallResult::Refused;
   }
   Id = SharedLevelId(ABytes);
   const std::string levels = InstalledLevelsFolder(AAppPath);
   const std::string folder = levels + Id + PathDelimiter;
   if (KindOf(folder + cPackageFile) == TPathKind::File) {
-    Line = ASource + ": \"" + package.Info.Title + "\" is installed already, in " + folder;
+    Line = cAlready.FillUtf8(ALanguage, {ASource, package.Info.Title, folder});
     return TInstallResult::AlreadyInstalled;
   }
 
   const TProofResult proof = CheckSharedProof(package);
   std::string check = "Proven=" + std::to_string(proof.Reached ? proof.Ticks : 0) + "\n";
+  // In English whatever the player's language: the file is the game's record, not a message.
   if (!proof.Reached) check += "Why=" + proof.Why + "\n";
 
   if (!MakeFolders(levels, why)) {
-    Line = ASource + ": cannot install it: " + why;
+    Line = cCannotInstall.FillUtf8(ALanguage, {ASource, why});
     return TInstallResult::Failed;
   }
   RemoveStaleTemporaries(levels, Id);
@@ -101,11 +125,11 @@ TInstallResult InstallSharedLevel(const std::string& AAppPath, const std::string
            WriteInto(ATemp, cCheckFile, check, AWhy, false);
   }, why);
   if (!ok) {
-    Line = ASource + ": cannot install it: " + why;
+    Line = cCannotInstall.FillUtf8(ALanguage, {ASource, why});
     return TInstallResult::Failed;
   }
-  Line = ASource + ": installed \"" + package.Info.Title + "\" in " + folder + " (" + ProofVerdict(proof) +
-         (proof.Reached ? "" : ": " + proof.Why) + ")";
+  const std::string verdict = ProofVerdict(proof, ALanguage) + (proof.Reached ? "" : ": " + ProofWhy(proof, ALanguage));
+  Line = cInstalled.FillUtf8(ALanguage, {ASource, package.Info.Title, folder, verdict});
   return TInstallResult::Installed;
 }
 
@@ -141,9 +165,10 @@ std::vector<TInstalledLevel> ListInstalledLevels(const std::string& AAppPath) {
   return levels;
 }
 
-bool RemoveInstalledLevel(const std::string& AAppPath, const std::string& AId, std::string& Why) {
+bool RemoveInstalledLevel(const std::string& AAppPath, const std::string& AId, std::string& Why,
+                          TLanguage ALanguage) {
   if (!IsId(AId)) {
-    Why = "no installed level has that name";
+    Why = cNoSuchLevel.FillUtf8(ALanguage, {});
     return false;
   }
   return RemoveFolder(InstalledLevelsFolder(AAppPath) + AId, Why);

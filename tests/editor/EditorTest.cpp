@@ -17,6 +17,7 @@
 #include "engine/LevelFile.h"
 #include "engine/Settings.h"
 #include "engine/Storage.h"
+#include "engine/Text.h"
 #include "render/Camera.h"
 #include "game/UMain.h"
 #include "platform/Keys.h"
@@ -655,6 +656,27 @@ TEST_F(EditorScreenLogic, TheLettersOfAShareTitleAreTypedNotActedOn) {
   Press({vkL});
   EXPECT_NE(CurrentLanguage(), before);
   Press({vkL});
+}
+
+TEST_F(EditorScreenLogic, TheShareTitleOfferedIsTheLevelsNameInTheGamesLanguage) {
+  const TLanguage before = CurrentLanguage();
+  const struct {
+    TLanguage Language;
+    const char* Offered;  // UTF-8
+    const char* AfterTwoBackspaces;
+  } cases[] = {{lnRussian, "Уровень 1", "Уровень"}, {lnEnglish, "Level 1", "Level"}};
+  for (const auto& c : cases) {
+    SetLanguage(c.Language);
+    Press({vkControl, vkE});
+    ASSERT_TRUE(Editor.TakesText());
+    EXPECT_EQ(Cp1251ToUtf8(Editor.ExportPrompt().Title), c.Offered);
+    // A Russian letter is one letter to take back, not half of one.
+    Press({vkBack});
+    Press({vkBack});
+    EXPECT_EQ(Cp1251ToUtf8(Editor.ExportPrompt().Title), c.AfterTwoBackspaces);
+    Press({vkEscape});
+  }
+  SetLanguage(before);
 }
 
 // The window loses its focus during a play test: the game pauses, and its pause screen used to

@@ -53,6 +53,31 @@ TEST(ExportText, SaysWhatCameOfSharingInBothLanguages) {
   for (const auto& c : cases) EXPECT_EQ(ExportText(c.Report, c.Language), c.Text);
 }
 
+std::string Repeat(const char* AText, int ACount) {
+  std::string s;
+  for (int i = 0; i < ACount; ++i) s += AText;
+  return s;
+}
+
+TEST(SharedFileName, KeepsLettersOfBothAlphabetsAndDropsWhatAPathWouldRead) {
+  const struct {
+    std::string Title;  // UTF-8
+    std::string File;
+  } cases[] = {
+      {"Dark hall", "Dark hall.grimlevel"},
+      {"Уровень 3", "Уровень 3.grimlevel"},
+      {"Ёлка и ёж", "Ёлка и ёж.grimlevel"},
+      {"../etc/passwd", "etcpasswd.grimlevel"},
+      {"Зал: «тьма»!", "Зал тьма.grimlevel"},
+      {"★☆", "Level.grimlevel"},
+      {" . ", "Level.grimlevel"},
+      // 40 Russian letters are 80 bytes: the name stops at 64, between two letters.
+      {Repeat("Ж", 40), Repeat("Ж", 32) + ".grimlevel"},
+      {"a" + Repeat("ы", 40), "a" + Repeat("ы", 31) + ".grimlevel"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SharedFileName(c.Title), c.File) << c.Title;
+}
+
 TEST(ExportText, EveryLineFitsTheScreenForTheLongestTitle) {
   // The message line starts 4 pixels in and keeps 4 free at the right.
   const int32_t room = ui::cScreenWidth - 8;

@@ -153,12 +153,13 @@ TEST(SharedLevel, ACodeThatIsNoneIsRefused) {
     const char* What;
     std::string Text;
     const char* Why;
+    const char* Russian;  // the whole reason in Russian, UTF-8
   } cases[] = {
-      {"no prefix", "eNrlVNtq2zAYDitjnSDvIMhN", "no level code"},
-      {"the prefix alone", "GH1:", "cut short"},
-      {"one character too many for whole bytes", "GH1:AAAAA", "cut short"},
+      {"no prefix", "eNrlVNtq2zAYDitjnSDvIMhN", "no level code", "нет кода уровня (он начинается с GH1:)"},
+      {"the prefix alone", "GH1:", "cut short", "код обрезан"},
+      {"one character too many for whole bytes", "GH1:AAAAA", "cut short", "код обрезан"},
       {"longer than a 4 MiB package", "GH1:" + std::string(4 * (csMaxSharedFileBytes + 3) / 3 + 8, 'A'),
-       "longer than"},
+       "longer than", "код длиннее кода уровня в 4 МБ"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -166,6 +167,8 @@ TEST(SharedLevel, ACodeThatIsNoneIsRefused) {
     std::string why;
     EXPECT_FALSE(DecodeLevelCode(c.Text, bytes, why));
     EXPECT_NE(why.find(c.Why), std::string::npos) << why;
+    EXPECT_FALSE(DecodeLevelCode(c.Text, bytes, why, lnRussian));
+    EXPECT_EQ(why, c.Russian);
   }
 }
 
@@ -176,49 +179,64 @@ TEST(SharedLevel, AStrangersPackageIsRefusedWithItsReason) {
     const char* What;
     std::vector<uint8_t> Bytes;
     const char* Why;
+    const char* Russian;  // the same reason in Russian, UTF-8
   } cases[] = {
-      {"larger than 4 MiB", std::vector<uint8_t>(csMaxSharedFileBytes + 1, 0x78), "larger than 4 MiB"},
-      {"not zlib", {'P', 'K', 3, 4, 0, 0}, "not a pack"},
-      {"zlib but no directory", CompressPack({1, 2}), "not a pack"},
-      {"a directory past the end", CompressPack({9, 0, 0, 0, 1, 2, 3}), "directory runs past"},
-      {"cut short", CutShort(Pack(Good()), 20), "cut short"},
-      {"a zip bomb", CompressPack(std::vector<uint8_t>(csMaxSharedImageBytes + 1, 0)), "more than 64 MiB"},
-      {"no level", Pack({TextEntry("Info.txt", Info())}), "no level"},
-      {"the menu", Pack({TextEntry("Info.txt", Info()), TextEntry("Level0", kLevel)}), "the menu"},
-      {"two levels", Pack(With(TextEntry("Level3", kLevel))), "two levels"},
-      {"no info", Pack({TextEntry("Level12", kLevel)}), "no info"},
-      {"two entries of one name", Pack(twoInfos), "two entries"},
-      {"a slash", Pack(With(TextEntry("../evil.dec", "x"))), "path separator"},
-      {"a backslash", Pack(With(TextEntry("a\\b.dec", "x"))), "path separator"},
-      {"dot dot", Pack(With(TextEntry("..dec", "x"))), "\"..\""},
-      {"a control character", Pack(With(TextEntry("a\nb.dec", "x"))), "control character"},
-      {"a name of 65 bytes", Pack(With(TextEntry(std::string(61, 'a') + ".dec", "x"))), "longer than 64"},
-      {"an empty name", Pack(With(TextEntry("", "x"))), "without a name"},
-      {"not ASCII", Pack(With(TextEntry("\xD0\x90.dec", "x"))), "not plain ASCII"},
-      {"a kind no level brings", Pack(With(TextEntry("MegaTex.png", "x"))), "no kind of resource"},
-      {"a program", Pack(With(TextEntry("run.sh", "x"))), "no kind of resource"},
-      {"a sound the game cannot play", Pack(With(TextEntry("Boom.wav", "RIFF....WAVEjunk"))), "Boom.wav"},
+      {"larger than 4 MiB", std::vector<uint8_t>(csMaxSharedFileBytes + 1, 0x78), "larger than 4 MiB",
+       "он больше 4 МБ"},
+      {"not zlib", {'P', 'K', 3, 4, 0, 0}, "not a pack", "это не пакет игры"},
+      {"zlib but no directory", CompressPack({1, 2}), "not a pack", "это не пакет игры"},
+      {"a directory past the end", CompressPack({9, 0, 0, 0, 1, 2, 3}), "directory runs past",
+       "его оглавление выходит за конец пакета"},
+      {"cut short", CutShort(Pack(Good()), 20), "cut short", "он обрезан"},
+      {"a zip bomb", CompressPack(std::vector<uint8_t>(csMaxSharedImageBytes + 1, 0)), "more than 64 MiB",
+       "в распакованном виде он больше 64 МБ"},
+      {"no level", Pack({TextEntry("Info.txt", Info())}), "no level", "в нём нет уровня"},
+      {"the menu", Pack({TextEntry("Info.txt", Info()), TextEntry("Level0", kLevel)}), "the menu",
+       "его уровень — меню (Level0)"},
+      {"two levels", Pack(With(TextEntry("Level3", kLevel))), "two levels", "в нём два уровня, Level12 и Level3"},
+      {"no info", Pack({TextEntry("Level12", kLevel)}), "no info", "в нём нет описания (Info.txt)"},
+      {"two entries of one name", Pack(twoInfos), "two entries", "в нём две записи с именем \"INFO.TXT\""},
+      {"a slash", Pack(With(TextEntry("../evil.dec", "x"))), "path separator",
+       "в имени записи \"../evil.dec\" есть разделитель пути"},
+      {"a backslash", Pack(With(TextEntry("a\\b.dec", "x"))), "path separator", "есть разделитель пути"},
+      {"dot dot", Pack(With(TextEntry("..dec", "x"))), "\"..\"", "в имени записи \"..dec\" есть \"..\""},
+      {"a control character", Pack(With(TextEntry("a\nb.dec", "x"))), "control character", "есть управляющий символ"},
+      {"a name of 65 bytes", Pack(With(TextEntry(std::string(61, 'a') + ".dec", "x"))), "longer than 64",
+       "имя длиннее 64 байт"},
+      {"an empty name", Pack(With(TextEntry("", "x"))), "without a name", "запись без имени"},
+      {"not ASCII", Pack(With(TextEntry("\xD0\x90.dec", "x"))), "not plain ASCII", "есть знаки не из ASCII"},
+      {"a kind no level brings", Pack(With(TextEntry("MegaTex.png", "x"))), "no kind of resource",
+       "уровень не может принести ресурс \"MegaTex.png\""},
+      {"a program", Pack(With(TextEntry("run.sh", "x"))), "no kind of resource",
+       "уровень не может принести ресурс \"run.sh\""},
+      {"a sound the game cannot play", Pack(With(TextEntry("Boom.wav", "RIFF....WAVEjunk"))), "Boom.wav",
+       "Boom.wav не годится для игры: "},
       {"a level beyond the grid limits",
-       Pack({TextEntry("Info.txt", Info()), TextEntry("Level12", "Width=5000\r\nHeight=5000\r\n")}), "Level12"},
-      {"a proof with a bad line", Pack(With(TextEntry("Level12.proof", "10 fly\n"))), "proof has a bad line"},
+       Pack({TextEntry("Info.txt", Info()), TextEntry("Level12", "Width=5000\r\nHeight=5000\r\n")}), "Level12",
+       "Level12 не годится для игры: "},
+      {"a proof with a bad line", Pack(With(TextEntry("Level12.proof", "10 fly\n"))), "proof has a bad line",
+       "в доказательстве неверная строка: "},
       {"a proof past the tick limit",
-       Pack(With(TextEntry("Level12.proof", "9223372036854775807 -\n5 -\n"))), "proof has a bad line"},
-      {"a damaged ghost", Pack(With(TextEntry("Level12.ghost", "GHOST\r\n\x1a garbage"))), "ghost is damaged"},
+       Pack(With(TextEntry("Level12.proof", "9223372036854775807 -\n5 -\n"))), "proof has a bad line",
+       "в доказательстве неверная строка: "},
+      {"a damaged ghost", Pack(With(TextEntry("Level12.ghost", "GHOST\r\n\x1a garbage"))), "ghost is damaged",
+       "призрак повреждён: "},
       {"an info text that is not UTF-8",
        Pack({TextEntry("Info.txt", "Title=\xC0\xEB\xFF\n" + Info().substr(8)), TextEntry("Level12", kLevel)}),
-       "not UTF-8"},
+       "not UTF-8", "описание не в кодировке UTF-8"},
       {"an overlong UTF-8 form",
        Pack({TextEntry("Info.txt", "Title=\xC0\xAF\n" + Info().substr(8)), TextEntry("Level12", kLevel)}),
-       "not UTF-8"},
+       "not UTF-8", "описание не в кодировке UTF-8"},
       {"an info text with a control character",
        Pack({TextEntry("Info.txt", "Title=a\x1b[2J\n" + Info().substr(8)), TextEntry("Level12", kLevel)}),
-       "control character"},
+       "control character", "в описании есть управляющий символ"},
       {"an info text without a level hash",
-       Pack({TextEntry("Info.txt", "Title=T\n"), TextEntry("Level12", kLevel)}), "no level hash"},
+       Pack({TextEntry("Info.txt", "Title=T\n"), TextEntry("Level12", kLevel)}), "no level hash",
+       "в описании нет хеша уровня"},
       {"a huge info text",
        Pack({TextEntry("Info.txt", Info() + "Description=" + std::string(5000, 'a') + "\n"),
              TextEntry("Level12", kLevel)}),
-       "info text is larger"},
+       "info text is larger", "описание длиннее 4096 байт"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -226,6 +244,8 @@ TEST(SharedLevel, AStrangersPackageIsRefusedWithItsReason) {
     std::string why;
     EXPECT_FALSE(DecodeSharedLevel(c.Bytes, level, why));
     EXPECT_NE(why.find(c.Why), std::string::npos) << why;
+    EXPECT_FALSE(DecodeSharedLevel(c.Bytes, level, why, lnRussian));
+    EXPECT_NE(why.find(c.Russian), std::string::npos) << why;
   }
   TSharedLevel level;
   std::string why;
@@ -321,6 +341,56 @@ TEST(SharedLevelInstall, AFileOrATextWithItsCodeReadsAsThePackage) {
   std::string why;
   EXPECT_FALSE(ReadPackageFile(dir + "/missing.grimlevel", read, why));
   EXPECT_FALSE(ReadPackageFile(dir, read, why)) << "a folder is no package";
+}
+
+TEST(SharedLevelInstall, WhatIsSaidOfAPackageIsInThePlayersLanguage) {
+  const std::string app = testing_support::MakeTempDir() + "/";
+  TSharedLevel s = Sample();
+  s.Proof.clear();
+  const std::vector<uint8_t> bytes = EncodeSharedLevel(s);
+  const std::vector<uint8_t> bad = Pack({TextEntry("Level12", kLevel)});
+  const std::string folder = InstalledLevelsFolder(app) + SharedLevelId(bytes) + "/";
+  testing_support::WriteTextFile(app + "big.txt", std::string(10u << 20, ' '));
+  fs::create_directories(app + "dir.grimlevel");
+  const struct {
+    const char* Source;
+    const std::vector<uint8_t>& Bytes;
+    TLanguage Language;
+    std::string Line;  // UTF-8
+  } cases[] = {
+      {"hall.grimlevel", bytes, lnRussian,
+       "hall.grimlevel: \"Тёмный зал\" установлен в " + folder + " (не доказан: в нём нет доказательства)"},
+      {"again.grimlevel", bytes, lnRussian, "again.grimlevel: \"Тёмный зал\" уже установлен в " + folder},
+      {"again.grimlevel", bytes, lnEnglish, "again.grimlevel: \"Тёмный зал\" is installed already, in " + folder},
+      {"bad.grimlevel", bad, lnRussian, "bad.grimlevel: уровень не принят: в нём нет описания (Info.txt)"},
+      {"bad.grimlevel", bad, lnEnglish, "bad.grimlevel: not a shared level: it has no info text (Info.txt)"},
+  };
+  for (const auto& c : cases) {
+    std::string id, line;
+    InstallSharedLevel(app, c.Source, c.Bytes, id, line, c.Language);
+    EXPECT_EQ(line, c.Line);
+  }
+
+  const struct {
+    std::string Path;
+    const char* English;
+    const char* Russian;
+  } files[] = {
+      {app + "missing.grimlevel", "no such file", "нет такого файла"},
+      {app + "dir.grimlevel", "it is a folder, not a file", "это папка, а не файл"},
+      {app + "big.txt", "it is larger than 4 MiB", "он больше 4 МБ"},
+  };
+  for (const auto& f : files) {
+    std::vector<uint8_t> read;
+    std::string english, russian;
+    EXPECT_FALSE(ReadPackageFile(f.Path, read, english, lnEnglish));
+    EXPECT_FALSE(ReadPackageFile(f.Path, read, russian, lnRussian));
+    EXPECT_EQ(english, f.English) << f.Path;
+    EXPECT_EQ(russian, f.Russian) << f.Path;
+  }
+  std::string why;
+  EXPECT_FALSE(RemoveInstalledLevel(app, "../../etc", why, lnRussian));
+  EXPECT_EQ(why, "нет установленного уровня с таким именем");
 }
 
 TEST(SharedLevelTimes, TheAuthorsGhostRacesUntilHisTimeIsBeaten) {

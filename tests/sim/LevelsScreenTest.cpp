@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/Settings.h"
 #include "engine/Storage.h"
+#include "engine/Text.h"
 #include "game/BestTimes.h"
 #include "game/Game.h"
 #include "game/GhostTrack.h"
@@ -183,6 +185,48 @@ TEST_F(LevelsScreenTest, DeleteAsksFirstPasteInstallsAndASharedExitComesBack) {
   Press(vkReturn);
   EXPECT_EQ(TheGame.State(), gsGame);
   EXPECT_EQ(Level.CurrentLevel, 40);
+}
+
+TEST_F(LevelsScreenTest, WhatThePasteSaysIsInTheGamesLanguage) {
+  const std::string app = Settings->AppPath();
+  const std::vector<uint8_t> alpha = Package(PackLevel(FEntries, "Level1"), "Alpha", true, false);
+  const std::vector<uint8_t> beta = Package(PackLevel(FEntries, "Level3"), "Beta", false, false);
+  const std::string code = LevelCode(alpha), betaCode = LevelCode(beta);
+  const std::string folder = InstalledLevelsFolder(app) + SharedLevelId(alpha) + PathDelimiter;
+  const std::string betaFolder = InstalledLevelsFolder(app) + SharedLevelId(beta) + PathDelimiter;
+  // "%T": the proof's time, known once the level is in.
+  const struct {
+    TLanguage Language;
+    std::string Pasted;
+    std::string Message;  // UTF-8
+  } cases[] = {
+      {lnRussian, "GH1:AAAAA", "вставленный код: уровень не принят: код обрезан"},
+      {lnEnglish, "GH1:AAAAA", "the pasted code: not a shared level: the code is cut short"},
+      {lnRussian, "GH1:" + code.substr(4, 40), "вставленный код: уровень не принят: он обрезан"},
+      {lnRussian, "GH1:" + std::string(40, 'A'), "вставленный код: уровень не принят: это не пакет игры"},
+      {lnRussian, "here: " + code, "вставленный код: \"Alpha\" установлен в " + folder + " (доказан, %T)"},
+      {lnRussian, code, "вставленный код: \"Alpha\" уже установлен в " + folder},
+      {lnEnglish, code, "the pasted code: \"Alpha\" is installed already, in " + folder},
+      {lnRussian, betaCode,
+       "вставленный код: \"Beta\" установлен в " + betaFolder + " (не доказан: в нём нет доказательства)"},
+      {lnRussian, "nothing", "В буфере обмена нет кода уровня"},
+  };
+  LevelsScreen.Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Pasted.substr(0, 24));
+    SetLanguage(c.Language);
+    LevelsScreen.Paste(c.Pasted);
+    std::string expected = c.Message;
+    TInstalledLevel installed;
+    if (const size_t at = expected.find("%T"); at != std::string::npos) {
+      ASSERT_TRUE(FindInstalledLevel(app, SharedLevelId(alpha), installed));
+      ASSERT_TRUE(installed.Proven) << Cp1251ToUtf8(LevelsScreen.Message());
+      expected.replace(at, 2, FormatTicks(installed.ProvenTicks));
+    }
+    EXPECT_EQ(Cp1251ToUtf8(LevelsScreen.Message()), expected);
+    EXPECT_TRUE(LevelsScreen.Active());
+  }
+  SetLanguage(lnEnglish);
 }
 
 }  // namespace
