@@ -247,8 +247,9 @@ void TEditSession::DrawPlayTest() const {
 
 void TEditSession::TickNotices() const { TickNotice(); }
 
-void TEditSession::DrawNotices(bool AMapShown) const {
-  RenderNoticeLine(AMapShown, TNoticeLines{cNoticeTop, cNoticeUnderMapTop});
+void TEditSession::DrawNotices(TNoticePlace APlace) const {
+  RenderNoticeLine(APlace != npTopLine,
+                   TNoticeLines{cNoticeTop, APlace == npUnderHelp ? cNoticeUnderHelpTop : cNoticeUnderMapTop});
 }
 
 void TEditSession::ToggleLanguage() const { TheGame.ToggleLanguage(); }

@@ -83,9 +83,13 @@ class TEditSession {
   void DrawLevel() const;
   void DrawPlayTest() const;
   void TickNotices() const;
-  // The game's notice (language, sound): just below the editor's top line, or under the level map
-  // while it is shown (AMapShown), clear of its caption.
-  void DrawNotices(bool AMapShown) const;
+  // Where the game's notice (language, sound) goes: just below the editor's top line; under the
+  // level map while it is shown, clear of its caption; below the help's last line while the help
+  // covers the screen.
+  enum TNoticePlace : uint8_t { npTopLine, npUnderMap, npUnderHelp };
+  // The top of the notice's text below the help, whose lines end above its band.
+  static constexpr int32_t cNoticeUnderHelpTop = 456;
+  void DrawNotices(TNoticePlace APlace) const;
   void ToggleLanguage() const;
   // A decor file's first frame: sprite (0: none), its offset and size.
   struct TDecorLook {

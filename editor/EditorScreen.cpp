@@ -115,7 +115,10 @@ void TEditorScreen::DrawOverlays() const {
     case TEditor::epExport: DrawExportPrompt(); break;
     default: break;
   }
-  e.Session().DrawNotices(e.Minimap());
+  // The help covers the whole screen, the map's caption included.
+  e.Session().DrawNotices(e.Panel() == TEditor::epHelp ? TEditSession::npUnderHelp
+                          : e.Minimap()                ? TEditSession::npUnderMap
+                                                       : TEditSession::npTopLine);
 }
 
 void TEditorScreen::DrawZoomed() const {
@@ -361,10 +364,12 @@ void TEditorScreen::DrawHelp() const {
   for (int id = 0; id < TEditor::etCount; ++id)
     toolLines.push_back(e.ToolOf(static_cast<TEditor::TToolId>(id)).HelpLine());
   const std::vector<std::string> lines = EditorHelpLines(toolLines);
-  const int32_t room = ui::cScreenHeight - top - 8;
-  const int32_t step = std::min<int32_t>(20, room / std::max<int32_t>(1, static_cast<int32_t>(lines.size())));
+  // The lines end 4 pixels above the notice's band, which starts 4 above its text.
+  const int32_t first = top + 4, end = TEditSession::cNoticeUnderHelpTop - 8;
+  const int32_t gaps = std::max<int32_t>(1, static_cast<int32_t>(lines.size()) - 1);
+  const int32_t step = std::min<int32_t>(20, (end - ui::cLineHeight - first) / gaps);
   for (size_t i = 0; i < lines.size(); ++i)
-    ui::Text(ui::Fit(lines[i], ui::cScreenWidth - 16), 8, top + 4 + step * static_cast<int32_t>(i), cText);
+    ui::Text(ui::Fit(lines[i], ui::cScreenWidth - 16), 8, first + step * static_cast<int32_t>(i), cText);
 }
 
 void TEditorScreen::DrawProperties() const { FEditor.Properties().Render(FEditor.Document()); }

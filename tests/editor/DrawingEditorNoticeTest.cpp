@@ -1,7 +1,9 @@
 // The editor drawn over a white atlas (every glyph a solid cell): where the game's notice lands
-// with and without the level map, whose caption takes the line below the top line.
+// with and without the level map, whose caption takes the line below the top line, and with the
+// help, whose text fills the screen from its top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "editor/Editor.h"
 #include "editor/EditorScreen.h"
 #include "engine/Input.h"
+#include "engine/Language.h"
 #include "engine/Notice.h"
 #include "engine/Storage.h"
 #include "game/UMain.h"
@@ -85,6 +88,42 @@ TEST_F(DrawingEditorNotice, UnderTheTopLineAndWithTheLevelMapUpUnderTheMapClearO
     ASSERT_FALSE(rows.empty()) << "no notice drawn, map " << c.Map;
     EXPECT_EQ(rows.front(), c.First) << "map " << c.Map;
     EXPECT_EQ(rows.back(), c.Last) << "map " << c.Map;
+  }
+}
+
+TEST_F(DrawingEditorNotice, WithTheHelpUpBelowItsLastLineCoveringNoneOfItsText) {
+  Press(vkF1);
+  ASSERT_EQ(Editor.Panel(), TEditor::epHelp);
+  for (TLanguage language : {lnRussian, lnEnglish}) {
+    SetLanguage(language);
+    OGL->Clear();
+    TEditorScreen(Editor).Draw();
+    Grab();
+    const std::vector<uint8_t> bare = Pixels;
+    // Rows with the help's text: its plain text colour.
+    std::set<int> textRows;
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x)
+        if (At(x, y) == testing_support::Rgb{217, 204, 178}) {
+          textRows.insert(y);
+          break;
+        }
+    ASSERT_GT(textRows.size(), 200u) << "the help drew no text";
+    ShowNotice("Language: English");
+    OGL->Clear();
+    TEditorScreen(Editor).Draw();
+    Grab();
+    const std::vector<int> rows = NoticeRows(0, Height);
+    ASSERT_FALSE(rows.empty()) << "no notice drawn";
+    EXPECT_EQ(rows.front(), TEditSession::cNoticeUnderHelpTop);
+    EXPECT_EQ(rows.back(), TEditSession::cNoticeUnderHelpTop + 15);
+    // Every row the notice changed, its band included, held none of the help's text.
+    for (int y = 0; y < Height; ++y) {
+      const size_t row = static_cast<size_t>(y) * Width * 4;
+      if (std::equal(bare.begin() + row, bare.begin() + row + Width * 4, Pixels.begin() + row)) continue;
+      EXPECT_EQ(textRows.count(y), 0u) << "the notice covers the help's text at row " << y;
+    }
+    while (CurrentNotice().TicksLeft > 0) TickNotice();
   }
 }
 
