@@ -100,6 +100,64 @@ EM_JS(void, UnmaskedRendererOfPage, (char* Out, int Size), {
 });
 #endif
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's GL layer names WebGL objects by number in tables of its own, and its 1.x
+// emulation keeps buffers, generated shader programs and caches of them, all of the lost
+// context: the tables are emptied (the numbers the game still holds then name nothing), the
+// extensions are enabled again on the new context, and the emulation starts over as it did
+// when the context was made.
+EM_JS(int, RestoredContextOfPage, (), {
+  const page = Module['page'];
+  if (!page || !page['contextRestored'] || !page['contextRestored']()) return 0;
+  for (const table of [GL.textures, GL.buffers, GL.framebuffers, GL.renderbuffers, GL.programs, GL.shaders,
+                       GL.vaos, GL.queries])
+    if (table) table.fill(null);
+  GL.currProgram = 0;
+  GL.unpackAlignment = 4;
+  const context = GL.currentContext;
+  if (!context) return 1;
+  context.initExtensionsDone = false;
+  GL.initExtensions(context);
+  context.GLctx.currentArrayBufferBinding = 0;
+  context.GLctx.currentElementArrayBufferBinding = 0;
+  if (typeof GLEmulation !== 'undefined') {
+    GLEmulation.fogEnabled = false;
+    GLEmulation.lightingEnabled = false;
+    GLEmulation.alphaTestEnabled = false;
+    GLEmulation.lightEnabled.fill(false);
+    GLEmulation.clipPlaneEnabled.fill(false);
+    GLEmulation.enabledVertexAttribArrays = {};
+    GLEmulation.vaos = [];
+    GLEmulation.currentVao = null;
+  }
+  if (typeof GLImmediate !== 'undefined') {
+    GLImmediate.currentRenderer = null;
+    GLImmediate.lastRenderer = null;
+    GLImmediate.lastArrayBuffer = null;
+    GLImmediate.lastProgram = null;
+    GLImmediate.lastStride = -1;
+    GLImmediate.fixedFunctionProgram = 0;
+    GLImmediate.currentMatrix = 0;
+    GLImmediate.rendererComponents = [];
+    GLImmediate.rendererComponentPointer = 0;
+    GLImmediate.enabledClientAttributes = [0, 0];
+    GLImmediate.totalEnabledClientAttributes = 0;
+    GLImmediate.clientActiveTexture = 0;
+    GLImmediate.modifiedClientAttributes = true;
+    GLImmediate.init();
+  }
+  return 1;
+});
+#endif
+
+bool TakeRestoredGLContext() {
+#ifdef __EMSCRIPTEN__
+  return State().Context && RestoredContextOfPage() != 0;
+#else
+  return false;
+#endif
+}
+
 std::string UnmaskedGLRenderer() {
 #ifdef __EMSCRIPTEN__
   if (!SDL_GL_GetCurrentContext()) return "";

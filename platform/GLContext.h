@@ -32,4 +32,10 @@ bool MoveGLContextOnscreen();
 // Also drops the hidden window and the window surface.
 void DestroyGLContext();
 
+// Whether the context was taken away and given back since the last call (a browser does
+// that after a GPU reset or when a phone puts the tab away, and its page stops the frames
+// meanwhile). Every GL object made before is gone then and the GL layer starts from its
+// defaults: the renderer makes its objects again. A desktop context is never taken away.
+bool TakeRestoredGLContext();
+
 }  // namespace platform

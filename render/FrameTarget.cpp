@@ -107,6 +107,12 @@ void TFrameTarget::Release() {
   FMethod = fmDirect;
 }
 
+void TFrameTarget::ContextMade() {
+  FTarget.Forget();
+  Release();
+  FFailed = false;
+}
+
 bool TFrameTarget::ReadBack(uint32_t* Out, bool Bgra) {
   if (!FReadBack || FMethod != fmFramebuffer) return false;
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

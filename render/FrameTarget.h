@@ -36,6 +36,9 @@ class TFrameTarget {
   TFrameMethod Method() const { return FMethod; }
   // Deletes the texture and framebuffer (the context must still be current).
   void Release();
+  // The context is new: the texture and framebuffer of the old one are forgotten, and the
+  // next frame makes them again.
+  void ContextMade();
   // After End in read-back mode: the picture, PictureW x PictureH 32-bit pixels with rows
   // from the bottom, bytes in blue, green, red, alpha order (Bgra) or red first. False when
   // the frame did not go offscreen.

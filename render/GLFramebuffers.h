@@ -37,6 +37,8 @@ struct TDrawTexture {
   // The atlas stays the bound texture and the drawing target stays the same.
   std::string Make(int32_t Width, int32_t Height, GLint Wrap, bool WithFramebuffer);
   void Release();
+  // The context that held them is gone: nothing is kept, and nothing is deleted.
+  void Forget() { Texture = Framebuffer = 0; }
 };
 
 // Covers the logical screen with the texels of Texture as they are (no colour, blending or

@@ -91,6 +91,12 @@ void TLayerCache::Release() {
   FHeld = TWorldRect{};
 }
 
+void TLayerCache::ContextMade() {
+  FTarget.Forget();
+  Release();
+  FFailed = false;
+}
+
 bool TLayerCache::Prepare(int32_t AScale) {
   if (FTarget.Texture != 0 && FScale == AScale) return true;
   Release();

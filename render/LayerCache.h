@@ -56,6 +56,9 @@ class TLayerCache {
   void SetEnabled(bool AEnabled);
   // Deletes the texture and framebuffer (the context must still be current).
   void Release();
+  // The context is new: the old one's texture is forgotten, and the next Show makes it again
+  // and draws the layers whole.
+  void ContextMade();
 
  private:
   bool Prepare(int32_t AScale);

@@ -78,21 +78,35 @@ void TOGL::Init(TRenderProc ARenderProc, TUpdateProc AnUpdateProc) {
   FPS_Last = 0;
   FPS_Current = 0;
   if (FHasContext) {
-    glshim::ContextMade();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, LogicalWidth, LogicalHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // A browser names its WebGL after itself; the renderer behind it is told apart.
-    std::string renderer = platform::UnmaskedGLRenderer();
-    if (renderer.empty())
-      if (const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) renderer = name;
-    FSoftware = IsSoftwareRenderer(renderer);
     FRenderScaleSetting = Settings ? Settings->GetValue("Window", "RenderScale", -1) : -1;
-    ChoosePresent(ParsePresentChoice(Settings ? Settings->GetValue("Window", "Present", "auto") : "auto"));
+    FPresentChoice = ParsePresentChoice(Settings ? Settings->GetValue("Window", "Present", "auto") : "auto");
+    StartContext();
   }
   FSprites.LoadFromStream();
+}
+
+void TOGL::StartContext() {
+  glshim::ContextMade();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, LogicalWidth, LogicalHeight, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  // A browser names its WebGL after itself; the renderer behind it is told apart.
+  std::string renderer = platform::UnmaskedGLRenderer();
+  if (renderer.empty())
+    if (const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) renderer = name;
+  FSoftware = IsSoftwareRenderer(renderer);
+  ChoosePresent(FPresentChoice);
+}
+
+void TOGL::ContextRestored() {
+  if (!FHasContext) return;
+  FFrameTarget.ContextMade();
+  FFixedLayers.ContextMade();
+  StartContext();
+  FSprites.LoadImage();
+  FUpsTicksOld = static_cast<int32_t>(static_cast<uint32_t>(Get_Ticks()) - static_cast<uint32_t>(FUpsMs));
 }
 
 void TOGL::InitHeadless() {
@@ -117,6 +131,7 @@ void TOGL::Loop(int32_t UPS) {
 
 bool TOGL::LoopPass() {
   if (!Active) return false;
+  if (FHasContext && platform::TakeRestoredGLContext()) ContextRestored();
   auto since = [this](int32_t Now) {
     return static_cast<int32_t>(static_cast<uint32_t>(Now) - static_cast<uint32_t>(FUpsTicksOld));
   };

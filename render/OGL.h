@@ -31,6 +31,11 @@ class TOGL {
   // Without a window: no context, the atlas index loads without a texture, and every
   // drawing call does nothing. Used by the headless runner and the logic tests.
   void InitHeadless();
+  // The context is a new one (the old one was taken away with every GL object in it): the
+  // renderer makes its objects again as Init did (projection, present path, atlas texture,
+  // offscreen targets and the layers' cache from the next frame), and the game goes on from
+  // the next update without catching up on the time it stood still.
+  void ContextRestored();
   // Runs the game at UPS updates a second until Active goes false (see platform::RunFrames).
   void Loop(int32_t UPS);
   // One pass of the loop: the due updates, then a frame when one is due; false once the
@@ -114,6 +119,8 @@ class TOGL {
   // nothing can be presented this time.
   bool DrawFrame();
   void UseGLPresent();
+  // What a new context needs before anything is drawn into it.
+  void StartContext();
   int32_t FClientW = 0, FClientH = 0;
 };
 

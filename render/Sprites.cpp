@@ -106,6 +106,13 @@ void TSprites::Clear() {
 }
 
 bool TSprites::LoadFromStream() {
+  if (!LoadImage()) return false;
+  TMemoryStream stream;
+  if (Storage) Storage->GetRes("MegaTex.atl", stream);
+  return loadAtlas(stream);
+}
+
+bool TSprites::LoadImage() {
   TMemoryStream stream;
   const bool imageFound = Storage != nullptr && Storage->GetRes("MegaTex.png", stream);
   // The headless runner draws nothing, so only a game with a GL context needs the image.
@@ -121,9 +128,7 @@ bool TSprites::LoadFromStream() {
       StopGame("The atlas image \"MegaTex.png\" in the resource pack cannot be used: " + LastTextureError + ".");
     return false;
   }
-  stream.Clear();
-  if (Storage) Storage->GetRes("MegaTex.atl", stream);
-  return loadAtlas(stream);
+  return true;
 }
 
 bool TSprites::loadMegatex(TMemoryStream& AStream) {

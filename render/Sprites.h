@@ -63,7 +63,11 @@ struct TSprites {
   TNameIndex FNames;  // GetIdByName's index of Items, kept by Clear and loadAtlas
 
   void Clear();
+  // The atlas image and its index from the pack.
   bool LoadFromStream();
+  // The atlas image alone, from the pack, into the current context (a new one: the texture
+  // of the old is forgotten); the index stays as it is.
+  bool LoadImage();
   bool loadMegatex(TMemoryStream& AStream);
   bool loadAtlas(TMemoryStream& AStream);
   int32_t GetIdByName(const std::string& AName) const;

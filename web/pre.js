@@ -258,6 +258,12 @@
       Module['canvas'].classList.toggle('smooth', !!smooth);
     },
     handedFiles: handedFiles,
+    // Whether the context came back since the game last asked.
+    contextRestored: function () {
+      var back = contextGivenBack;
+      contextGivenBack = false;
+      return back;
+    },
     ended: function () {
       gameRunning = false;
       unsavedEdits = false;
@@ -284,16 +290,35 @@
 
   // A lost WebGL context (a GPU reset, a phone putting the tab away) takes every texture with
   // it: the game stops updating and drawing and says so. Asking the browser for the context
-  // back keeps the way open; the game's textures come back with a reload.
+  // back (preventDefault) keeps the way open: where it gives the context back, the game makes
+  // its textures again at its next frame and goes on where it stood; where it does not, the
+  // message and its Reload button stay.
   var canvas = document.getElementById('canvas');
+  var stoppedForContext = false;
+  var contextGivenBack = false;
+  var audioWasRunning = false;
   canvas.addEventListener('webglcontextlost', function (event) {
     event.preventDefault();
     if (!gameRunning) return;
     gameRunning = false;
+    stoppedForContext = true;
+    contextGivenBack = false;
     if (Module['pauseMainLoop']) Module['pauseMainLoop']();
     var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    audioWasRunning = !!audio && audio.state === 'running';
     if (audio && audio.suspend) audio.suspend();
     showOverlay('The graphics were reset \u2014 reload to go on', true, 'Reload');
+  });
+  canvas.addEventListener('webglcontextrestored', function () {
+    if (!stoppedForContext) return;
+    stoppedForContext = false;
+    contextGivenBack = true;
+    gameRunning = true;
+    overlay.hidden = true;
+    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (audioWasRunning && audio && audio.resume) audio.resume().catch(function () {});
+    if (Module['resumeMainLoop']) Module['resumeMainLoop']();
+    Module['canvas'].focus();
   });
 
   var fullScreenButtons = document.querySelectorAll('button.fullscreen');

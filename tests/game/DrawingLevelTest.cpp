@@ -187,6 +187,29 @@ TEST_F(DrawingLevelView, RockInViewIsDrawnInTheSideWallColourWhateverTheGridHold
     ExpectNear("rock", CellMiddle(x, y), {255, 0, 0});
 }
 
+// A context made anew has no cache texture and no atlas: once the renderer has made them
+// again, the cache is drawn whole and the level looks as it did.
+TEST_F(DrawingLevelView, CachedTilesComeBackOnANewContext) {
+  Draw(Rows());
+  Camera.Init(30 * 32, 20 * 32, TPoint{420, 290});
+  const auto frame = [this] {
+    OGL->Clear();
+    OGL->Blend(blSub);
+    Level.Render();
+    return Window.ReadPixels();
+  };
+  const std::vector<uint8_t> before = frame();
+  ASSERT_TRUE(OGL->FixedLayers().Show(Level.Layout, Camera.GetUpperLeft(), 1, [](const TWorldRect&) {}))
+      << "the cache serves on this context";
+
+  platform::DestroyGLContext();
+  ASSERT_TRUE(platform::CreateGLContext(Window.WindowHandle()));
+  OGL->ContextRestored();
+  const std::vector<uint8_t> after = frame();
+  EXPECT_TRUE(after == before) << "the level on the new context differs from the one before";
+  ASSERT_TRUE(OGL->FixedLayers().Show(Level.Layout, Camera.GetUpperLeft(), 1, [](const TWorldRect&) {}));
+}
+
 TEST_F(DrawingLevelView, CellsCutByTheScreenEdgesAreDrawn) {
   Draw(Rows());
   Camera.Init(30 * 32, 20 * 32, TPoint{420, 290});

@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/GLContext.h"
 #include "platform/WindowSurface.h"
+#include "render/GL.h"
 #include "render/uOGL.h"
 #include "support/DrawingFixture.h"
 #include "support/FrameScene.h"
@@ -148,6 +150,31 @@ TEST_F(DrawingPresent, TheCpuPathShowsTheStretchedPicture) {
     ASSERT_TRUE(OGL->ChoosePresent(pcGL));
     EXPECT_EQ(OGL->ActivePresent(), ppGL);
     EXPECT_EQ(GLFrame(method), gl);
+  }
+}
+
+// A context made anew holds none of the renderer's objects (the atlas, the offscreen target)
+// and starts from GL's defaults, whatever the layer had set: once the renderer has made them
+// again, the frame is the one drawn before, with the batching off and on.
+TEST_F(DrawingPresent, ANewContextDrawsTheFrameOfBeforeOnceTheRendererRestoresIt) {
+  for (const bool batching : {false, true}) {
+    SCOPED_TRACE(batching ? "batching" : "no batching");
+    Start(1000, 750, "gl", "");
+    glshim::SetBatching(batching);
+    TFrameMethod method;
+    const std::vector<uint32_t> before = GLFrame(method);
+    ASSERT_EQ(method, fmFramebuffer);
+    EXPECT_GT(std::count_if(before.begin(), before.end(), [](uint32_t P) { return P != 0; }), 10000)
+        << "the scene drew too little to compare";
+
+    platform::DestroyGLContext();
+    ASSERT_TRUE(platform::CreateGLContext(Window.WindowHandle()));
+    OGL->ContextRestored();
+    EXPECT_EQ(OGL->ActivePresent(), ppGL);
+    const std::vector<uint32_t> after = GLFrame(method);
+    EXPECT_EQ(method, fmFramebuffer);
+    EXPECT_TRUE(after == before) << "the frame on the new context differs from the one before";
+    glshim::SetBatching(false);
   }
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env node
 // The browser build when things go wrong around it: a pack that is missing, empty, not a pack,
-// cut short or damaged, or served without the build's checksum, a lost WebGL context, an
-// address the game cannot use, a browser that keeps no IndexedDB or refuses it, and gamepads
-// with and without the browser's standard mapping. Each case runs in a page of its own;
-// screenshots are kept in the artefact folder.
+// cut short or damaged, or served without the build's checksum, a lost WebGL context (kept
+// lost a while, then given back), an address the game cannot use, a browser that keeps no
+// IndexedDB or refuses it, and gamepads with and without the browser's standard mapping. Each
+// case runs in a page of its own; screenshots are kept in the artefact folder.
 //
 // Usage: bad_input_test.js WEB_BUILD_FOLDER ARTEFACT_FOLDER
 'use strict';
@@ -95,34 +95,79 @@ async function packCase(webFolder, artefacts, c) {
   return session.failures.map((f) => `${c.name}: ${f}`);
 }
 
-// A lost WebGL context stops the game with its message and a Reload button.
+// Draw calls that reach WebGL in the next Ms, and the frames the page's main loop ran then.
+const drawsIn = (page, ms) => page.evaluate((ms) => new Promise((resolve) => {
+  let count = 0;
+  const proto = WebGLRenderingContext.prototype;
+  const real = {};
+  for (const name of ['drawArrays', 'drawElements', 'clear']) {
+    real[name] = proto[name];
+    proto[name] = function (...args) {
+      count += 1;
+      return real[name].apply(this, args);
+    };
+  }
+  const frame = Browser.mainLoop.currentFrameNumber;
+  setTimeout(() => {
+    Object.assign(proto, real);
+    resolve({ draws: count, frames: Browser.mainLoop.currentFrameNumber - frame });
+  }, ms);
+}), ms);
+
+// Where the hero of level 1 stands once he has walked from the door against the first block
+// (taking a heart on his way).
+const HERO_AT_BLOCK = { hero: [278, 368, 44, 52] };
+const LOST_MESSAGE = 'The graphics were reset \u2014 reload to go on';
+
+// A lost WebGL context stops the game with its message and a Reload button for as long as the
+// browser keeps the context; given back, the game goes on where it stood, twice over.
 async function lostContext(webFolder, artefacts) {
   const session = await page_tools.open(webFolder, artefacts, 'lost-context');
   const { page } = session;
   try {
     await page.goto(session.url + '?level=1');
     await session.waitForScreen('level', 'level 1', 15000);
-    await page.evaluate(() => document.getElementById('canvas').getContext('webgl')
-      .getExtension('WEBGL_lose_context').loseContext());
-    const text = await page_tools.waitFor('the message in the page', () => overlayText(page), 5000);
-    session.check(text === 'The graphics were reset \u2014 reload to go on', `the page says ${JSON.stringify(text)}`);
-    const button = await page.$eval('#again', (b) => (b.hidden ? '' : b.textContent));
-    session.check(button === 'Reload', `the button under the message is ${JSON.stringify(button)}`);
-    // The game draws no more: no draw call reaches WebGL.
-    const draws = await page.evaluate(() => new Promise((resolve) => {
-      let count = 0;
-      const proto = WebGLRenderingContext.prototype;
-      for (const name of ['drawArrays', 'drawElements', 'clear']) {
-        const real = proto[name];
-        proto[name] = function (...args) {
-          count += 1;
-          return real.apply(this, args);
-        };
-      }
-      setTimeout(() => resolve(count), 1000);
-    }));
-    session.check(draws === 0, `the game made ${draws} draw calls after the context was lost`);
-    await session.shot('web-bad-lost-context');
+    const start = await session.look(HERO_AT_BLOCK);
+    await page.keyboard.down('d');
+    await page_tools.sleep(2000);
+    await page.keyboard.up('d');
+    await page_tools.sleep(300);
+    const before = await session.look(HERO_AT_BLOCK);
+    session.check(page_tools.differ(start.heartText, before.heartText), 'the hero took no heart on his way');
+    session.check(page_tools.differ(start.hero, before.hero), 'the hero did not walk to the block');
+    await session.shot('web-bad-lost-context-before');
+    for (const round of [1, 2]) {
+      const failures = session.failures.length;
+      await page.evaluate(() => {
+        window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+        window.loseContext.loseContext();
+      });
+      const text = await page_tools.waitFor('the message in the page', () => overlayText(page), 5000);
+      session.check(text === LOST_MESSAGE, `the page says ${JSON.stringify(text)}`);
+      const button = await page.$eval('#again', (b) => (b.hidden ? '' : b.textContent));
+      session.check(button === 'Reload', `the button under the message is ${JSON.stringify(button)}`);
+      // Until the browser gives the context back the game neither draws nor runs its frames,
+      // and the message stays.
+      const lost = await drawsIn(page, 1000);
+      session.check(lost.draws === 0 && lost.frames === 0,
+                    `the game made ${lost.draws} draw calls in ${lost.frames} frames after the context was lost`);
+      session.check(await overlayText(page) === LOST_MESSAGE, 'the message went away with the context still lost');
+      if (round === 1) await session.shot('web-bad-lost-context');
+
+      await page.evaluate(() => window.loseContext.restoreContext());
+      await page_tools.waitFor('the message to go', async () => !await overlayText(page), 5000);
+      const back = await drawsIn(page, 1000);
+      session.check(back.draws > 0 && back.frames > 5,
+                    `the game made ${back.draws} draw calls in ${back.frames} frames once the context came back`);
+      await session.waitForScreen('level', 'the level again', 5000);
+      const after = await session.look(HERO_AT_BLOCK);
+      session.check(!page_tools.differ(before.heartText, after.heartText), 'the heart count changed');
+      session.check(!page_tools.differ(before.hero, after.hero), 'the hero is not where he stood');
+      const focused = await page.evaluate(() => document.activeElement === Module['canvas']);
+      session.check(focused, 'the canvas lost the keyboard');
+      await session.shot(`web-bad-lost-context-restored-${round}`);
+      if (session.failures.length > failures) break;
+    }
   } finally {
     await session.close();
   }
@@ -261,7 +306,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   const runs = [
     ...PACK_CASES.map((c) => [c.name, () => packCase(webFolder, artefacts, c)]),
-    ['a lost context', () => lostContext(webFolder, artefacts)],
+    ['a lost context, kept and given back', () => lostContext(webFolder, artefacts)],
     ['full screen left by the browser', () => fullScreenLeftByTheBrowser(webFolder, artefacts)],
     ...ADDRESS_CASES.map((query) => [query, () => badAddress(webFolder, artefacts, query)]),
     ...STORAGE_CASES.map((c) => [c.name, () => storageCase(webFolder, artefacts, c)]),
