@@ -177,15 +177,11 @@ void TLevelsScreen::Play(const TLevelChoice& AChoice) {
 
 void TLevelsScreen::Import(const std::string& ASource, const std::vector<uint8_t>& ABytes, bool AAskToPlay) {
   std::string id, line;
-  // The proof plays the level through the game's update, which an open screen would take for itself.
-  const bool wasActive = FActive;
-  FActive = false;
   const TInstallResult result = InstallSharedLevel(AppPath(), ASource, ABytes, id, line, CurrentLanguage());
   DebugOutput(line);
   const bool kept = result == TInstallResult::Installed || result == TInstallResult::AlreadyInstalled;
   // A refused package changes nothing: an open screen only says why.
-  if (!kept && wasActive) {
-    FActive = true;
+  if (!kept && FActive) {
     FMessage = Cp(line);
     return;
   }

@@ -10,6 +10,8 @@
 #include "engine/Storage.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/LevelsScreen.h"
+#include "game/OptionsScreen.h"
 #include "game/RunTimer.h"
 #include "game/SharedLevel.h"
 #include "game/SharedPlay.h"
@@ -65,6 +67,10 @@ TProofResult RunProof(const std::string& AScript, int32_t ANumber) {
   bool reached = false;
   LevelExitAction = [&reached]() { reached = true; };
 
+  // The run goes through the level's update, which an open screen would take for itself (a
+  // code pasted on the Levels screen, a file dropped on the options).
+  OptionsScreen.Close();
+  LevelsScreen.Close();
   Input = TInput{};
   Rng.Seed(start.Seed.value_or(1));
   TheGame.Create();

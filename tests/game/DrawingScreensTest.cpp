@@ -24,32 +24,13 @@
 #include "render/PngImage.h"
 #include "render/uOGL.h"
 #include "support/DrawingFixture.h"
+#include "support/FixedOptionsHost.h"
 #include "support/TestPng.h"
 #include "support/TestSupport.h"
 
 using namespace level_world;
 
 namespace {
-
-class PinnedHost : public TOptionsHost {
- public:
-  TLanguage Language() const override { return CurrentLanguage(); }
-  void SetLanguage(TLanguage A) override { SetStartLanguage(A); }
-  int32_t Volume() const override { return Vol; }
-  void SetVolume(int32_t A) override { Vol = A; }
-  int32_t MusicVolume() const override { return MusicVol; }
-  void SetMusicVolume(int32_t A) override { MusicVol = A; }
-  bool Muted() const override { return false; }
-  void SetMuted(bool) override {}
-  bool FullScreen() const override { return false; }
-  bool SetFullScreen(bool) override { return true; }
-  bool OffersDrawing(TPresentChoice) const override { return true; }
-  TPresentChoice Drawing() const override { return pcAuto; }
-  bool SetDrawing(TPresentChoice) override { return true; }
-  bool Ghost() const override { return true; }
-  void SetGhost(bool) override {}
-  int32_t Vol = 70, MusicVol = 70;
-};
 
 std::vector<testing_support::AtlasRect> WhiteRects() {
   std::vector<testing_support::AtlasRect> r = {{"Unused", 32, 32, 0, 0}, {"Font", 128, 256, 0, 0}};
@@ -181,7 +162,7 @@ class DrawingScreens : public testing_support::DrawingFixture {
     OptionsScreen.Update();
   }
 
-  PinnedHost Host;
+  testing_support::FixedOptionsHost Host;
 };
 
 TEST_F(DrawingScreens, OptionsList) {

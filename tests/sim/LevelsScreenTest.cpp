@@ -18,6 +18,7 @@
 #include "game/GhostTrack.h"
 #include "game/Level.h"
 #include "game/LevelsScreen.h"
+#include "game/OptionsScreen.h"
 #include "game/ProofRun.h"
 #include "game/RunTimer.h"
 #include "game/SharedLevel.h"
@@ -25,6 +26,7 @@
 #include "game/SharedPlay.h"
 #include "platform/Keys.h"
 #include "sim/SimRun.h"
+#include "support/FixedOptionsHost.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -75,6 +77,8 @@ class LevelsScreenTest : public ::testing::Test {
     TheGame.Create();
   }
   void TearDown() override {
+    OptionsScreen.Close();
+    OptionsHost = nullptr;
     LevelsScreen.Close();
     EndSharedLevel();
     testing_support::StopServices();
@@ -226,6 +230,18 @@ TEST_F(LevelsScreenTest, WhatThePasteSaysIsInTheGamesLanguage) {
     EXPECT_EQ(Cp1251ToUtf8(LevelsScreen.Message()), expected);
     EXPECT_TRUE(LevelsScreen.Active());
   }
+
+  // A file dropped while the options are open is proven on the game all the same.
+  LevelsScreen.Close();
+  testing_support::FixedOptionsHost host;
+  OptionsHost = &host;
+  OptionsScreen.Open();
+  ASSERT_TRUE(OptionsScreen.Active());
+  LevelsScreen.Import("gamma.grimlevel", Package(PackLevel(FEntries, "Level1"), "Gamma", true, false));
+  EXPECT_NE(Cp1251ToUtf8(LevelsScreen.Message()).find("\"Gamma\" установлен в "), std::string::npos);
+  EXPECT_NE(Cp1251ToUtf8(LevelsScreen.Message()).find("(доказан, "), std::string::npos)
+      << Cp1251ToUtf8(LevelsScreen.Message());
+  EXPECT_FALSE(OptionsScreen.Active());
   SetLanguage(lnEnglish);
 }
 
