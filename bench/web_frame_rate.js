@@ -60,8 +60,8 @@ async function measure(session) {
   return { fps: frames * 1000 / MEASURED_MS, msPerFrame: frames > 0 ? cpuMs / frames : 0 };
 }
 
-// A page with one WebGL canvas of the game canvas's size that clears it and draws one quad a
-// frame.
+// A page with one WebGL canvas of the game canvas's size on the page, with the device's pixels,
+// that clears it and draws one quad a frame.
 function barePage(width, height, cssWidth, cssHeight) {
   return `<!doctype html><html><body style="margin:0;background:#000">
 <canvas id="c" width="${width}" height="${height}" style="width:${cssWidth}px;height:${cssHeight}px"></canvas>
@@ -110,24 +110,14 @@ async function main() {
   const results = { bare: [], menu: [], level: [] };
   const load = () => os.loadavg().map((l) => l.toFixed(2)).join(' ');
   const loadBefore = load();
-  let canvasSize = '';
+  let canvasSize = '', size = null;
   for (let run = 0; run < runs; ++run) {
     for (const subject of ['menu', 'level', 'bare']) {
       const session = await tools.open(webFolder, artefacts, `bench-${subject}`);
       try {
         await session.page.setViewport({ width: 1280, height: 1032 });
         if (subject === 'bare') {
-          const size = await (async () => {
-            await session.page.goto(session.url);
-            await session.page.waitForSelector('#canvas');
-            await tools.sleep(1500);
-            return session.page.evaluate(() => {
-              const c = document.getElementById('canvas');
-              const box = c.getBoundingClientRect();
-              return { w: c.width, h: c.height, cw: box.width, ch: box.height };
-            });
-          })();
-          canvasSize = `${size.w} x ${size.h}`;
+          // A browser of its own: what the game's page left behind costs nothing here.
           await session.page.setContent(barePage(size.w, size.h, size.cw, size.ch));
           await tools.sleep(1500);
         } else {
@@ -140,6 +130,15 @@ async function main() {
             await session.press('Escape');
           }
           await tools.sleep(4000);  // the menu's door cutscene, the level's get-ready
+          size = await session.page.evaluate(() => {
+            const c = document.getElementById('canvas');
+            const box = c.getBoundingClientRect();
+            // A bare page's canvas has the device's pixels, whatever the game's holds.
+            const ratio = window.devicePixelRatio || 1;
+            return { w: Math.round(box.width * ratio), h: Math.round(box.height * ratio), cw: box.width,
+                     ch: box.height, gw: c.width, gh: c.height };
+          });
+          canvasSize = `${size.w} x ${size.h} (the game's backing store: ${size.gw} x ${size.gh})`;
         }
         results[subject].push(await measure(session));
       } finally {

@@ -26,6 +26,14 @@ EM_JS(char*, PageHandedFiles, (), {
 
 namespace platform {
 
+namespace {
+bool PictureLogical = false;
+}  // namespace
+
+void SetPagePictureLogical(bool Logical) { PictureLogical = Logical; }
+
+bool PagePictureLogical() { return PictureLogical; }
+
 #ifdef __EMSCRIPTEN__
 
 bool ArgumentsFromAddress() { return true; }

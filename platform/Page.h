@@ -35,6 +35,11 @@ bool PageFullScreenSettled(bool& FullScreen);
 // Whether the picture snaps to a whole multiple of 640 x 480 where that costs little of its
 // size: a page's canvas has the device's pixels, from a phone's to a 4K screen's.
 bool PrefersWholePixelScale();
+// Whether the game draws a page's picture at its own 640 x 480 and the browser scales the
+// canvas up with nearest pixels (a software WebGL then fills a quarter of the pixels or fewer
+// and stretches nothing), or the canvas has the device's pixels. No meaning on the desktop.
+void SetPagePictureLogical(bool Logical);
+bool PagePictureLogical();
 // Whether the browser scales the canvas's picture down smoothly (its backing store is larger
 // than the canvas) rather than showing it pixel for pixel.
 void SetPageSmoothScaling(bool Smooth);

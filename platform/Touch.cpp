@@ -25,10 +25,15 @@ TouchState& State() {
   return state;
 }
 
-// Pixels to a CSS pixel: a finger is as wide on every screen.
+// The client's pixels to a CSS pixel: a finger is as wide on every screen, whatever the
+// canvas's backing store holds (the device's pixels, or the picture's own).
 double Density() {
 #ifdef __EMSCRIPTEN__
-  return emscripten_get_device_pixel_ratio();
+  int w = 0, h = 0;
+  double cssW = 0, cssH = 0;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  return w > 0 && cssW >= 1 ? w / cssW : emscripten_get_device_pixel_ratio();
 #else
   return 1.0;
 #endif

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/Gamepad.h"
 #include "platform/Keys.h"
 #include "platform/Page.h"
+#include "platform/PageCanvas.h"
 #include "platform/Paths.h"
 #include "platform/Touch.h"
 
@@ -303,13 +305,15 @@ uintptr_t CreateMainWindow(const std::string& Caption, int32_t ClientWidth, int3
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
 #ifdef __EMSCRIPTEN__
+  // The game never tests depth; a page's WebGL then keeps no depth buffer to clear each frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   // WebGL is OpenGL ES 2.0, which the browser's GL 1.x emulation draws with.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
 #else
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -511,23 +515,24 @@ void GetCursorClientPos(int32_t& X, int32_t& Y) {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// The canvas's backing store has the device's own pixels (CSS size times devicePixelRatio),
-// so the browser scales nothing and the pixel art stays sharp; where that is smaller than
-// the logical screen it is made just large enough to hold 640 x 480 and the browser scales
-// the picture down smoothly (a nearest-pixel fit below that size drops whole rows).
+// The canvas follows the game area the page gives it (#stage) as FitPageCanvasTo says: the
+// device's own pixels, so the browser scales nothing and the pixel art stays sharp, or the
+// picture's own 640 x 480 scaled up by the browser when the game draws it at that size.
 void FitPageCanvas() {
-  double cssW = 0, cssH = 0;
-  if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1)
-    return;
-  const double ratio = emscripten_get_device_pixel_ratio();
-  double w = cssW * (ratio > 0 ? ratio : 1), h = cssH * (ratio > 0 ? ratio : 1);
-  const double grow = std::max({1.0, 640.0 / w, 480.0 / h});
-  const int wantW = static_cast<int>(w * grow + 0.5), wantH = static_cast<int>(h * grow + 0.5);
+  double stageW = 0, stageH = 0;
+  if (emscripten_get_element_css_size("#stage", &stageW, &stageH) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const PageCanvasFit fit = FitPageCanvasTo(stageW, stageH, emscripten_get_device_pixel_ratio(), PagePictureLogical());
+  if (fit.Width <= 0 || fit.Height <= 0) return;
   int haveW = 0, haveH = 0;
+  double cssW = 0, cssH = 0;
   emscripten_get_canvas_element_size("#canvas", &haveW, &haveH);
-  if (haveW == wantW && haveH == wantH) return;
-  emscripten_set_canvas_element_size("#canvas", wantW, wantH);
-  SetPageSmoothScaling(grow > 1.0);
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  if (haveW == fit.Width && haveH == fit.Height && std::fabs(cssW - fit.CssWidth) < 0.5 &&
+      std::fabs(cssH - fit.CssHeight) < 0.5)
+    return;
+  emscripten_set_canvas_element_size("#canvas", fit.Width, fit.Height);
+  emscripten_set_element_css_size("#canvas", fit.CssWidth, fit.CssHeight);
+  SetPageSmoothScaling(fit.Smooth);
   NotifyResize();
 }
 #else

@@ -17,6 +17,7 @@
 #include "platform/GLContext.h"
 #include "platform/Memory.h"
 #include "platform/Page.h"
+#include "platform/PageCanvas.h"
 #include "platform/Window.h"
 #include "platform/WindowSurface.h"
 #include "platform/Paths.h"
@@ -203,7 +204,11 @@ void TOGL::UseGLPresent() {
   FCpu.Stop();
   FPresent = ppGL;
   // Auto keeps its meaning for this renderer; the CPU path is off whatever was chosen.
-  FFrameTarget.Configure(PlanPresent(pcGL, FRenderScaleSetting, FSoftware).MaxScale, false);
+  const int32_t maxScale = PlanPresent(pcGL, FRenderScaleSetting, FSoftware).MaxScale;
+  FFrameTarget.Configure(maxScale, false);
+  // A page draws that 640 x 480 picture into a canvas of that size and lets the browser
+  // stretch it, rather than stretching it itself.
+  platform::SetPagePictureLogical(maxScale == 1);
   glViewport(RenderX, RenderY, RenderW, RenderH);
 }
 
@@ -265,7 +270,7 @@ void TOGL::Resize(uint32_t AWidth, uint32_t AHeight) {
     RenderW = static_cast<int32_t>(byHx);
     RenderH = static_cast<int32_t>(byHy);
   }
-  if (const int32_t whole = platform::PrefersWholePixelScale() ? WholeScaleFit(FClientW, FClientH, RenderH) : 0) {
+  if (const int32_t whole = platform::PrefersWholePixelScale() ? platform::WholeScaleFit(FClientW, FClientH, RenderH) : 0) {
     RenderW = LogicalWidth * whole;
     RenderH = LogicalHeight * whole;
     RenderX = (FClientW - RenderW) / 2;

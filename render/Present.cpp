@@ -131,8 +131,3 @@ void TPictureScaler::Scale(const uint32_t* ASource, int32_t ASourceW, int32_t AS
   }
 }
 
-int32_t WholeScaleFit(int32_t AWidth, int32_t AHeight, int32_t AFitH) {
-  const int32_t k = std::min(AWidth / 640, AHeight / 480);
-  if (k < 1 || AFitH <= 0) return 0;
-  return static_cast<int64_t>(480) * k * 100 >= static_cast<int64_t>(AFitH) * 85 ? k : 0;
-}

@@ -51,11 +51,6 @@ class TPictureScaler {
   int32_t FSourceW = 0, FTargetW = 0;
 };
 
-// Where pixel art looks best (a page, whose screens run from phones to 4K): the whole factor
-// of the largest multiple of 640 x 480 that fits AWidth x AHeight, when that keeps at least
-// 85% of the height AFitH the free fit would have; 0 when it does not (the free fit stays).
-int32_t WholeScaleFit(int32_t AWidth, int32_t AHeight, int32_t AFitH);
-
 // The source row or column under the centre of target pixel I, scaling Source to Target.
 inline int32_t NearestSource(int32_t I, int32_t Source, int32_t Target) {
   return static_cast<int32_t>((2 * static_cast<int64_t>(I) + 1) * Source / (2 * static_cast<int64_t>(Target)));

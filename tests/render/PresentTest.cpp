@@ -108,19 +108,3 @@ TEST(PictureScaler, EachPixelShowsTheSourcePixelUnderItsCentre) {
 
 }  // namespace
 
-// A page snaps the picture to a whole multiple of 640 x 480 only where that keeps most of it.
-TEST(Present, AWholeFactorWhereItCostsLittleOfThePicture) {
-  struct Case {
-    int32_t W, H, FitH, Factor;
-  } cases[] = {
-      {1920, 1080, 1080, 2},  // 960 of 1080: 89%
-      {3840, 2160, 2160, 4},  // 1920 of 2160
-      {1280, 829, 828, 0},    // 480 of 828: the free fit stays
-      {2532, 1170, 1170, 0},  // 960 of 1170: 82%
-      {1280, 960, 960, 2},
-      {667, 480, 480, 1},
-      {639, 480, 474, 0},     // no whole factor fits
-      {1920, 1080, 0, 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(WholeScaleFit(c.W, c.H, c.FitH), c.Factor) << c.W << " x " << c.H;
-}

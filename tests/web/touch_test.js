@@ -121,11 +121,15 @@ async function main() {
   const settings = () => page_tools.fileInPage(page, SETTINGS);
   try {
 
-    step('the canvas has the phone\'s pixels');
+    // A software WebGL (as here) draws the picture at its own 640 x 480 and the browser scales
+    // the canvas up with nearest pixels; 844 x 390 at a ratio of 2 is 1.625 times, no whole factor.
+    step('the canvas holds the picture\'s own pixels, scaled up sharp to the phone\'s height');
     await page.goto(session.url + '?fps');
     await session.waitForScreen('intro', 'the intro', 20000);
-    const size = await page.$eval('#canvas', (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
-    check(size[0] === 2 * size[2] && size[1] === 2 * size[3], `the canvas's backing store is ${size}`);
+    const size = await page.$eval('#canvas', (c) =>
+      [c.width, c.height, c.clientWidth, c.clientHeight, getComputedStyle(c).imageRendering]);
+    check(size[1] === 480 && Math.abs(size[0] - Math.floor(2 * PHONE.width / 1.625)) <= 1 &&
+          Math.abs(size[3] - PHONE.height) <= 1 && size[4] === 'pixelated', `the canvas is ${size}`);
     check(await page.$eval('header', (e) => getComputedStyle(e).display) === 'none',
           'the header still takes part of the phone\'s height');
 
@@ -193,7 +197,7 @@ async function main() {
     await session.shot('web-touch-5-heart');
     check(/LastLevel=1/.test(await settings()), 'LastLevel=1 is not saved');
     session.figures.fps = await page_tools.frameRate(page, 3000);
-    console.log(`frame rate on the phone (1688 x 780 pixels): ${session.figures.fps} frames per second`);
+    console.log(`frame rate on the phone (a canvas of ${size[0]} x ${size[1]} pixels): ${session.figures.fps} frames per second`);
 
     step('a key hides the controls');
     check(await meanOfClip(page, LEFT_BAR) > 5, 'the pad is not drawn in the left bar');
@@ -206,6 +210,22 @@ async function main() {
     await page_tools.waitFor('the request to turn the phone', () =>
       page.$eval('#turn', (e) => getComputedStyle(e).display !== 'none'), 5000);
     await session.shot('web-touch-6-upright');
+
+    step('drawn straight at the canvas\'s size, the canvas has the phone\'s pixels');
+    await page.setViewport(PHONE);
+    await page.evaluate((file) => {
+      const text = FS.readFile(file, { encoding: 'utf8' });
+      FS.writeFile(file, /\[Window\]/.test(text) ? text.replace(/\[Window\]\r?\n/, '$&RenderScale=0\r\n')
+                                                  : text + '\r\n[Window]\r\nRenderScale=0\r\n');
+      Module.page.saveUserFiles();
+    }, SETTINGS);
+    await page_tools.waitFor('RenderScale=0 stored', async () =>
+      /RenderScale=0/.test(await page_tools.storedFile(page, USER_FOLDER, SETTINGS)), 10000);
+    await page.reload();
+    const full = await page_tools.waitFor('the canvas at the phone\'s pixels', () => page.$eval('#canvas', (c) =>
+      (c.width === 2 * c.clientWidth && c.height === 2 * c.clientHeight ? [c.width, c.height] : null)), 20000);
+    check(full[0] === 2 * PHONE.width && full[1] === 2 * PHONE.height, `the canvas is ${full}`);
+    await session.waitForScreen('menu', 'the menu drawn at the phone\'s pixels', 20000);
   } finally {
     await session.close();
   }
