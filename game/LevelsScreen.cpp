@@ -65,17 +65,18 @@ std::string AppPath() { return Settings ? Settings->AppPath() : std::string(); }
 
 std::vector<TLevelChoice> LevelChoices(TStorage& AStorage, int32_t AFurthest, const TBestTimes& ABest,
                                        const std::vector<TInstalledLevel>& AShared,
-                                       const std::function<bool(int32_t)>& AHasGhost) {
+                                       const std::function<bool(int32_t)>& AHasGhost, TLanguage ALanguage) {
   std::vector<TLevelChoice> out;
-  auto timeText = [&ABest, &AHasGhost](int32_t ANumber) {
+  auto say = [ALanguage](const TFixedText& AText) { return AText.Text(ALanguage); };
+  auto timeText = [&](int32_t ANumber) {
     const int64_t best = ABest.Level(ANumber);
-    std::string value = best > 0 ? cBest.Text() + FormatTicks(best) : cNotFinished.Text();
-    if (AHasGhost && AHasGhost(ANumber)) value += cGhost.Text();
+    std::string value = best > 0 ? say(cBest) + FormatTicks(best) : say(cNotFinished);
+    if (AHasGhost && AHasGhost(ANumber)) value += say(cGhost);
     return value;
   };
   const int32_t chain = LevelCount(AStorage);
   for (int32_t n = 1; n <= std::min(AFurthest, chain); ++n)
-    out.push_back(TLevelChoice{TLevelChoice::lkGame, n, "", cGameLevel.Text() + std::to_string(n), timeText(n)});
+    out.push_back(TLevelChoice{TLevelChoice::lkGame, n, "", say(cGameLevel) + std::to_string(n), timeText(n)});
   const int32_t shipped = PackChain(AStorage);
   if (TModFolder* mod = AStorage.ModFolder()) {
     std::vector<int32_t> numbers;
@@ -85,16 +86,16 @@ std::vector<TLevelChoice> LevelChoices(TStorage& AStorage, int32_t AFurthest, co
     }
     std::sort(numbers.begin(), numbers.end());
     for (int32_t n : numbers)
-      out.push_back(TLevelChoice{TLevelChoice::lkMod, n, "", cModLevel.Text() + std::to_string(n), timeText(n)});
+      out.push_back(TLevelChoice{TLevelChoice::lkMod, n, "", say(cModLevel) + std::to_string(n), timeText(n)});
   }
   for (const TInstalledLevel& s : AShared) {
     const TSharedInfo& info = s.Package.Info;
     std::string label = Cp(info.Title.empty() ? "?" : info.Title);
-    if (!info.Author.empty()) label += cBy.Text() + Cp(info.Author);
-    std::string value = s.Proven ? cProven.Text() + FormatTicks(s.ProvenTicks) : cUnproven.Text();
-    if (s.BestTicks > 0) value += cYours.Text() + FormatTicks(s.BestTicks);
+    if (!info.Author.empty()) label += say(cBy) + Cp(info.Author);
+    std::string value = s.Proven ? say(cProven) + FormatTicks(s.ProvenTicks) : say(cUnproven);
+    if (s.BestTicks > 0) value += say(cYours) + FormatTicks(s.BestTicks);
     const bool beaten = s.BestTicks > 0 && s.ProvenTicks > 0 && s.BestTicks < s.ProvenTicks;
-    if (!s.Package.Ghost.empty() && !beaten) value += cRace.Text();
+    if (!s.Package.Ghost.empty() && !beaten) value += say(cRace);
     out.push_back(TLevelChoice{TLevelChoice::lkShared, s.Package.Number, s.Id, label, value});
   }
   return out;
@@ -121,7 +122,7 @@ void TLevelsScreen::Reload(const std::string& AId) {
   const auto hasGhost = [&folder](int32_t ANumber) {
     return !folder.empty() && KindOf(GhostFileName(folder, ANumber)) == TPathKind::File;
   };
-  FChoices = Storage ? LevelChoices(*Storage, TheGame.Furthest, TimeTrial.Best, FShared, hasGhost)
+  FChoices = Storage ? LevelChoices(*Storage, TheGame.Furthest, TimeTrial.Best, FShared, hasGhost, CurrentLanguage())
                      : std::vector<TLevelChoice>();
   for (size_t i = 0; i < FChoices.size(); ++i)
     if (!AId.empty() && FChoices[i].Id == AId) FList.Select(i, FChoices.size());

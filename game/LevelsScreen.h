@@ -20,16 +20,16 @@ struct TLevelChoice {
   TKind Kind = lkGame;
   int32_t Number = 0;  // the level's number (a shared level's in its maker's chain)
   std::string Id;      // a shared level's installed id
-  std::string Label, Value;  // code page 1251, in the current language
+  std::string Label, Value;  // code page 1251
 };
 
 // The rows of the screen: levels 1..AFurthest of the chain the game plays, each with its best
 // time and whether a ghost of it exists (AHasGhost); the mod folder's levels past the pack's own
 // chain; then the installed levels: title, author, proven time, the player's best, and "race the
-// author" while the author's ghost has not been beaten.
+// author" while the author's ghost has not been beaten. Labels and values in ALanguage.
 std::vector<TLevelChoice> LevelChoices(TStorage& AStorage, int32_t AFurthest, const TBestTimes& ABest,
                                        const std::vector<TInstalledLevel>& AShared,
-                                       const std::function<bool(int32_t)>& AHasGhost);
+                                       const std::function<bool(int32_t)>& AHasGhost, TLanguage ALanguage);
 
 class TLevelsScreen {
  public:

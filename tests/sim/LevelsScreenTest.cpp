@@ -109,6 +109,7 @@ TEST_F(LevelsScreenTest, OffersTheChainToTheFurthestLevelTheModsLevelsAndTheInst
     int32_t Furthest;
     int64_t AlphaBest;
     std::vector<std::string> Rows;
+    TLanguage Language = lnEnglish;
   } cases[] = {
       {"a fresh player", 0, 0,
        {"Mod level 40|not finished", "Alpha by Ann|proven " + FormatTicks(proven) + ", race the author",
@@ -123,15 +124,21 @@ TEST_F(LevelsScreenTest, OffersTheChainToTheFurthestLevelTheModsLevelsAndTheInst
        {"Level 1|best " + FormatTicks(916) + ", ghost", "Mod level 40|not finished",
         "Alpha by Ann|proven " + FormatTicks(proven) + ", you " + FormatTicks(proven + 5) + ", race the author",
         "Beta by Ann|unproven"}},
+      {"in Russian", 1, proven + 5,
+       {"Уровень 1|рекорд " + FormatTicks(916) + ", призрак", "Уровень мода 40|не пройден",
+        "Alpha — Ann|доказан " + FormatTicks(proven) + ", вы " + FormatTicks(proven + 5) + ", обгоните автора",
+        "Beta — Ann|не доказан"},
+       lnRussian},
   };
+  // The rows speak the language they are asked for, whatever the game's.
   SetLanguage(lnEnglish);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     shared[0].BestTicks = c.AlphaBest;
     std::vector<std::string> rows;
     for (const TLevelChoice& choice :
-         LevelChoices(*Storage, c.Furthest, best, shared, [](int32_t ANumber) { return ANumber == 1; }))
-      rows.push_back(choice.Label + "|" + choice.Value);
+         LevelChoices(*Storage, c.Furthest, best, shared, [](int32_t ANumber) { return ANumber == 1; }, c.Language))
+      rows.push_back(Cp1251ToUtf8(choice.Label + "|" + choice.Value));
     EXPECT_EQ(rows, c.Rows);
   }
 }
