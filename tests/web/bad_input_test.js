@@ -136,6 +136,11 @@ async function lostContext(webFolder, artefacts) {
     session.check(page_tools.differ(start.heartText, before.heartText), 'the hero took no heart on his way');
     session.check(page_tools.differ(start.hero, before.hero), 'the hero did not walk to the block');
     await session.shot('web-bad-lost-context-before');
+    const audioState = () => page.evaluate(() => {
+      const audio = Module.SDL2 && Module.SDL2.audioContext;
+      return audio ? audio.state : 'missing';
+    });
+    const playing = await audioState();
     for (const round of [1, 2]) {
       const failures = session.failures.length;
       await page.evaluate(() => {
@@ -152,6 +157,8 @@ async function lostContext(webFolder, artefacts) {
       session.check(lost.draws === 0 && lost.frames === 0,
                     `the game made ${lost.draws} draw calls in ${lost.frames} frames after the context was lost`);
       session.check(await overlayText(page) === LOST_MESSAGE, 'the message went away with the context still lost');
+      const silent = await audioState();
+      session.check(silent === 'suspended', `the sound is ${silent} with the context lost`);
       if (round === 1) await session.shot('web-bad-lost-context');
 
       await page.evaluate(() => window.loseContext.restoreContext());
@@ -165,6 +172,8 @@ async function lostContext(webFolder, artefacts) {
       session.check(!page_tools.differ(before.hero, after.hero), 'the hero is not where he stood');
       const focused = await page.evaluate(() => document.activeElement === Module['canvas']);
       session.check(focused, 'the canvas lost the keyboard');
+      const sound = await audioState();
+      session.check(sound === playing, `the sound is ${sound} once the context came back, ${playing} before`);
       await session.shot(`web-bad-lost-context-restored-${round}`);
       if (session.failures.length > failures) break;
     }
