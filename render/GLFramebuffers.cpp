@@ -69,8 +69,11 @@ std::string TDrawTexture::Make(int32_t Width, int32_t Height, GLint Wrap, bool W
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap);
   // In the window's own byte order where the context knows it, which Mesa copies fastest.
-  const GLenum order = GLMajorVersion() >= 2 ? GL_BGRA : GL_RGBA;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width, Height, 0, order, GL_UNSIGNED_BYTE, nullptr);
+  // Mesa follows the order of the data only for an unsized format: with GL_RGBA8 it stores
+  // red first and swaps every pixel of each read-back.
+  const bool bgra = GLMajorVersion() >= 2;
+  glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_RGBA : GL_RGBA8, Width, Height, 0, bgra ? GL_BGRA : GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
   // Sprites sample the atlas without binding it: it stays the bound texture.
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(atlas));
   if (glGetError() != GL_NO_ERROR) {
