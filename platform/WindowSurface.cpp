@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -11,6 +13,7 @@ struct SurfaceState {
   SDL_Surface* Last = nullptr;
   int32_t LastW = 0, LastH = 0;
   bool Exposed = false;
+  std::vector<SDL_Rect> Rects;  // kept from frame to frame: no allocation per frame
 };
 
 SurfaceState& State() {
@@ -18,11 +21,13 @@ SurfaceState& State() {
   return state;
 }
 
-// The window system may drop what an uncovered window showed: it is drawn whole again.
+// The window system may drop what an uncovered, shown again or resized window showed: it is
+// drawn whole again (frames otherwise show only the rows that changed).
 int WatchExposure(void*, SDL_Event* Event) {
   SurfaceState& s = State();
   if (s.Window && Event->type == SDL_WINDOWEVENT && Event->window.windowID == SDL_GetWindowID(s.Window) &&
-      (Event->window.event == SDL_WINDOWEVENT_EXPOSED || Event->window.event == SDL_WINDOWEVENT_RESTORED))
+      (Event->window.event == SDL_WINDOWEVENT_EXPOSED || Event->window.event == SDL_WINDOWEVENT_RESTORED ||
+       Event->window.event == SDL_WINDOWEVENT_SHOWN || Event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
     s.Exposed = true;
   return 1;
 }
@@ -86,12 +91,19 @@ bool WindowSurface(SurfacePixels& Out, std::string& Why) {
   return true;
 }
 
-bool PresentWindowSurface(int32_t X, int32_t Y, int32_t W, int32_t H) {
+bool PresentWindowSurface() {
+  SurfaceState& s = State();
+  return s.Window && SDL_UpdateWindowSurface(s.Window) == 0;
+}
+
+bool PresentWindowSurface(const SurfaceRect* Rects, int32_t Count) {
   SurfaceState& s = State();
   if (!s.Window) return false;
-  if (W <= 0 || H <= 0) return SDL_UpdateWindowSurface(s.Window) == 0;
-  const SDL_Rect rect{X, Y, W, H};
-  return SDL_UpdateWindowSurfaceRects(s.Window, &rect, 1) == 0;
+  if (Count <= 0) return true;
+  s.Rects.resize(static_cast<size_t>(Count));
+  for (int32_t i = 0; i < Count; ++i)
+    s.Rects[static_cast<size_t>(i)] = SDL_Rect{Rects[i].X, Rects[i].Y, Rects[i].W, Rects[i].H};
+  return SDL_UpdateWindowSurfaceRects(s.Window, s.Rects.data(), Count) == 0;
 }
 
 void CloseWindowSurface() {

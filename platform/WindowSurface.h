@@ -26,8 +26,14 @@ bool WindowSurfaceOpen();
 // The surface as it is now, made again after the window changed size. False when it cannot
 // be had (see Why).
 bool WindowSurface(SurfacePixels& Out, std::string& Why);
-// Shows a part of the surface (X, Y from the top-left) or, with W or H 0, all of it.
-bool PresentWindowSurface(int32_t X, int32_t Y, int32_t W, int32_t H);
+// A part of the surface, X and Y from the top-left.
+struct SurfaceRect {
+  int32_t X = 0, Y = 0, W = 0, H = 0;
+};
+// Shows the whole surface.
+bool PresentWindowSurface();
+// Shows only those parts of the surface; the rest of the window keeps what it showed.
+bool PresentWindowSurface(const SurfaceRect* Rects, int32_t Count);
 // Stops using the surface; the window can then show GL frames again.
 void CloseWindowSurface();
 

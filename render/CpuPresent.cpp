@@ -1,6 +1,7 @@
 #include "render/CpuPresent.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/GLContext.h"
 #include "platform/WindowSurface.h"
@@ -20,6 +21,8 @@ std::string TCpuPresent::Start(uintptr_t Window) {
   }
   FRunning = true;
   FShown = false;
+  FLastW = FLastH = 0;
+  FPending = false;
   return "";
 }
 
@@ -31,20 +34,47 @@ void TCpuPresent::Stop() {
   FShown = false;
 }
 
+namespace {
+
+// Rows of the picture (from the top) that differ between two read-backs of W x H, rows from
+// the bottom, as bands of source rows [first, end). Bands closer than csJoin rows are one:
+// each band is one more copy for the window system, and the rows between cost little.
+void ChangedRows(const uint32_t* ANow, const uint32_t* ALast, int32_t W, int32_t H,
+                 std::vector<platform::SurfaceRect>& AOut) {
+  constexpr int32_t csJoin = 4, csMostBands = 16;
+  AOut.clear();
+  const size_t rowBytes = static_cast<size_t>(W) * sizeof(uint32_t);
+  for (int32_t row = 0; row < H; ++row) {
+    const size_t at = static_cast<size_t>(H - 1 - row) * static_cast<size_t>(W);
+    if (std::memcmp(ANow + at, ALast + at, rowBytes) == 0) continue;
+    if (!AOut.empty() && (row - (AOut.back().Y + AOut.back().H) < csJoin || AOut.size() == csMostBands))
+      AOut.back().H = row + 1 - AOut.back().Y;
+    else
+      AOut.push_back(platform::SurfaceRect{0, row, W, 1});
+  }
+}
+
+}  // namespace
+
 bool TCpuPresent::Show(TFrameTarget& Target, const TDrawnArea& Area, std::string& Why) {
   FShown = false;
   platform::SurfacePixels& surface = FSurface;
-  if (!platform::WindowSurface(surface, Why)) return false;
+  if (!platform::WindowSurface(surface, Why)) {
+    FLastW = FLastH = 0;
+    return false;
+  }
   const int32_t w = Target.PictureW(), h = Target.PictureH();
   FPicture.resize(static_cast<size_t>(w) * static_cast<size_t>(std::max(h, 0)));
   if (FPicture.empty() || !Target.ReadBack(FPicture.data(), surface.Bgra)) {
     Why = "the frame was not drawn offscreen";
+    FLastW = FLastH = 0;
     return false;
   }
   const int32_t top = Area.ClientH - Area.Y - Area.H;
   const bool fits = Area.W > 0 && Area.H > 0 && Area.X >= 0 && top >= 0 && Area.X + Area.W <= surface.Width &&
                     top + Area.H <= surface.Height;
-  FWhole = surface.Fresh || !fits || Area.X != FX || top != FY || Area.W != FW || Area.H != FH;
+  // A frame shown but never presented leaves the screen behind the surface.
+  FWhole = FEveryRow || FPending || surface.Fresh || !fits || Area.X != FX || top != FY || Area.W != FW || Area.H != FH;
   if (FWhole)
     for (int32_t y = 0; y < surface.Height; ++y)
       std::fill_n(surface.Pixels + static_cast<size_t>(y) * surface.Stride, surface.Width, 0u);
@@ -52,18 +82,47 @@ bool TCpuPresent::Show(TFrameTarget& Target, const TDrawnArea& Area, std::string
   FY = top;
   FW = fits ? Area.W : 0;
   FH = fits ? Area.H : 0;
-  // Read back, the rows run from the bottom.
-  if (fits)
-    FScaler.Scale(FPicture.data() + static_cast<size_t>(h - 1) * w, w, h, -static_cast<std::ptrdiff_t>(w),
-                  surface.Pixels + static_cast<size_t>(top) * surface.Stride + Area.X, Area.W, Area.H, surface.Stride);
+  FBands.clear();
+  if (fits) {
+    // Read back, the rows run from the bottom.
+    const uint32_t* source = FPicture.data() + static_cast<size_t>(h - 1) * w;
+    uint32_t* target = surface.Pixels + static_cast<size_t>(top) * surface.Stride + Area.X;
+    const std::ptrdiff_t sourceStride = -static_cast<std::ptrdiff_t>(w);
+    if (FWhole || FLastW != w || FLastH != h) {
+      FWhole = true;
+      FScaler.Scale(source, w, h, sourceStride, target, Area.W, Area.H, surface.Stride);
+    } else {
+      ChangedRows(FPicture.data(), FLastPicture.data(), w, h, FBands);
+      for (platform::SurfaceRect& band : FBands) {
+        const int32_t from = FirstTargetOf(band.Y, h, Area.H), to = FirstTargetOf(band.Y + band.H, h, Area.H);
+        FScaler.ScaleRows(source, w, h, sourceStride, target, Area.W, Area.H, surface.Stride, from, to);
+        band = platform::SurfaceRect{Area.X, top + from, Area.W, to - from};
+      }
+      std::erase_if(FBands, [](const platform::SurfaceRect& Band) { return Band.H <= 0; });
+    }
+    // The next frame is compared with this one; the buffers trade places, nothing is copied.
+    FPicture.swap(FLastPicture);
+    FLastW = w;
+    FLastH = h;
+  } else {
+    FLastW = FLastH = 0;
+  }
   FShown = true;
+  FPending = true;
   return true;
 }
 
 void TCpuPresent::Present() {
   if (!FRunning || !FShown) return;
-  if (FWhole || FW == 0) platform::PresentWindowSurface(0, 0, 0, 0);
-  else platform::PresentWindowSurface(FX, FY, FW, FH);
+  FPending = false;
+  FPresentedWhole = FWhole || FW == 0;
+  FPresentedBands.clear();
+  if (FPresentedWhole) {
+    platform::PresentWindowSurface();
+    return;
+  }
+  FPresentedBands = FBands;
+  platform::PresentWindowSurface(FBands.data(), static_cast<int32_t>(FBands.size()));
 }
 
 std::vector<uint8_t> TCpuPresent::DrawnAreaBgr() const {

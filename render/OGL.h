@@ -69,6 +69,7 @@ class TOGL {
   bool HasContext() const { return FHasContext; }
   // How frames reach the window; configured by Init from [Window] Present and RenderScale.
   TFrameTarget& FrameTarget() { return FFrameTarget; }
+  TCpuPresent& CpuPresent() { return FCpu; }
   // The ways this renderer can present frames: GL whenever there is a context, CPU where the
   // context can also draw offscreen (whether the window gives a surface shows when tried).
   bool OffersPresent(TPresentPath APath) const;

@@ -84,7 +84,15 @@ void RunsRow(const uint32_t* __restrict In, int32_t SourceW, const int32_t* Runs
 
 void TPictureScaler::Scale(const uint32_t* ASource, int32_t ASourceW, int32_t ASourceH, std::ptrdiff_t ASourceStride,
                            uint32_t* ATarget, int32_t ATargetW, int32_t ATargetH, std::ptrdiff_t ATargetStride) {
+  ScaleRows(ASource, ASourceW, ASourceH, ASourceStride, ATarget, ATargetW, ATargetH, ATargetStride, 0, ATargetH);
+}
+
+void TPictureScaler::ScaleRows(const uint32_t* ASource, int32_t ASourceW, int32_t ASourceH,
+                               std::ptrdiff_t ASourceStride, uint32_t* ATarget, int32_t ATargetW, int32_t ATargetH,
+                               std::ptrdiff_t ATargetStride, int32_t AFromY, int32_t AToY) {
   if (!ASource || !ATarget || ASourceW <= 0 || ASourceH <= 0 || ATargetW <= 0 || ATargetH <= 0) return;
+  AFromY = std::max(AFromY, 0);
+  AToY = std::min(AToY, ATargetH);
   const int32_t whole = ATargetW / ASourceW;
   const bool exact = whole * ASourceW == ATargetW;
   if (!exact && (FSourceW != ASourceW || FTargetW != ATargetW)) {
@@ -101,7 +109,7 @@ void TPictureScaler::Scale(const uint32_t* ASource, int32_t ASourceW, int32_t AS
   const int32_t* runs = FRuns.data();
   int32_t lastRow = -1;
   const uint32_t* lastOut = nullptr;
-  for (int32_t y = 0; y < ATargetH; ++y) {
+  for (int32_t y = AFromY; y < AToY; ++y) {
     uint32_t* __restrict out = ATarget + y * ATargetStride;
     const int32_t row = NearestSource(y, ASourceH, ATargetH);
     // Rows that repeat a source row copy the one just made.
@@ -131,3 +139,12 @@ void TPictureScaler::Scale(const uint32_t* ASource, int32_t ASourceW, int32_t AS
   }
 }
 
+int32_t FirstTargetOf(int32_t ASourceIndex, int32_t Source, int32_t Target) {
+  if (ASourceIndex <= 0 || Source <= 0 || Target <= 0) return 0;
+  if (ASourceIndex >= Source) return Target;
+  // The inverse of NearestSource, rounded up; the steps after it mend the rounding.
+  int64_t i = (2 * static_cast<int64_t>(Target) * ASourceIndex - Source + 2 * Source - 1) / (2 * Source);
+  while (i > 0 && NearestSource(static_cast<int32_t>(i - 1), Source, Target) >= ASourceIndex) --i;
+  while (i < Target && NearestSource(static_cast<int32_t>(i), Source, Target) < ASourceIndex) ++i;
+  return static_cast<int32_t>(i);
+}

@@ -44,6 +44,11 @@ class TPictureScaler {
  public:
   void Scale(const uint32_t* ASource, int32_t ASourceW, int32_t ASourceH, std::ptrdiff_t ASourceStride,
              uint32_t* ATarget, int32_t ATargetW, int32_t ATargetH, std::ptrdiff_t ATargetStride);
+  // Only the target rows AFromY to AToY (exclusive), each as Scale writes it: a picture that
+  // changed in a few rows is brought up to date in those alone.
+  void ScaleRows(const uint32_t* ASource, int32_t ASourceW, int32_t ASourceH, std::ptrdiff_t ASourceStride,
+                 uint32_t* ATarget, int32_t ATargetW, int32_t ATargetH, std::ptrdiff_t ATargetStride, int32_t AFromY,
+                 int32_t AToY);
 
  private:
   std::vector<int32_t> FColumns;  // source column of each target column
@@ -55,3 +60,7 @@ class TPictureScaler {
 inline int32_t NearestSource(int32_t I, int32_t Source, int32_t Target) {
   return static_cast<int32_t>((2 * static_cast<int64_t>(I) + 1) * Source / (2 * static_cast<int64_t>(Target)));
 }
+// The first target row or column whose NearestSource is ASourceIndex or later (Target when
+// none is): the target rows of source rows A to B (exclusive) are FirstTargetOf(A) to
+// FirstTargetOf(B).
+int32_t FirstTargetOf(int32_t ASourceIndex, int32_t Source, int32_t Target);

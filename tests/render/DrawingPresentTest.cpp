@@ -32,6 +32,7 @@ class DrawingPresent : public ::testing::Test {
     testing_support::StopServices();
     platform::DestroyGLContext();
     Window.Close();
+    Extra.clear();
   }
 
   // The renderer as the game starts it, on a W x H window, with the given [Window] keys.
@@ -48,7 +49,16 @@ class DrawingPresent : public ::testing::Test {
     OGL->Active = true;
   }
 
-  static void Scene() { testing_support::DrawColourfulScene(); }
+  static void Scene() {
+    testing_support::DrawColourfulScene();
+    if (!Extra.empty()) {
+      OGL->Blend(blNone);
+      OGL->Color(TRGB{0, 255, 255});
+      OGL->DrawPoints(Extra);
+    }
+  }
+  // Points of one logical pixel that Scene draws last, to change single rows.
+  static inline std::vector<TPoint> Extra;
 
   // A frame on the GL path as the window would show it (read before the swap), 0xRRGGBB
   // per pixel, rows from the top.
@@ -205,6 +215,59 @@ TEST_F(DrawingPresent, AutoOnASoftwareRasteriserPresentsOnTheCpu) {
   EXPECT_EQ(OGL->ActivePresent(), ppCPU);
   OGL->FRender();
   EXPECT_EQ(OGL->PixelScale(), 1);
+}
+
+// The CPU path scales and presents only the rows that changed since the last frame. Frame
+// after frame the window (the presented parts of the surface over what it showed) holds
+// exactly what presenting every frame whole gives: the first frame, the same again, one
+// logical row changed, that row back and two others far apart changed (a pixel at either
+// end of a row), the same again, and the picture back as it was.
+TEST_F(DrawingPresent, OnlyTheChangedRowsArePresentedAndTheWindowShowsEachFrameWhole) {
+  const std::vector<std::vector<TPoint>> frames = {
+      {}, {}, {TPoint{200, 100}, TPoint{201, 100}}, {TPoint{0, 3}, TPoint{639, 400}}, {TPoint{0, 3}, TPoint{639, 400}},
+      {}};
+  for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{1920, 1080}, std::pair{1000, 700}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    std::vector<std::vector<uint32_t>> shown[2];
+    for (const bool every : {true, false}) {
+      SCOPED_TRACE(every ? "every row" : "changed rows");
+      Start(w, h, "cpu", "");
+      ASSERT_EQ(OGL->ActivePresent(), ppCPU);
+      TCpuPresent& cpu = OGL->CpuPresent();
+      cpu.ScaleEveryRow(every);
+      std::vector<uint32_t> screen(static_cast<size_t>(w) * h, 0xDEADBEEFu);
+      for (size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        Extra = frames[f];
+        const std::vector<uint32_t> surface = CpuFrame();
+        ASSERT_EQ(surface.size(), screen.size());
+        if (cpu.PresentedWhole()) screen = surface;
+        for (const platform::SurfaceRect& band : cpu.PresentedBands())
+          for (int32_t y = band.Y; y < band.Y + band.H; ++y)
+            std::copy_n(surface.begin() + static_cast<ptrdiff_t>(y) * w + band.X, band.W,
+                        screen.begin() + static_cast<ptrdiff_t>(y) * w + band.X);
+        EXPECT_EQ(screen, surface) << "the window is behind its surface";
+        shown[every].push_back(screen);
+        if (every || f == 0) {
+          EXPECT_TRUE(cpu.PresentedWhole());
+          continue;
+        }
+        EXPECT_FALSE(cpu.PresentedWhole());
+        // Each logical row is at most this many window rows.
+        const int32_t rowsPerRow = (OGL->RenderH + 479) / 480;
+        const std::vector<platform::SurfaceRect>& bands = cpu.PresentedBands();
+        const size_t expectedBands[] = {0, 0, 1, 3, 0, 2};
+        ASSERT_EQ(bands.size(), expectedBands[f]);
+        for (const platform::SurfaceRect& band : bands) {
+          EXPECT_EQ(band.X, OGL->RenderX);
+          EXPECT_EQ(band.W, OGL->RenderW);
+          EXPECT_GE(band.H, 1);
+          EXPECT_LE(band.H, rowsPerRow);
+        }
+      }
+    }
+    EXPECT_EQ(shown[false], shown[true]);
+  }
 }
 
 }  // namespace

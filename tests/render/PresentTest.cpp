@@ -108,3 +108,42 @@ TEST(PictureScaler, EachPixelShowsTheSourcePixelUnderItsCentre) {
 
 }  // namespace
 
+// A picture that changed in some rows is brought up to date by scaling only the target rows
+// of those: FirstTargetOf finds them, ScaleRows writes them as Scale would and nothing else.
+TEST(PictureScaler, ScalingSomeRowsWritesThoseAsAWholeScaleWould) {
+  struct Size {
+    int32_t SW, SH, TW, TH;
+  };
+  const Size sizes[] = {{640, 480, 1280, 960}, {640, 480, 1440, 1080}, {640, 480, 640, 480},
+                        {640, 480, 1000, 750}, {640, 480, 320, 240},   {7, 5, 23, 11}};
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.SW) + "x" + std::to_string(s.SH) + " to " + std::to_string(s.TW) + "x" +
+                 std::to_string(s.TH));
+    for (int32_t row = 0; row <= s.SH; ++row) {
+      int32_t first = 0;
+      while (first < s.TH && NearestSource(first, s.SH, s.TH) < row) ++first;
+      ASSERT_EQ(FirstTargetOf(row, s.SH, s.TH), first) << "source row " << row;
+    }
+    std::vector<uint32_t> source(static_cast<size_t>(s.SW) * s.SH);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint32_t>(i * 2654435761u);
+    const uint32_t* bottomUp = source.data() + static_cast<size_t>(s.SH - 1) * s.SW;
+    std::vector<uint32_t> whole(static_cast<size_t>(s.TW) * s.TH);
+    TPictureScaler scaler;
+    scaler.Scale(bottomUp, s.SW, s.SH, -s.SW, whole.data(), s.TW, s.TH, s.TW);
+    // Source bands: one row, the first, the last, a few in the middle, all.
+    const int32_t bands[][2] = {{s.SH / 3, s.SH / 3 + 1}, {0, 1}, {s.SH - 1, s.SH}, {s.SH / 4, s.SH / 2}, {0, s.SH}};
+    for (const auto& band : bands) {
+      SCOPED_TRACE("source rows " + std::to_string(band[0]) + " to " + std::to_string(band[1]));
+      const int32_t from = FirstTargetOf(band[0], s.SH, s.TH), to = FirstTargetOf(band[1], s.SH, s.TH);
+      std::vector<uint32_t> part(whole.size(), 0xDEADBEEFu);
+      scaler.ScaleRows(bottomUp, s.SW, s.SH, -s.SW, part.data(), s.TW, s.TH, s.TW, from, to);
+      int wrong = 0;
+      for (int32_t y = 0; y < s.TH; ++y)
+        for (int32_t x = 0; x < s.TW; ++x) {
+          const size_t i = static_cast<size_t>(y) * s.TW + x;
+          wrong += part[i] != (y >= from && y < to ? whole[i] : 0xDEADBEEFu);
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
