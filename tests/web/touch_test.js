@@ -190,10 +190,12 @@ async function main() {
     await touch('touchMove', [[WALK_RIGHT[0], WALK_RIGHT[1], 3]]);
     const taken = await page_tools.waitFor('the heart counter changed', async () => {
       const now = await session.look();
-      return now.kind === 'level' && page_tools.differ(now.heartText, before.heartText) ? now : null;
+      return page_tools.differ(now.heartText, before.heartText) ? now : null;
     }, 10000);
     await touch('touchEnd', []);
-    check(taken.kind === 'level', 'the heart ended the level');
+    // The HUD's heart icon, not the screen's kind, tells that the level goes on: on a slow
+    // machine the aiming finger may fire the magazine empty, and the kind needs it loaded.
+    check(taken.heartIcon.red > 0.2, `the heart ended the level: the screen is ${taken.kind}`);
     await session.shot('web-touch-5-heart');
     check(/LastLevel=1/.test(await settings()), 'LastLevel=1 is not saved');
     session.figures.fps = await page_tools.frameRate(page, 3000);
