@@ -405,6 +405,21 @@ def pointer_outside(exe, appdata, artefacts):
     """With the pointer beyond the window's edges the sight follows it to the edge of the
     screen: the recorded demo holds the clamped positions."""
     demo = os.path.join(appdata, "pointer-outside.txt")
+
+    def recorded():
+        """The sight's positions in the recording so far, each change once. A position is
+        written when the next tick brings another, so the last one the game saw is not there yet."""
+        seen = []
+        if os.path.isfile(demo):
+            for line in open(demo, encoding="latin-1"):
+                m = re.search(r"\bmouse (-?\d+) (-?\d+)", line)
+                if m and (not seen or seen[-1] != (int(m.group(1)), int(m.group(2)))):
+                    seen.append((int(m.group(1)), int(m.group(2))))
+        return seen
+
+    # The pointer starts in the screen's corner, a place none of the moves leads to (a run
+    # before this one may have left it on the last of them).
+    xdotool("mousemove", 0, 0)
     with Game(exe, appdata, os.path.join(artefacts, "pointer-outside.log"), ["--record", demo]) as game:
         game.wait_for_caption()
         screen_w, screen_h = display_size()
@@ -415,15 +430,14 @@ def pointer_outside(exe, appdata, artefacts):
                  ((screen_w - 5, 5), (640, 0)),
                  ((5, screen_h - 5), (0, 480)),
                  ((left + width // 4, top + height // 4), (160, 120))]
-        for (x, y), _ in moves:
+        for number, ((x, y), _) in enumerate(moves, start=1):
+            before = len(recorded())
             xdotool("mousemove", x, y)
-            time.sleep(0.6)
+            # The place before this move reaches the recording once a tick has seen this one;
+            # a slow frame rate only makes that later.
+            wait_for(f"move {number} of the pointer in the recording", lambda: len(recorded()) > before, timeout=30)
         game.close()
-    seen = []
-    for line in open(demo, encoding="latin-1"):
-        m = re.search(r"\bmouse (-?\d+) (-?\d+)", line)
-        if m and (not seen or seen[-1] != (int(m.group(1)), int(m.group(2)))):
-            seen.append((int(m.group(1)), int(m.group(2))))
+    seen = recorded()
     wanted = [logical for _, logical in moves]
     if UNDER_WINDOW_MANAGER:
         # Under openbox the sight sits 10 units low inside the window (left open): only the
