@@ -30,6 +30,13 @@ bool TEditorKeys::Released(int AKey) const {
   return InRange(AKey) && Input.KeyReleased(AKey) && !FStaleBefore.test(static_cast<size_t>(AKey));
 }
 
+platform::TypedKeys TEditorKeys::Typed() const {
+  platform::TypedKeys typed;
+  for (const platform::TypedKey& key : Input.Typed())
+    if (!FStale.test(static_cast<size_t>(key.Vk))) typed.Add(key);
+  return typed;
+}
+
 void TEditorKeys::HoldAllStale() {
   for (size_t k = 1; k < FStale.size(); ++k)
     if (Input.KeyDown(static_cast<int>(k))) FStale.set(k);
@@ -41,8 +48,9 @@ void TEditorKeys::HoldStale(int AKey) {
 
 bool TypeDigits(const TEditorKeys& AKeys, std::string& ATyped, size_t AMax) {
   const std::string before = ATyped;
-  for (int key = vk0; key <= vk9; ++key)
-    if (AKeys.Pressed(key) && ATyped.size() < AMax) ATyped.push_back(static_cast<char>('0' + key - vk0));
-  if (AKeys.Pressed(vkBack) && !ATyped.empty()) ATyped.pop_back();
+  for (const platform::TypedKey& key : AKeys.Typed()) {
+    if (key.Vk >= vk0 && key.Vk <= vk9 && ATyped.size() < AMax) ATyped.push_back(static_cast<char>('0' + key.Vk - vk0));
+    if (key.Vk == vkBack && !ATyped.empty()) ATyped.pop_back();
+  }
   return ATyped != before;
 }

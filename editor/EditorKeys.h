@@ -16,6 +16,8 @@ class TEditorKeys {
   bool Pressed(int AKey) const;
   // Let go this tick (and not held from before).
   bool Released(int AKey) const;
+  // This tick's presses in the order they came, for typing (not held from before).
+  platform::TypedKeys Typed() const;
   // Every key held now does nothing until let go.
   void HoldAllStale();
   void HoldStale(int AKey);
@@ -27,6 +29,6 @@ class TEditorKeys {
   KeyCodeSet FStale, FStaleBefore;
 };
 
-// Digits pressed this tick go onto ATyped (up to AMax of them), Backspace takes the last one
-// off; true when ATyped changed.
+// Digits typed this tick go onto ATyped in their order (up to AMax of them), each Backspace
+// takes the last one off; true when ATyped changed.
 bool TypeDigits(const TEditorKeys& AKeys, std::string& ATyped, size_t AMax);

@@ -9,16 +9,21 @@ void TExportPrompt::Open(const std::string& ATitle, const std::string& AAuthor) 
 }
 
 TExportPrompt::TResult TExportPrompt::Update(const TEditorKeys& AKeys) {
-  if (AKeys.Pressed(vkEscape)) return erCancel;
-  if (AKeys.Pressed(vkReturn)) return erShare;
-  if (AKeys.Pressed(vkTab) || AKeys.Pressed(vkUp) || AKeys.Pressed(vkDown)) OnAuthor = !OnAuthor;
-  std::string& text = OnAuthor ? Author : Title;
-  if (AKeys.Pressed(vkBack) && !text.empty()) text.pop_back();
-  const bool upper = AKeys.Down(vkShift);
-  for (int key = vkA; key <= vkZ; ++key)
-    if (AKeys.Pressed(key) && text.size() < cMaxLength) text += static_cast<char>((upper ? 'A' : 'a') + key - vkA);
-  for (int key = vk0; key <= vk9; ++key)
-    if (AKeys.Pressed(key) && text.size() < cMaxLength) text += static_cast<char>('0' + key - vk0);
-  if (AKeys.Pressed(vkSpace) && text.size() < cMaxLength) text += ' ';
+  // In the order typed: letters typed faster than the frames are drawn keep their order and
+  // each counts, and an Enter typed after them shares them too.
+  for (const platform::TypedKey& key : AKeys.Typed()) {
+    const int vk = key.Vk;
+    if (vk == vkEscape) return erCancel;
+    if (vk == vkReturn) return erShare;
+    std::string& text = OnAuthor ? Author : Title;
+    if (vk == vkTab || vk == vkUp || vk == vkDown) OnAuthor = !OnAuthor;
+    else if (vk == vkBack) {
+      if (!text.empty()) text.pop_back();
+    } else if (text.size() < cMaxLength) {
+      if (vk >= vkA && vk <= vkZ) text += static_cast<char>((key.Shift ? 'A' : 'a') + vk - vkA);
+      else if (vk >= vk0 && vk <= vk9) text += static_cast<char>('0' + vk - vk0);
+      else if (vk == vkSpace) text += ' ';
+    }
+  }
   return erGoing;
 }

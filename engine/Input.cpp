@@ -129,6 +129,14 @@ void TInput::Update(TPoint AMouseCoord, int32_t AMouseWheelDelta, const TKeyBind
   FKeysHeldOver &= FKeys;
   FKeys &= ~FKeysHeldOver;
   FKeysRepressed &= ~FKeysHeldOver;
+  FTyped = platform::TypedKeys{};
+  if (platform::KeysScripted()) {
+    for (int code = 1; code < cKeyCodeCount; ++code)
+      if (KeyPressed(code)) FTyped.Add(platform::TypedKey{code, KeyDown(vkShift)});
+  } else {
+    for (const platform::TypedKey& key : platform::TypedSinceSnapshot())
+      if (!FKeysHeldOver.test(static_cast<size_t>(key.Vk))) FTyped.Add(key);
+  }
   platform::ForgetKeyEdges();
 
   MouseX.UpdateState(AMouseCoord.X);

@@ -65,12 +65,16 @@ struct TInput {
   // Every key down now reads up until it is let go: the key that closed one screen must not
   // also act on the next (the Esc that leaves the editor would pause the level at once).
   void HoldOver();
+  // The keys pressed since the last snapshot in the order they were pressed, for typing a line
+  // (platform::TypedSinceSnapshot); from a scripted source, those pressed this tick by their codes.
+  const platform::TypedKeys& Typed() const { return FTyped; }
 
  private:
   static bool InRange(int Vk) { return Vk > 0 && Vk < cKeyCodeCount; }
   bool WasDown(int Vk) const { return FKeysOld.test(static_cast<size_t>(Vk)); }
   bool Repressed(int Vk) const { return FKeysRepressed.test(static_cast<size_t>(Vk)); }
   KeyCodeSet FKeys, FKeysOld, FKeysRepressed, FKeysHeldOver;
+  platform::TypedKeys FTyped;
 };
 
 extern TInput Input;

@@ -18,6 +18,7 @@ static_assert(cKeyCodeCount == cFirstOtherKey + SDL_NUM_SCANCODES);
 
 struct LatchedEdges {
   KeyCodeSet KeyPressed, KeyReleased, PadPressed, PadReleased;
+  TypedKeys Typed;
 };
 
 LatchedEdges& Latched() {
@@ -239,6 +240,12 @@ KeyCodeSet DownSinceSnapshot() {
     if (Latched().KeyReleased.test(static_cast<size_t>(vk))) down.set(static_cast<size_t>(vk));
   return down;
 }
+
+void NoteTypedKey(int Vk, bool Shift) {
+  if (Vk > 0 && Vk < cKeyCodeCount) Latched().Typed.Add(TypedKey{Vk, Shift});
+}
+
+const TypedKeys& TypedSinceSnapshot() { return Latched().Typed; }
 
 void ForgetKeyEdges() { Latched() = LatchedEdges{}; }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Key and mouse-button polling by Win32 virtual-key code, read from physical keys so that
 // WASD stays in place on any keyboard layout.
+#include <array>
 #include <bitset>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -60,6 +62,26 @@ bool IsModifierKey(int Vk);
 // The codes that were down at some moment since the last snapshot: those pressed, and the
 // modifiers let go.
 KeyCodeSet DownSinceSnapshot();
+// The keys pressed on the keyboard since the last snapshot in the order of their presses, a
+// key pressed twice there twice, each with whether Shift was down with it: what a line of text
+// is typed from, so that letters typed faster than the frames are drawn are neither lost nor
+// reordered. Up to cMaxTypedKeys of them; more are dropped.
+struct TypedKey {
+  int Vk = 0;
+  bool Shift = false;
+};
+inline constexpr size_t cMaxTypedKeys = 32;
+struct TypedKeys {
+  std::array<TypedKey, cMaxTypedKeys> Keys{};
+  size_t Count = 0;
+  void Add(TypedKey AKey) {
+    if (Count < Keys.size()) Keys[Count++] = AKey;
+  }
+  const TypedKey* begin() const { return Keys.data(); }
+  const TypedKey* end() const { return Keys.data() + Count; }
+};
+void NoteTypedKey(int Vk, bool Shift);
+const TypedKeys& TypedSinceSnapshot();
 // The snapshot took them: the next one starts afresh.
 void ForgetKeyEdges();
 

@@ -157,7 +157,11 @@ void Dispatch(const SDL_Event& Event) {
     case SDL_KEYDOWN:
       TouchOtherInput();
       if (Event.key.keysym.scancode < SDL_NUM_SCANCODES) s.ModifiersAtPress[Event.key.keysym.scancode] = Event.key.keysym.mod;
-      if (!Event.key.repeat && !KeysScripted()) NoteKeyEvent(VirtualKeyOfScancode(Event.key.keysym.scancode), true);
+      if (!Event.key.repeat && !KeysScripted()) {
+        const int vk = VirtualKeyOfScancode(Event.key.keysym.scancode);
+        NoteKeyEvent(vk, true);
+        NoteTypedKey(vk, (Event.key.keysym.mod & KMOD_SHIFT) != 0);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
