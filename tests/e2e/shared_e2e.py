@@ -15,7 +15,8 @@ import sys
 import time
 
 from editor_e2e import shot
-from window_e2e import Game, check, run_stages, skip_intro, tap, wait_for, xdotool
+from window_e2e import (Game, check, run_stages, skip_intro, tap, wait_for, wait_for_new_picture, wait_for_picture,
+                        xdotool)
 
 LEVEL = 77
 # A corridor: walking right from the start takes the heart and then the exit.
@@ -34,12 +35,10 @@ TITLE = "Long Hall"
 
 
 def type_text(window, text):
-    for c in text:
-        if c.isupper():
-            xdotool("keydown", "shift")
-        tap(window, "space" if c == " " else c.lower(), hold=0.1)
-        if c.isupper():
-            xdotool("keyup", "shift")
+    """Typed as a quick typist types: the prompt takes every key in its order however slowly
+    the frames come."""
+    xdotool("windowfocus", "--sync", window)
+    xdotool("type", "--delay", "30", text)
 
 
 def shared_file(maker):
@@ -56,18 +55,17 @@ def export_from_editor(exe, maker, artefacts):
     skip_intro(maker)
     with Game(exe, maker, os.path.join(artefacts, "editor.log"), args=["--edit", str(LEVEL)]) as game:
         game.wait_for_caption()
-        # The editor shows its level once the pack is read; a busy machine needs a while.
-        time.sleep(4)
+        editing = wait_for_picture("the editor's picture", game.window)
         xdotool("windowfocus", "--sync", game.window)
         xdotool("keydown", "ctrl")
         tap(game.window, "e", hold=0.4)
         xdotool("keyup", "ctrl")
-        time.sleep(0.8)
-        # The title offered is "Level 77": rub it out and type another.
-        for _ in range(len(f"Level {LEVEL}")):
-            tap(game.window, "BackSpace", hold=0.05)
+        wait_for_new_picture("the share prompt over the editor", game.window, editing)
+        # The title offered is "Level 77": rub it out and type another, all keys in quick
+        # succession.
+        xdotool("key", "--delay", "30", *["BackSpace"] * len(f"Level {LEVEL}"))
         type_text(game.window, TITLE)
-        tap(game.window, "Tab", hold=0.05)
+        xdotool("key", "Tab")
         type_text(game.window, "ann")
         shot(game, maker, artefacts, "1-export-prompt")
         tap(game.window, "Return")

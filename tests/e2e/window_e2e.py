@@ -187,6 +187,32 @@ def keep_bmp(bmp, artefacts, name):
     shutil.copy(bmp, os.path.splitext(target)[0] + ".bmp")
 
 
+def window_picture(window):
+    """The window's pixels as the X server shows them, as RGB bytes."""
+    return subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"], capture_output=True).stdout
+
+
+def differs(before, now, share=0.02):
+    """Whether more than a share of the bytes of two pictures of a window differ: a box opened
+    over the picture, not a flame flickering in it."""
+    if len(before) != len(now):
+        return True
+    step = 97  # a sample of the bytes is enough and keeps the polling cheap
+    changed = sum(1 for i in range(0, len(now), step) if before[i] != now[i])
+    return changed > share * (len(now) // step)
+
+
+def wait_for_picture(what, window, timeout=30):
+    """Waits until the window shows a picture that is not all black; answers it."""
+    return wait_for(what, lambda: (lambda now: now if any(now) else None)(window_picture(window)), timeout=timeout)
+
+
+def wait_for_new_picture(what, window, before, timeout=30):
+    """Waits until the window shows something else than the picture before; answers it."""
+    return wait_for(what, lambda: (lambda now: now if now and differs(before, now) else None)(window_picture(window)),
+                    timeout=timeout)
+
+
 def tap(window, key, hold=0.2):
     xdotool("windowfocus", "--sync", window)
     xdotool("keydown", key)
