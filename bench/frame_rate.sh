@@ -16,8 +16,8 @@
 #   --fullscreen   a 1920 x 1080 screen with the game in full screen (Alt+Enter) instead of
 #                  the 1280 x 960 window
 #   --threads "T ..."  also measures the game's CPU path with LP_NUM_THREADS=T for each T
-#                  (llvmpipe's worker threads; "mesa" for Mesa's own default): how the game's
-#                  choice of that count is checked
+#                  (llvmpipe's worker threads, 0 for none: it draws in the game's thread;
+#                  "mesa" for Mesa's own default): how the game's choice of that count is checked
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -158,5 +158,5 @@ for subject in "${SUBJECTS[@]}"; do
   ms=$(printf '%s' "$rows" | median_of 4)
   name=${subject/level/level $LEVEL}
   awk -v n="$name" -v f="$f" -v c="$c" -v m="$m" -v ms="$ms" -v bms="$bareMs" -v bm="$bareMb" \
-    'BEGIN { printf "%-18s %6d %8.1f %12.2f %10.1f   x%.1f, %+.1f MB\n", n, f, c, ms, m, (bms > 0 ? ms / bms : 0), m - bm }'
+    'BEGIN { printf "%-18s %6d %8.1f %12.2f %10.1f   x%.2f, %+.1f MB\n", n, f, c, ms, m, (bms > 0 ? ms / bms : 0), m - bm }'
 done

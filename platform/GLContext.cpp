@@ -171,7 +171,7 @@ std::string UnmaskedGLRenderer() {
 
 void LimitSoftwareRendererThreads(int32_t Threads) {
 #ifndef __EMSCRIPTEN__
-  if (Threads > 0) setenv("LP_NUM_THREADS", std::to_string(Threads).c_str(), 0);
+  if (Threads >= 0) setenv("LP_NUM_THREADS", std::to_string(Threads).c_str(), 0);
 #else
   static_cast<void>(Threads);
 #endif

@@ -19,8 +19,9 @@ bool GLExtensionSupported(const char* Name);
 // The renderer behind a browser's WebGL where the browser names it (its debug extension);
 // empty elsewhere, where GL_RENDERER names it.
 std::string UnmaskedGLRenderer();
-// Sets how many threads a software rasteriser (Mesa's llvmpipe) draws with, for windows made
-// from now on; 0, or a count the user set himself in LP_NUM_THREADS, changes nothing.
+// Sets how many threads of its own a software rasteriser (Mesa's llvmpipe) draws with, for
+// windows made from now on, 0 drawing in the calling thread; a negative count, or one the
+// user set himself in LP_NUM_THREADS, changes nothing.
 void LimitSoftwareRendererThreads(int32_t Threads);
 
 // Makes the context current on a hidden window of its own, leaving the window it was made

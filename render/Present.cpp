@@ -50,19 +50,30 @@ TPresentPlan PlanPresent(TPresentChoice AChoice, int32_t ARenderScale, bool ASof
 
 // CPU ms per frame of the whole process at 62 FPS, llvmpipe's threads being 1, 2, 4 or Mesa's
 // own 15 on this 15-core machine (bench/frame_rate.sh --threads, bench_frame; medians of 3 at
-// a load of 5 to 20, the bare SDL2 + GL window beside it at 3.2 / 4.0 ms):
+// a load of 5 to 20, the bare SDL2 + GL window beside it at 3.2 / 4.0 ms), the CPU path then
+// scaling every row of every frame:
 //   CPU path (640 x 480)       1280 x 960 menu / level 8   1920 x 1080 menu / level 8
 //     1 thread                   2.44 / 2.56                 2.91 / 2.85
 //     2 threads                  2.91 / 2.72                 3.17 / 2.97
 //     4 threads                  3.04 / 3.13                 3.01 / 3.12
 //     Mesa's 15                  3.51 / 3.67                 3.86 / 3.68
-//   bench_frame's stress view (200 enemies, 100 pellets) at one thread: 8.7 ms a frame, in
-//   time for 62 FPS. Drawing straight at 1920 x 1080 instead (RenderScale=0) one thread takes
-//   25.8 ms for the menu and two 17.4 ms: too slow, so that plan keeps Mesa's count.
-// Waking fifteen threads to share a 640 x 480 picture costs more than they save.
+// With the CPU path scaling only the rows that changed, none of llvmpipe's own (0: it draws
+// in the calling thread) against one (medians of 3 at a load of 10 to 13, the bare window at
+// 3.40 / 5.41 ms):
+//     0 threads                  1.71 / 1.84                 1.74 / 1.74
+//     1 thread                   1.87 / 1.90                 1.49 / 1.74
+//   bench_frame, every row scaled (process CPU ms, medians of 3, load 7), 1280 x 960 menu /
+//   level 8 / stress view (200 enemies, 100 pellets), then 1920 x 1080:
+//     0 threads                  1.18 / 1.18 / 5.45          1.28 / 1.25 / 5.63
+//     1 thread                   1.28 / 1.32 / 5.79          1.43 / 1.39 / 5.81
+//   The stress view takes 5.5 ms at either count, in time for 62 FPS. Drawing straight at
+//   1920 x 1080 instead (RenderScale=0) one thread takes 25.8 ms for the menu and two 17.4
+//   ms: too slow, so that plan keeps Mesa's count.
+// Handing a 640 x 480 picture to other threads costs more than they save: waking them,
+// switching to them and the caches they start cold.
 int32_t SoftwareRendererThreads(TPresentChoice AChoice, int32_t ARenderScale) {
   const TPresentPlan plan = PlanPresent(AChoice, ARenderScale, true);
-  return plan.MaxScale == 1 ? 1 : 0;
+  return plan.MaxScale == 1 ? 0 : csMesaThreads;
 }
 
 namespace {

@@ -30,10 +30,11 @@ struct TPresentPlan {
 // explicit 0 (straight) under auto keeps the GL path, which alone can draw straight.
 TPresentPlan PlanPresent(TPresentChoice AChoice, int32_t ARenderScale, bool ASoftware);
 
-// How many threads Mesa's llvmpipe should draw with for a plan on that renderer; 0 leaves
-// Mesa's own count (one per core). It must be known before the window is made, when llvmpipe
+// How many threads of its own Mesa's llvmpipe should draw with for a plan on that renderer:
+// 0 draws in the thread that calls GL, csMesaThreads leaves Mesa's own count (one per core). It must be known before the window is made, when llvmpipe
 // takes it, so the plan is the one the settings give on a software renderer (on any other
 // renderer the count is never read).
+constexpr int32_t csMesaThreads = -1;
 int32_t SoftwareRendererThreads(TPresentChoice AChoice, int32_t ARenderScale);
 
 // Nearest-pixel scaling of a 32-bit picture into a rectangle of another: the largest whole

@@ -3,10 +3,11 @@
 // the menu, the intro, the busiest view of every shipped level and a stress view. Each at
 // 1280 x 960 and 1920 x 1080, presented through GL at 640 x 480 stretched (scale 1) and
 // straight at the window's resolution (scale 0), and on the CPU path (scale -1: drawn at
-// 640 x 480, read back and scaled into the window surface); the GL path also with its quads
-// batched as the browser draws them ("batched"). Besides the real time and this thread's CPU
+// 640 x 480, read back and scaled into the window surface); each also with its quads batched
+// as the browser draws them ("batched"). Besides the real time and this thread's CPU
 // time, "process CPU" counts every thread's (a software renderer draws on threads of its own)
-// and "draw calls" the calls that reached the driver, each per frame.
+// and "draw calls" the calls that reached the driver, each per frame. The CPU path scales
+// every row of each frame (in the game only the rows that changed).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -181,6 +182,9 @@ void Frame(benchmark::State& State) {
     return;
   }
   EnterView(static_cast<int>(State.range(3)));
+  // The frames here repeat one picture, which the CPU path would find unchanged and not scale
+  // again: every row is scaled, as when everything on screen moves.
+  OGL->CpuPresent().ScaleEveryRow(true);
   OGL->FRender();  // the offscreen texture is made on the first frame
   glFinish();
   const int32_t levelW = Level.Width * 32, levelH = Level.Height * 32;
@@ -209,7 +213,6 @@ void Views(benchmark::internal::Benchmark* B) {
   for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{1920, 1080}})
     for (int scale : {1, 0, -1})
       for (int batched : {0, 1}) {
-        if (batched && scale < 0) continue;
         for (int view : {int(vwBlank), int(vwMenu), int(vwIntro), 1, 2, 3, 4, 5, 6, 7, 8, int(vwStress), int(vwScroll)})
           B->Args({w, h, scale, view, batched});
       }

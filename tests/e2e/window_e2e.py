@@ -527,9 +527,9 @@ def sound_device_messages(exe, appdata, artefacts):
 
 
 def renderer_threads(exe, appdata, artefacts):
-    """On Mesa's llvmpipe the game draws its 640 x 480 picture with one thread, the count being
-    set before the window is made; a count the user gives, and drawing straight at the window's
-    size, keep theirs."""
+    """On Mesa's llvmpipe the game draws its 640 x 480 picture in its own thread, with no
+    thread of llvmpipe's, the count being set before the window is made; a count the user
+    gives, and drawing straight at the window's size, keep theirs."""
     def llvmpipe_threads(game):
         names = []
         for task in os.listdir(f"/proc/{game.proc.pid}/task"):
@@ -545,7 +545,7 @@ def renderer_threads(exe, appdata, artefacts):
     os.environ.pop("LP_NUM_THREADS", None)
     # The user's count first: without llvmpipe threads there is no llvmpipe to test.
     cases = [("LP_NUM_THREADS=3", "", {"LP_NUM_THREADS": "3"}, lambda n: n == 3),
-             ("default settings", "", {}, lambda n: n == 1),
+             ("default settings", "", {}, lambda n: n == 0),
              ("RenderScale=0", "[Window]\nRenderScale=0\n", {}, lambda n: n == cores or (cores > 1 and n > 1))]
     for what, extra, env, expected in cases:
         skip_intro(appdata)

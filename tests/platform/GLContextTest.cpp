@@ -15,7 +15,8 @@ TEST(SoftwareRendererThreads, SetOnlyWhereTheUserSetNothing) {
     int Threads;
     const char* Expected;   // null: still not set
   };
-  const Case cases[] = {{nullptr, 1, "1"}, {nullptr, 0, nullptr}, {"6", 1, "6"}, {"many", 1, "many"}, {"", 1, ""}};
+  const Case cases[] = {{nullptr, 1, "1"}, {nullptr, 0, "0"}, {nullptr, -1, nullptr}, {"6", 1, "6"},
+                        {"6", 0, "6"},     {"many", 1, "many"}, {"", 1, ""}};
   for (const Case& c : cases) {
     if (c.UserValue) setenv("LP_NUM_THREADS", c.UserValue, 1);
     else unsetenv("LP_NUM_THREADS");

@@ -51,16 +51,17 @@ TEST(Present, PlanByChoiceScaleAndRenderer) {
   }
 }
 
-// One llvmpipe thread where the picture is drawn at 640 x 480; Mesa's own count where it is
-// drawn at the window's size or a multiple of 640 x 480.
+// llvmpipe draws in the game's thread where the picture is drawn at 640 x 480; with Mesa's
+// own count where it is drawn at the window's size or a multiple of 640 x 480.
 TEST(Present, SoftwareRendererThreadsFollowThePlannedPictureSize) {
   struct Case {
     TPresentChoice Choice;
     int32_t RenderScale;
     int32_t Threads;
   };
-  const Case cases[] = {{pcAuto, -1, 1}, {pcCPU, -1, 1}, {pcGL, -1, 1}, {pcGL, 1, 1},  {pcAuto, 1, 1},
-                        {pcAuto, 0, 0},  {pcGL, 0, 0},   {pcCPU, 0, 0}, {pcAuto, 2, 0}, {pcCPU, 3, 0}};
+  constexpr int32_t mesa = csMesaThreads;
+  const Case cases[] = {{pcAuto, -1, 0},   {pcCPU, -1, 0}, {pcGL, -1, 0},  {pcGL, 1, 0},      {pcAuto, 1, 0},
+                        {pcAuto, 0, mesa}, {pcGL, 0, mesa}, {pcCPU, 0, mesa}, {pcAuto, 2, mesa}, {pcCPU, 3, mesa}};
   for (const Case& c : cases)
     EXPECT_EQ(SoftwareRendererThreads(c.Choice, c.RenderScale), c.Threads)
         << PresentChoiceName(c.Choice) << " RenderScale=" << c.RenderScale;
