@@ -166,6 +166,10 @@ std::string MiBText(uint64_t ABytes, TLanguage ALanguage) {
   return cMiB.FillUtf8(ALanguage, {std::to_string(ABytes >> 20)});
 }
 
+std::string SharedFileTooLargeText(TLanguage ALanguage) {
+  return cTooLarge.FillUtf8(ALanguage, {MiBText(csMaxSharedFileBytes, ALanguage)});
+}
+
 std::string HashText(uint64_t AHash) {
   static const char digits[] = "0123456789abcdef";
   std::string s(16, '0');
@@ -201,7 +205,10 @@ bool DecodeSharedLevel(const std::vector<uint8_t>& ABytes, TSharedLevel& Out, st
     Why = AText.FillUtf8(ALanguage, AValues);
     return false;
   };
-  if (ABytes.size() > csMaxSharedFileBytes) return refuse(cTooLarge, {MiBText(csMaxSharedFileBytes, ALanguage)});
+  if (ABytes.size() > csMaxSharedFileBytes) {
+    Why = SharedFileTooLargeText(ALanguage);
+    return false;
+  }
   std::vector<uint8_t> image;
   switch (InflateBytes(ABytes.data(), ABytes.size(), csMaxSharedImageBytes, image)) {
     case TInflateResult::Complete: break;

@@ -71,6 +71,8 @@ bool HasLevelCode(const std::string& AText);
 
 // "4 MiB" ("4 МБ") for a size of whole mebibytes, in UTF-8.
 std::string MiBText(uint64_t ABytes, TLanguage ALanguage);
+// Why a file is refused for its size alone: "it is larger than 4 MiB", in UTF-8.
+std::string SharedFileTooLargeText(TLanguage ALanguage);
 
 // "0123456789abcdef": a 64-bit hash as the info and the folder names write it.
 std::string HashText(uint64_t AHash);

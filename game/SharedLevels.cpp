@@ -19,7 +19,6 @@ const TFixedText cNoSuchFile("нет такого файла", "no such file");
 const TFixedText cFolder("это папка, а не файл", "it is a folder, not a file");
 const TFixedText cNotRegular("это не обычный файл (канал, устройство или сокет)",
                              "it is not a regular file (a pipe, a device or a socket)");
-const TFixedText cFileTooLarge("он больше %1", "it is larger than %1");
 const TFixedText cNoSuchLevel("нет установленного уровня с таким именем", "no installed level has that name");
 
 const char cPackageFile[] = "Level.grimlevel";
@@ -84,7 +83,7 @@ bool ReadPackageFile(const std::string& APath, std::vector<uint8_t>& ABytes, std
       if (kind == TPathKind::Folder) Why = cFolder.FillUtf8(ALanguage, {});
       else if (kind == TPathKind::Other) Why = cNotRegular.FillUtf8(ALanguage, {});
       else if (Why.find("larger than") != std::string::npos)
-        Why = cFileTooLarge.FillUtf8(ALanguage, {MiBText(csMaxSharedFileBytes, ALanguage)});
+        Why = SharedFileTooLargeText(ALanguage);
       return false;
     }
   }
